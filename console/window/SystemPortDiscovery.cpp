@@ -25,7 +25,8 @@ bool HasModule(const QString &listPath, const QByteArray &moduleFile)
         return false;
     while (!list.atEnd()) {
         const QByteArray line = list.readLine();
-        const QByteArray path = line.left(line.indexOf(':')).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        const QByteArray path = (colon < 0 ? line : line.left(colon)).trimmed();
         if (path.endsWith(moduleFile) || path.contains(moduleFile + '.'))
             return true;
     }
@@ -35,7 +36,11 @@ bool HasModule(const QString &listPath, const QByteArray &moduleFile)
 // A field of the record: the device's own texts may not break its lines or columns.
 QString RecordField(QString text)
 {
-    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text;
 }
 
 QString ToHex(quint16 id)
@@ -115,7 +120,9 @@ QList<SerialPortEntry> SystemPortDiscovery::RegisteredPorts() const
 
     QList<SerialPortEntry> registered;
     bool recordGrew = false;
-    for (const SerialPortEntry &port : PresentPorts()) {
+    for (SerialPortEntry port : PresentPorts()) {
+        port.description = RecordField(port.description);
+        port.friendlyName = FriendlyName(port.description, port.portName);
         if (port.vendorId && !isRemembered(port)) {
             remembered.append(port);
             recordGrew = true;
