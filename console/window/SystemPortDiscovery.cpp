@@ -131,11 +131,12 @@ QList<SerialPortEntry> SystemPortDiscovery::RegisteredPorts() const
     for (SerialPortEntry port : PresentPorts()) {
         port.description = RecordField(port.description);
         port.friendlyName = FriendlyName(port.description, port.portName);
-        if (port.vendorId && !isRemembered(port)) {
+        const bool onUsb = port.vendorId && port.productId;
+        if (!onUsb) {
+            registered.append(port);
+        } else if (!isRemembered(port)) {
             remembered.append(port);
             recordGrew = true;
-        } else if (!port.vendorId) {
-            registered.append(port);
         }
     }
     if (recordGrew)
