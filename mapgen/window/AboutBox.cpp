@@ -10,6 +10,7 @@ AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Mapforge"));
+    setFont(DialogUnits::dialogFont());
     setFixedSize(DialogUnits::size(170, 62));
 
     auto *icon = new QLabel(this);

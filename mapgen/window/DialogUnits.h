@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QStringList>
 #include <QRect>
 #include <QSize>
 
@@ -21,6 +23,15 @@ inline QSize size(int width, int height) { return {x(width), y(height)}; }
 inline QRect rect(int left, int top, int width, int height)
 {
     return QRect(QPoint(x(left), y(top)), QPoint(x(left + width) - 1, y(top + height) - 1));
+}
+
+// The font the layouts are measured in: an 8-point sans serif.
+inline QFont dialogFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(8);
+    return font;
 }
 
 } // namespace DialogUnits

@@ -32,10 +32,7 @@ MapforgeWindow::MapforgeWindow(const CatalogueImages &images, SaveFileChooser &c
 {
     setWindowTitle(programName());
     setWindowIcon(programIcon());
-    QFont dialogFont = font();
-    dialogFont.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
+    setFont(DialogUnits::dialogFont());
     setFixedSize(DialogUnits::size(286, 169));
 
     createControls();
@@ -69,15 +66,17 @@ void MapforgeWindow::createControls()
     m_list->setSortingEnabled(true);
     connect(m_list, &QListWidget::currentTextChanged, this, &MapforgeWindow::applySelection);
 
-    addLabel(this, QStringLiteral("VEHICLE"), rect(150, 24, 34, 9));
+    // The captions reach up to their value boxes: the free sans serif runs a
+    // little wider than the font the layout was measured in.
+    addLabel(this, QStringLiteral("VEHICLE"), rect(150, 24, 41, 9));
     m_vehicle = addValue("vehicleValue", 192, 24, 89);
-    addLabel(this, QStringLiteral("GEAR BOX"), rect(150, 36, 34, 9));
+    addLabel(this, QStringLiteral("GEAR BOX"), rect(150, 36, 41, 9));
     m_gearBox = addValue("gearBoxValue", 192, 36, 89);
-    addLabel(this, QStringLiteral("MARKET"), rect(150, 48, 34, 9));
+    addLabel(this, QStringLiteral("MARKET"), rect(150, 48, 41, 9));
     m_market = addValue("marketValue", 192, 48, 89);
-    addLabel(this, QStringLiteral("ECU PART NUMBER"), rect(150, 66, 66, 9));
+    addLabel(this, QStringLiteral("ECU PART NUMBER"), rect(150, 66, 71, 9));
     m_partNumber = addValue("partNumberValue", 222, 66, 59);
-    addLabel(this, QStringLiteral("DATE"), rect(150, 84, 66, 9));
+    addLabel(this, QStringLiteral("DATE"), rect(150, 84, 71, 9));
     m_date = addValue("dateValue", 222, 84, 59);
 
     QLabel *hint = addLabel(this,
