@@ -41,7 +41,8 @@ QString variantImageProblem(const CatalogueEntry &entry, const std::optional<QBy
     if (QString problem = sizeProblem(what, *image, entry.variantImageSize); !problem.isEmpty())
         return problem;
 
-    const int count = (static_cast<unsigned char>(image->at(0)) << 8) | static_cast<unsigned char>(image->at(1));
+    const int count = (static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset)) << 8)
+                    | static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset + 1));
     if (count != entry.variantImageSize - 2) {
         return QStringLiteral("The %1 gives %2 as its length in bytes 0-1 instead of %3.")
             .arg(what)

@@ -31,7 +31,6 @@ public:
     static constexpr int kEntryCount = 49;
     static constexpr int kMainImageCount = 13;
     static constexpr int kCodeLength = 8;
-    static constexpr int kNameLength = 2 * kCodeLength + 1;
 
     static const std::array<CatalogueEntry, kEntryCount> &entries();
     static const std::array<MainImageInfo, kMainImageCount> &mainImages();

@@ -42,8 +42,8 @@ QByteArray variantImage(const CatalogueEntry &entry)
 {
     QByteArray image = filler(entry.variantImageSize);
     const int count = entry.variantImageSize - 2;
-    image[0] = static_cast<char>(count >> 8);
-    image[1] = static_cast<char>(count & 0xFF);
+    image[MapLayout::kVariantCountOffset] = static_cast<char>(count >> 8);
+    image[MapLayout::kVariantCountOffset + 1] = static_cast<char>(count & 0xFF);
     const QByteArray name = QByteArray(entry.name).remove(MapCatalogue::kCodeLength, 1);
     std::memcpy(image.data() + MapLayout::kVariantNameOffset, name.constData(), MapLayout::kVariantNameLength);
     putFreeMarkSlot(image, MapLayout::kVariantMarkOffset);

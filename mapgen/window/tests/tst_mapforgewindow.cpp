@@ -101,6 +101,7 @@ private slots:
     void refusesEntryWithMissingImage();
     void reportsFailedWrite();
     void showsAboutBox();
+    void escapeClosesWindow();
 
 private:
     void openWindow();
@@ -279,6 +280,13 @@ void TestMapforgeWindow::showsAboutBox()
 
     AboutBox box;
     QVERIFY(!box.findChild<QLabel *>(QStringLiteral("aboutIcon"))->pixmap().isNull());
+}
+
+void TestMapforgeWindow::escapeClosesWindow()
+{
+    openWindow();
+    QTest::keyClick(list(), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
 }
 
 QTEST_MAIN(TestMapforgeWindow)
