@@ -97,9 +97,7 @@ void MapforgeWindow::createControls()
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setShortcut(QKeySequence::HelpContents);
     connect(about, &QAction::triggered, this, &MapforgeWindow::showAbout);
-    auto *separator = new QAction(this);
-    separator->setSeparator(true);
-    addActions({separator, about});
+    addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
     auto *aboutButton = new QPushButton(about->text(), this);
