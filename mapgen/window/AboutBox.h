@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// The modal "About Mapforge" box: program icon, version line and OK.
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+};
