@@ -29,7 +29,7 @@ char *appendLine(char *out, quint32 index, const LogSample &sample, const Number
             out = NumberFormat::writeSigned(out, raw);
             break;
         case CsvConversion::Fixed:
-            out = format.writeFixed(out, double(raw) / channel.divisor, kFixedWidth);
+            out = format.writeQuotient(out, raw, channel.divisor, kFixedWidth);
             break;
         }
         *out++ = ';';

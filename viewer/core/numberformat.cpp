@@ -42,6 +42,36 @@ char *NumberFormat::writeFixed(char *out, double value, int width) const
     return out;
 }
 
+char *NumberFormat::writeQuotient(char *out, qint32 raw, int divisor, int width) const
+{
+    int fractionDigits = 0;
+    switch (divisor) {
+    case 1: fractionDigits = 0; break;
+    case 10: fractionDigits = 1; break;
+    case 100: fractionDigits = 2; break;
+    case 1000: fractionDigits = 3; break;
+    default: return writeFixed(out, double(raw) / divisor, width);
+    }
+    const bool negative = raw < 0;
+    const quint32 magnitude = negative ? 0u - quint32(raw) : quint32(raw);
+    char whole[12];
+    const char *wholeEnd = std::to_chars(whole, whole + sizeof whole, magnitude / quint32(divisor)).ptr;
+    const qsizetype written = qsizetype(negative) + (wholeEnd - whole) + m_decimalPoint.size() + 6;
+    for (qsizetype pad = width - written; pad > 0; --pad)
+        *out++ = ' ';
+    if (negative)
+        *out++ = '-';
+    out = std::copy(static_cast<const char *>(whole), wholeEnd, out);
+    out = std::copy_n(m_decimalPoint.constData(), m_decimalPoint.size(), out);
+    quint32 fraction = magnitude % quint32(divisor);
+    char digits[6] = {'0', '0', '0', '0', '0', '0'};
+    for (int d = fractionDigits - 1; d >= 0; --d) {
+        digits[d] = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return std::copy_n(digits, 6, out);
+}
+
 char *NumberFormat::writeSigned(char *out, qint32 value)
 {
     return std::to_chars(out, out + 12, value).ptr;

@@ -22,6 +22,10 @@ public:
     // Each writer appends to `out` (room for 400 bytes needed) and returns
     // the new end.
     char *writeFixed(char *out, double value, int width) const; // "%*.6f"
+    // "%*.6f" of raw / divisor in double precision. For the decimal divisors
+    // the digits come from integer arithmetic: the double quotient lies within
+    // one ulp of raw / 10^n, so six decimals print it exactly.
+    char *writeQuotient(char *out, qint32 raw, int divisor, int width) const;
     static char *writeSigned(char *out, qint32 value);           // "%d"
     static char *writeUnsigned(char *out, quint32 value);        // "%u"
 

@@ -66,6 +66,7 @@ private slots:
     void fixtureLogByteForByte();
     void sampleLineFields_data();
     void sampleLineFields();
+    void integerQuotientMatchesDoubleFormatting();
     void exportingTwiceGivesTheSameFile();
     void decimalCommaAfterTheFirstExport();
     void failedWriteIsReported();
@@ -109,6 +110,26 @@ void TstCsvExport::sampleLineFields()
     QCOMPARE(fields.size(), 23);
     QCOMPARE(fields[0], QByteArray("7"));
     QCOMPARE(fields[channel + 1], field);
+}
+
+void TstCsvExport::integerQuotientMatchesDoubleFormatting()
+{
+    // The export's fast path must print every 16-bit value exactly as the
+    // double division would.
+    const NumberFormat format;
+    for (int divisor : {1, 10, 100, 1000}) {
+        for (int raw = -32768; raw <= 32767; ++raw) {
+            char fast[64];
+            char exact[400];
+            const QByteArrayView quick(fast, format.writeQuotient(fast, raw, divisor, 10) - fast);
+            const QByteArrayView slow(exact, format.writeFixed(exact, double(raw) / divisor, 10) - exact);
+            if (quick != slow)
+                QFAIL(qPrintable(QStringLiteral("%1 / %2: %3 instead of %4")
+                                     .arg(raw)
+                                     .arg(divisor)
+                                     .arg(QString::fromLatin1(quick), QString::fromLatin1(slow))));
+        }
+    }
 }
 
 void TstCsvExport::exportingTwiceGivesTheSameFile()
