@@ -3,6 +3,7 @@
 #include "dialogunits.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 CValueDlg::CValueDlg(QWidget *parent)
@@ -10,10 +11,16 @@ CValueDlg::CValueDlg(QWidget *parent)
     , m_field(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Absolute values"));
-    resize(dialogX(117), dialogY(189));
     QFont font(QStringLiteral("Liberation Mono"));
     font.setPointSize(8);
     m_field->setFont(font);
+    // Wide enough for the longest line, "Air inlet temp.  = -273.200012",
+    // whatever the font's metrics.
+    constexpr int kWidestLine = 31;
+    const int textWidth = QFontMetrics(font).horizontalAdvance(QString(kWidestLine, u'0'))
+        + 2 * m_field->frameWidth() + 2 * int(m_field->document()->documentMargin())
+        + m_field->verticalScrollBar()->sizeHint().width();
+    resize(std::max(dialogX(117), textWidth), dialogY(189));
     m_field->setReadOnly(true);
     m_field->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *layout = new QVBoxLayout(this);
