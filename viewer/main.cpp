@@ -1,11 +1,13 @@
+#include "cmainframe.h"
+#include "fileprompts.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Logscope"));
-    window.show();
+    DialogFilePrompts prompts;
+    CMainFrame frame(prompts);
+    frame.showMaximized();
     return app.exec();
 }

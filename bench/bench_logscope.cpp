@@ -1,0 +1,250 @@
+// Prints the log viewer's figures on generated logs next to their targets:
+// load speed, point recompute, repaint cost against log length, CSV export
+// speed and peak memory per sample.
+#include "clineopt.h"
+#include "clogscopedoc.h"
+#include "clogscopeview.h"
+#include "csvexport.h"
+#include "linesettings.h"
+#include "numberformat.h"
+#include "plotpoints.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QThread>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <cstdio>
+
+namespace {
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+constexpr int kViewWidth = 1600;
+constexpr int kViewHeight = 900;
+
+// Wall and CPU time of one step: on a shared machine the CPU time shows what
+// the code costs, the wall time what a user waiting on a busy machine sees.
+class StepTimer
+{
+public:
+    StepTimer() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuNanoseconds();
+    }
+    double wallMs() const { return double(m_wall.nsecsElapsed()) / 1e6; }
+    double cpuMs() const { return double(cpuNanoseconds() - m_cpu) / 1e6; }
+
+private:
+    static qint64 cpuNanoseconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
+    QElapsedTimer m_wall;
+    qint64 m_cpu = 0;
+};
+
+long peakRssKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A day-long drive: every field moves, in chunks so the generator itself
+// stays small in memory.
+bool writeLog(const QString &path, qint64 records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("\x01\x02", 2);
+    QByteArray chunk;
+    chunk.reserve(64 * 4096);
+    for (qint64 i = 0; i < records; ++i) {
+        uchar record[64] = {};
+        auto word = [&record](int offset, int value) {
+            record[offset] = uchar(value >> 8);
+            record[offset + 1] = uchar(value);
+        };
+        const double phase = double(i) / 600.0;
+        word(0, int(1800 + 1200 * std::sin(phase)));
+        record[2] = uchar(60 + 50 * std::sin(phase / 3));
+        word(3, 2732 + 900 + int(i % 17));
+        word(7, 2732 + 250);
+        word(15, 2732 + 400);
+        for (int offset = 19; offset <= 57; offset += 2)
+            word(offset, int((i * 7 + offset * 131) % 30000));
+        word(61, 13800 + int(i % 200));
+        chunk.append(reinterpret_cast<const char *>(record), 64);
+        if (chunk.size() >= 64 * 4096) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    return file.error() == QFileDevice::NoError;
+}
+
+struct Timing
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+struct Figures
+{
+    double fileMB = 0;
+    double csvMB = 0;
+    Timing load;
+    Timing recompute;
+    double repaintMs = 0;
+    Timing csvExport;
+};
+
+Timing taken(const StepTimer &timer)
+{
+    return {timer.wallMs(), timer.cpuMs()};
+}
+
+class Bench
+{
+public:
+    Bench() : m_view(m_doc, m_format)
+    {
+        m_view.resize(kViewWidth, kViewHeight);
+        m_view.show();
+        // Every channel drawn: the worst case for a repaint.
+        for (int k = 0; k < kChannelCount; ++k)
+            if (!m_view.lineOptions()->visibleBox(k)->isChecked())
+                m_view.lineOptions()->visibleBox(k)->click();
+        QApplication::processEvents();
+    }
+
+    Figures run(const QString &log, const QString &csv)
+    {
+        Figures figures;
+        figures.fileMB = double(QFile(log).size()) / kMegabyte;
+
+        StepTimer timer;
+        LogReadResult result = readLogFile(log);
+        figures.load = taken(timer);
+        if (!result.ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(result.error));
+            return figures;
+        }
+        m_view.preparePoints(qint32(result.log.samples.size()));
+        m_doc.adopt(std::move(result.log), log);
+        // The view's own refresh after a load: the point recompute and little else.
+        timer.restart();
+        m_view.documentLoaded();
+        figures.recompute = taken(timer);
+
+        figures.repaintMs = repaintMs();
+
+        QSaveFile out(csv);
+        out.open(QIODevice::WriteOnly);
+        timer.restart();
+        QString error;
+        const bool written = writeCsv(out, m_doc, m_format, &error) && out.commit();
+        figures.csvExport = taken(timer);
+        if (!written)
+            std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
+        figures.csvMB = double(QFile(csv).size()) / kMegabyte;
+        return figures;
+    }
+
+    // One repaint of the visible window in the middle of the log, the median of many.
+    double repaintMs()
+    {
+        QScrollBar *bar = m_view.horizontalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QApplication::processEvents();
+        constexpr int kRounds = 41;
+        std::vector<double> times;
+        for (int i = 0; i < kRounds; ++i) {
+            const StepTimer timer;
+            m_view.viewport()->repaint();
+            times.push_back(timer.wallMs());
+        }
+        std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
+        return times[kRounds / 2];
+    }
+
+    qint32 samples() const { return m_doc.sampleCount(); }
+
+private:
+    CLogscopeDoc m_doc;
+    NumberFormat m_format;
+    CLogscopeView m_view;
+};
+
+void throughput(const char *what, double megabytes, Timing timing, double target)
+{
+    const double wall = megabytes / (timing.wallMs / 1000);
+    const double cpu = megabytes / (timing.cpuMs / 1000);
+    std::printf("  %-18s %8.1f MB in %8.1f ms wall, %8.1f ms CPU: %7.1f MB/s wall, %7.1f MB/s CPU"
+                "   target >= %.0f MB/s: %s\n",
+                what, megabytes, timing.wallMs, timing.cpuMs, wall, cpu, target, cpu >= target ? "met" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString day = dir.filePath(QStringLiteral("day.fu1"));
+    const QString million = dir.filePath(QStringLiteral("million.fu1"));
+    const QString small = dir.filePath(QStringLiteral("small.fu1"));
+    if (!dir.isValid() || !writeLog(day, 86400) || !writeLog(million, 1000000) || !writeLog(small, 1000)) {
+        std::fprintf(stderr, "bench_logscope: cannot write the generated logs in %s\n", qPrintable(dir.path()));
+        return 1;
+    }
+
+    std::printf("bench_logscope: log viewer, view %dx%d, all 22 channels drawn\n", kViewWidth, kViewHeight);
+
+    // The million-record log runs first in a fresh viewer so that the peak
+    // memory it adds is its own.
+    Bench bench;
+    const long baseline = peakRssKilobytes();
+    const Figures big = bench.run(million, dir.filePath(QStringLiteral("million.csv")));
+    const double bytesPerSample = double(peakRssKilobytes() - baseline) * 1024.0 / bench.samples();
+    const Figures dayLog = bench.run(day, dir.filePath(QStringLiteral("day.csv")));
+    const Figures tiny = bench.run(small, dir.filePath(QStringLiteral("small.csv")));
+
+    double load[3] = {};
+    getloadavg(load, 3);
+    std::printf("machine load average %.1f on %d cores; targets are judged on CPU time\n", load[0],
+                QThread::idealThreadCount());
+    for (const auto &[name, f] : {std::pair{"86 400 records (one day)", dayLog}, std::pair{"1 000 000 records", big}}) {
+        std::printf("%s\n", name);
+        throughput("load", f.fileMB, f.load, 200);
+        std::printf("  %-18s %8.1f ms wall, %8.1f ms CPU\n", "point recompute", f.recompute.wallMs, f.recompute.cpuMs);
+        throughput("CSV export", f.csvMB, f.csvExport, 50);
+    }
+    const double ratio = big.repaintMs / tiny.repaintMs;
+    std::printf("repaint of the visible window (median of 41)\n");
+    std::printf("  at 1 000 samples      %8.3f ms\n", tiny.repaintMs);
+    std::printf("  at 1 000 000 samples  %8.3f ms\n", big.repaintMs);
+    std::printf("  ratio                 %8.2f      target <= 2: %s\n", ratio, ratio <= 2 ? "met" : "MISSED");
+    std::printf("memory\n");
+    std::printf("  peak per sample (1 000 000 records) %6.1f bytes   target <= 240: %s\n", bytesPerSample,
+                bytesPerSample <= 240 ? "met" : "MISSED");
+    return 0;
+}

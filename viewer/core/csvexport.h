@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class CLogscopeDoc;
+class NumberFormat;
+class QIODevice;
+struct LogSample;
+
+// The header line of the export: the 23 column names, each followed by ';'.
+QByteArray csvHeader();
+
+// One sample line ("%u;%u;%u;%d;%10.6f;...;%d;\n"); every raw value is widened
+// to 32 bits first, so a negative value in an unsigned column prints as its
+// 32-bit two's complement.
+QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &format);
+
+// Writes the whole log to an open device: the header, then the switch of
+// `format` to the user's locale, then one line per sample. Returns false with
+// the device's error when a write fails.
+bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error);

@@ -1,0 +1,153 @@
+// Protects the Line options window's keystroke rules and swatch clicks, and the colour selection dialog's picks.
+#include "ccolorselect.h"
+#include "clineopt.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+class TstLineOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithDefaultTexts();
+    void keystrokes_data();
+    void keystrokes();
+    void clearedFocusedFieldChangesNothing();
+    void swatchClickSwapsColours();
+    void clickOutsideSwatchesPicksNothing();
+    void colourSelectionClicks_data();
+    void colourSelectionClicks();
+    void escapePicksNothing();
+};
+
+void TstLineOptions::startsWithDefaultTexts()
+{
+    CLineOpt options;
+    QCOMPARE(options.windowTitle(), QStringLiteral("Line options"));
+    QCOMPARE(options.lowField(2)->text(), QStringLiteral("-2000"));
+    QCOMPARE(options.highField(3)->text(), QStringLiteral("15"));
+    QCOMPARE(options.settings().highBound(3), 15000);
+}
+
+void TstLineOptions::keystrokes_data()
+{
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<bool>("highField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<int>("recomputes");
+    QTest::newRow("battery high 20 V") << 3 << true << "20" << 20000 << 2;
+    QTest::newRow("minus alone keeps the bound but redraws") << 10 << false << "-" << -200 << 1;
+    QTest::newRow("minus then digits") << 10 << false << "-30" << -300 << 3;
+    QTest::newRow("ninth character ignored") << 0 << true << "123456789" << 12345678 << 9;
+}
+
+void TstLineOptions::keystrokes()
+{
+    QFETCH(int, channel);
+    QFETCH(bool, highField);
+    QFETCH(QString, typed);
+    QFETCH(int, bound);
+    QFETCH(int, recomputes);
+    CLineOpt options;
+    options.show();
+    QLineEdit *field = highField ? options.highField(channel) : options.lowField(channel);
+    field->setFocus();
+    field->selectAll();
+    QSignalSpy changes(&options, &CLineOpt::boundsChanged);
+    QTest::keyClicks(field, typed);
+    const LineSettings &lines = options.settings();
+    QCOMPARE(highField ? lines.highBound(channel) : lines.lowBound(channel), bound);
+    QCOMPARE(changes.size(), recomputes);
+}
+
+void TstLineOptions::clearedFocusedFieldChangesNothing()
+{
+    CLineOpt options;
+    options.show();
+    options.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&options));
+    QLineEdit *field = options.highField(1);
+    field->setFocus();
+    QSignalSpy changes(&options, &CLineOpt::boundsChanged);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(options.settings().highBound(1), 5000);
+    QTest::keyClicks(field, QStringLiteral("3"));
+    QCOMPARE(options.settings().highBound(1), 3);
+}
+
+void TstLineOptions::swatchClickSwapsColours()
+{
+    CLineOpt options;
+    int asked = 0;
+    options.setColourPicker([&asked](QWidget *) {
+        ++asked;
+        return 1; // the entry Road speed holds
+    });
+    QSignalSpy redraws(&options, &CLineOpt::appearanceChanged);
+    const QRect engineSwatch = CLineOpt::swatchRect(1);
+    QTest::mouseClick(&options, Qt::LeftButton, {}, engineSwatch.topLeft() + QPoint(2, 2));
+    QCOMPARE(asked, 1);
+    QCOMPARE(options.settings().colourIndex(1), 0);
+    QCOMPARE(options.settings().colourIndex(0), 1);
+    QCOMPARE(redraws.size(), 1);
+    QCOMPARE(options.grab().toImage().pixel(engineSwatch.topLeft() + QPoint(1, 1)), qRgb(64, 128, 255));
+}
+
+void TstLineOptions::clickOutsideSwatchesPicksNothing()
+{
+    CLineOpt options;
+    int asked = 0;
+    options.setColourPicker([&asked](QWidget *) { return ++asked; });
+    const QRect swatch = CLineOpt::swatchRect(0);
+    for (QPoint at : {swatch.topLeft() - QPoint(1, 0), QPoint(swatch.right() + 1, swatch.top()),
+                      QPoint(swatch.left(), swatch.top() + 5)})
+        QTest::mouseClick(&options, Qt::LeftButton, {}, at);
+    QCOMPARE(asked, 0);
+}
+
+void TstLineOptions::colourSelectionClicks_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("selection");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("first row, first swatch") << QPoint(10, 10) << 1 << true;
+    QTest::newRow("second row, fourth swatch") << QPoint(55, 19) << 18 << true;
+    QTest::newRow("left of the first swatch picks entry 13") << QPoint(2, 10) << 14 << true;
+    QTest::newRow("between the rows stays open") << QPoint(10, 14) << 0 << false;
+}
+
+void TstLineOptions::colourSelectionClicks()
+{
+    QFETCH(QPoint, at);
+    QFETCH(int, selection);
+    QFETCH(bool, closed);
+    CColorSelect dialog(paletteColours());
+    dialog.show();
+    QTest::mouseClick(&dialog, Qt::LeftButton, {}, at);
+    QCOMPARE(dialog.selection(), selection);
+    QCOMPARE(dialog.isVisible(), !closed);
+    // The swatch drawn under a hit shows the picked entry's colour.
+    if (selection != 0 && at.x() > 8)
+        QCOMPARE(QColor(dialog.grab().toImage().pixel(at)),
+                 QColor(paletteColours()[size_t(selection - 1)].red, paletteColours()[size_t(selection - 1)].green,
+                        paletteColours()[size_t(selection - 1)].blue));
+}
+
+void TstLineOptions::escapePicksNothing()
+{
+    CColorSelect dialog(paletteColours());
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.selection(), 0);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TstLineOptions)
+#include "tst_lineoptions.moc"

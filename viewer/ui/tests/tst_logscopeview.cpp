@@ -1,0 +1,295 @@
+// Protects the graph view on a real widget: cursor by click and arrow keys, scrolling, zoom limits, time label and what a repaint draws.
+#include "clineopt.h"
+#include "clogscopedoc.h"
+#include "clogscopeview.h"
+#include "cvaluedlg.h"
+#include "numberformat.h"
+#include "../../core/tests/samplefixture.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr int kViewWidth = 400;
+constexpr int kViewHeight = 300;
+const QRgb kRoadSpeedColour = qRgb(64, 128, 255);
+const QRgb kCursorColour = qRgb(128, 128, 128);
+
+// A log of `count` samples with road speed at mid range (75 of 0..150).
+CLogscopeDoc makeDoc(int count)
+{
+    CLogscopeDoc doc;
+    LogSample sample;
+    sample.values[0] = 75;
+    sample.values[1] = 5000;
+    doc.adopt(LoadedLog{std::vector<LogSample>(size_t(count), sample)}, QStringLiteral("test.fu1"));
+    return doc;
+}
+
+struct ShownView
+{
+    explicit ShownView(const CLogscopeDoc &doc) : view(doc, format)
+    {
+        view.resize(kViewWidth, kViewHeight);
+        view.show();
+        view.documentLoaded();
+    }
+    QImage image() { return view.viewport()->grab().toImage(); }
+    int bandMiddle() const { return (view.viewport()->height() - CLogscopeView::kBandMargin) / 2; }
+    void click(int x) { QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(x, 20)); }
+    void press(Qt::Key key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(&view, key);
+    }
+    void scrollTo(int position) { view.horizontalScrollBar()->setValue(position); }
+
+    NumberFormat format;
+    CLogscopeView view;
+};
+
+bool hasColour(const QImage &image, QRgb colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TstLogscopeView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsEmptyWithCursorAtOne();
+    void clickPlacesCursor_data();
+    void clickPlacesCursor();
+    void arrowKeysMoveAndScroll();
+    void otherKeyOnlyRefreshesThePanel();
+    void timeLabelFollowsCursor();
+    void zoomStepsAndLimits();
+    void loadKeepsCursorInsideNewLog();
+    void repaintCoversVisibleWindowOnly();
+    void lineOptionsDriveTheCurves();
+    void lineOptionsWindowToggles();
+};
+
+void TstLogscopeView::startsEmptyWithCursorAtOne()
+{
+    const CLogscopeDoc doc;
+    NumberFormat format;
+    CLogscopeView view(doc, format);
+    view.resize(kViewWidth, kViewHeight);
+    view.show();
+    QCOMPARE(view.xStep(), 5);
+    QCOMPARE(view.cursorIndex(), 1);
+    QCOMPARE(view.timeText(), QStringLiteral("Time = 00:00:01"));
+    QCOMPARE(view.horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!view.optionsShown());
+    QVERIFY(!view.lineOptions()->isVisible());
+    QVERIFY(!view.valuePanel()->isVisible());
+
+    const QImage image = view.viewport()->grab().toImage();
+    QCOMPARE(image.pixel(5, 0), qRgb(0, 0, 0));
+    QCOMPARE(image.pixel(5, 1), kCursorColour);
+    QCOMPARE(image.pixel(5, image.height() - 1), kCursorColour);
+    QCOMPARE(image.pixel(4, 100), qRgb(0, 0, 0));
+    QVERIFY(!hasColour(image, kRoadSpeedColour));
+}
+
+void TstLogscopeView::clickPlacesCursor_data()
+{
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("unscrolled") << 0 << 52 << 10;
+    QTest::newRow("scroll and x divided separately") << 7 << 4 << 1;
+    QTest::newRow("scrolled") << 500 << 10 << 102;
+    QTest::newRow("beyond the last sample") << 4600 << 395 << 999;
+}
+
+void TstLogscopeView::clickPlacesCursor()
+{
+    QFETCH(int, scroll);
+    QFETCH(int, x);
+    QFETCH(int, cursor);
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    shown.scrollTo(scroll);
+    QCOMPARE(shown.view.scrollPosition(), scroll);
+    shown.click(x);
+    QCOMPARE(shown.view.cursorIndex(), cursor);
+}
+
+void TstLogscopeView::arrowKeysMoveAndScroll()
+{
+    const CLogscopeDoc doc = makeDoc(100);
+    ShownView shown(doc);
+    const int visibleSamples = shown.view.viewport()->width() / 5; // 80
+
+    shown.click(5 * (visibleSamples - 2));
+    shown.press(Qt::Key_Right);
+    QCOMPARE(shown.view.cursorIndex(), visibleSamples - 1);
+    QCOMPARE(shown.view.scrollPosition(), 0);
+    shown.press(Qt::Key_Right); // reaches the right edge: scrolls one sample
+    QCOMPARE(shown.view.cursorIndex(), visibleSamples);
+    QCOMPARE(shown.view.scrollPosition(), 5);
+
+    shown.press(Qt::Key_Right, 40); // stops on the last sample, scrolling within range
+    QCOMPARE(shown.view.cursorIndex(), 99);
+    QCOMPARE(shown.view.scrollPosition(), shown.view.horizontalScrollBar()->maximum());
+
+    shown.scrollTo(10);
+    shown.click(0); // cursor 2
+    QCOMPARE(shown.view.cursorIndex(), 2);
+    shown.press(Qt::Key_Left); // cursor 1, still right of the left edge (2 samples scrolled)
+    QCOMPARE(shown.view.scrollPosition(), 5);
+    shown.press(Qt::Key_Left, 3);
+    QCOMPARE(shown.view.cursorIndex(), 0);
+    QCOMPARE(shown.view.scrollPosition(), 0);
+}
+
+void TstLogscopeView::otherKeyOnlyRefreshesThePanel()
+{
+    CLogscopeDoc doc;
+    LogSample sample;
+    sample.values[3] = 12345;
+    doc.adopt(LoadedLog{{sample, sample}}, QStringLiteral("a.fu1"));
+    ShownView shown(doc);
+    QVERIFY(shown.view.valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
+    QCOMPARE(shown.view.cursorIndex(), 1);
+
+    if (!localeInstalled(QStringLiteral("de_DE.utf8")))
+        QSKIP("the de_DE.UTF-8 locale is not installed (./dev installs it)");
+    {
+        const LocaleEnvironment german("de_DE.UTF-8");
+        shown.format.switchToUserLocale(); // what the first export does
+    }
+    shown.press(Qt::Key_A);
+    QCOMPARE(shown.view.cursorIndex(), 1);
+    QVERIFY(shown.view.valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
+}
+
+void TstLogscopeView::timeLabelFollowsCursor()
+{
+    const CLogscopeDoc doc = makeDoc(400000);
+    ShownView shown(doc);
+    QSignalSpy changes(&shown.view, &CLogscopeView::timeTextChanged);
+    shown.scrollTo(3600 * 5);
+    shown.click(61 * 5 + 2);
+    QCOMPARE(shown.view.timeText(), QStringLiteral("Time = 01:01:01"));
+    shown.scrollTo(360000 * 5);
+    shown.click(0);
+    QCOMPARE(shown.view.timeText(), QStringLiteral("Time = 100:00:00"));
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.last().at(0).toString(), QStringLiteral("Time = 100:00:00"));
+}
+
+void TstLogscopeView::zoomStepsAndLimits()
+{
+    const CLogscopeDoc doc = makeDoc(100);
+    ShownView shown(doc);
+    const int width = shown.view.viewport()->width();
+    QCOMPARE(shown.view.horizontalScrollBar()->maximum(), 500 - width);
+    shown.view.zoomOut();
+    QCOMPARE(shown.view.xStep(), 5);
+
+    shown.scrollTo(40);
+    shown.click(100); // cursor 28
+    shown.view.zoomIn();
+    QCOMPARE(shown.view.xStep(), 10);
+    QCOMPARE(shown.view.horizontalScrollBar()->maximum(), 1000 - width);
+    QCOMPARE(shown.view.points().channelPoints(0, 100, 37)->x(), 370);
+    QCOMPARE(shown.view.cursorIndex(), 28);
+    QCOMPARE(shown.view.scrollPosition(), 40);
+
+    for (int i = 0; i < 12; ++i)
+        shown.view.zoomIn();
+    QCOMPARE(shown.view.xStep(), 50);
+    for (int i = 0; i < 12; ++i)
+        shown.view.zoomOut();
+    QCOMPARE(shown.view.xStep(), 5);
+}
+
+void TstLogscopeView::loadKeepsCursorInsideNewLog()
+{
+    CLogscopeDoc doc = makeDoc(100);
+    ShownView shown(doc);
+    shown.click(250);
+    QCOMPARE(shown.view.cursorIndex(), 50);
+    doc.adopt(LoadedLog{std::vector<LogSample>(10)}, QStringLiteral("short.fu1"));
+    shown.view.documentLoaded();
+    QCOMPARE(shown.view.cursorIndex(), 9);
+    doc.adopt(LoadedLog{}, QStringLiteral("empty.fu1"));
+    shown.view.documentLoaded();
+    QCOMPARE(shown.view.cursorIndex(), 0);
+    QCOMPARE(shown.view.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(shown.view.timeText(), QStringLiteral("Time = 00:00:00"));
+}
+
+void TstLogscopeView::repaintCoversVisibleWindowOnly()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    shown.scrollTo(2003); // between two samples: the curve must still reach both edges
+    const QImage image = shown.image();
+    const int y = shown.bandMiddle();
+    QCOMPARE(image.pixel(0, y), kRoadSpeedColour);
+    QCOMPARE(image.pixel(image.width() - 1, y), kRoadSpeedColour);
+    QCOMPARE(image.pixel(image.width() / 2, y + 3), qRgb(0, 0, 0));
+}
+
+void TstLogscopeView::lineOptionsDriveTheCurves()
+{
+    const CLogscopeDoc doc = makeDoc(200);
+    ShownView shown(doc);
+    CLineOpt *options = shown.view.lineOptions();
+    QVERIFY(hasColour(shown.image(), kRoadSpeedColour));
+
+    // Hiding a channel needs no recompute: the cached points stay as they are.
+    const QPoint before = *shown.view.points().channelPoints(0, 200, 10);
+    QSignalSpy recompute(options, &CLineOpt::boundsChanged);
+    options->visibleBox(0)->click();
+    QVERIFY(!options->settings().isVisible(0));
+    QVERIFY(!hasColour(shown.image(), kRoadSpeedColour));
+    QCOMPARE(recompute.size(), 0);
+    QCOMPARE(*shown.view.points().channelPoints(0, 200, 10), before);
+
+    // A bound typed in engineering units rescales the curve at once.
+    options->visibleBox(0)->click();
+    QLineEdit *high = options->highField(0);
+    high->setFocus();
+    high->selectAll();
+    QTest::keyClicks(high, QStringLiteral("75"));
+    QCOMPARE(options->settings().highBound(0), 75);
+    QCOMPARE(shown.view.points().channelPoints(0, 200, 10)->y(), 0);
+    QVERIFY(recompute.size() >= 1);
+}
+
+void TstLogscopeView::lineOptionsWindowToggles()
+{
+    const CLogscopeDoc doc = makeDoc(10);
+    ShownView shown(doc);
+    QSignalSpy shownChanges(&shown.view, &CLogscopeView::optionsShownChanged);
+    shown.view.toggleLineOptions();
+    QVERIFY(shown.view.optionsShown());
+    QVERIFY(shown.view.lineOptions()->isVisible());
+    shown.view.lineOptions()->close(); // the close box
+    QVERIFY(!shown.view.optionsShown());
+    QVERIFY(!shown.view.lineOptions()->isVisible());
+    QCOMPARE(shownChanges.size(), 2);
+    QCOMPARE(shownChanges.last().at(0).toBool(), false);
+    shown.view.toggleLineOptions();
+    QVERIFY(shown.view.lineOptions()->isVisible());
+}
+
+QTEST_MAIN(TstLogscopeView)
+#include "tst_logscopeview.moc"

@@ -1,0 +1,219 @@
+// Protects the main window's Open and Export CSV: titles, failures named with their cause, the previous log kept, files replaced only whole.
+#include "../../core/tests/logfixture.h"
+#include "../../core/tests/samplefixture.h"
+#include "clineopt.h"
+#include "clogscopeview.h"
+#include "cmainframe.h"
+#include "cvaluedlg.h"
+#include "fileprompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class ScriptedPrompts : public FilePrompts
+{
+public:
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    QStringList errors;
+    int saveQuestions = 0;
+
+    QString logToOpen(QWidget *) override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
+    QString csvToSave(QWidget *) override
+    {
+        ++saveQuestions;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void showError(QWidget *, const QString &message) override { errors << message; }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TstMainFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void menuAndTitleAtStart();
+    void openShowsTheLog();
+    void failedOpenKeepsThePreviousLog();
+    void cancelledOpenChangesNothing();
+    void exportReplacesTheWholeFile();
+    void exportOfEmptyLogAsksNothing();
+    void failedExportIsReported();
+    void panelShowsCommasAfterExport();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_log;
+};
+
+void TstMainFrame::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TstMainFrame::init()
+{
+    m_log = m_dir.filePath(QStringLiteral("run1.fu1"));
+    QList<QByteArray> records;
+    for (int i = 0; i < 3; ++i)
+        records << RecordBuilder().byte(2, quint8(10 * i)).word(61, 12345).word(3, 2732).bytes();
+    writeFile(m_log, logFile(records, "xy"));
+}
+
+void TstMainFrame::menuAndTitleAtStart()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+    QStringList menus;
+    for (QAction *menu : frame.menuBar()->actions()) {
+        QStringList items;
+        for (QAction *item : menu->menu()->actions())
+            items << item->text();
+        menus << menu->text() + ": " + items.join(u',');
+    }
+    QCOMPARE(menus, QStringList({"&File: Open,Export CSV", "Windows: Line options,Absolute values", "?: info"}));
+    QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
+
+    QVERIFY(frame.lineOptionsAction()->isCheckable());
+    frame.lineOptionsAction()->trigger();
+    QVERIFY(frame.lineOptionsAction()->isChecked());
+    frame.view()->lineOptions()->close();
+    QVERIFY(!frame.lineOptionsAction()->isChecked());
+}
+
+void TstMainFrame::openShowsTheLog()
+{
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.openLog();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+    QCOMPARE(frame.document().sample(2)[0], qint16(20));
+    QCOMPARE(frame.view()->cursorIndex(), 1);
+    QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
+}
+
+void TstMainFrame::failedOpenKeepsThePreviousLog()
+{
+    ScriptedPrompts prompts;
+    const QString missing = m_dir.filePath(QStringLiteral("missing.fu1"));
+    prompts.openAnswers << m_log << missing << m_dir.path();
+    CMainFrame frame(prompts);
+    frame.openLog();
+    frame.openLog();
+    frame.openLog(); // a folder cannot be read as a log
+    QCOMPARE(prompts.errors.size(), 2);
+    QVERIFY2(prompts.errors[0].contains(missing), qPrintable(prompts.errors[0]));
+    QFile probe(missing);
+    QVERIFY(!probe.open(QIODevice::ReadOnly));
+    QVERIFY2(prompts.errors[0].contains(probe.errorString()), qPrintable(prompts.errors[0]));
+    QVERIFY2(prompts.errors[1].contains(m_dir.path()), qPrintable(prompts.errors[1]));
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.document().sample(1)[0], qint16(10));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+}
+
+void TstMainFrame::cancelledOpenChangesNothing()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.openLog();
+    QVERIFY(prompts.errors.isEmpty());
+    QCOMPARE(frame.document().sampleCapacity(), 100);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+}
+
+void TstMainFrame::exportReplacesTheWholeFile()
+{
+    ScriptedPrompts prompts;
+    const QString csv = m_dir.filePath(QStringLiteral("out.csv"));
+    writeFile(csv, QByteArray(100000, 'z'));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << csv;
+    CMainFrame frame(prompts);
+    frame.openLog();
+    frame.exportCsv();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    const QByteArray written = readAll(csv);
+    QVERIFY(written.startsWith("t;road_speed;rpm;"));
+    QCOMPARE(written.count('\n'), 4);
+    QVERIFY(!written.contains('z'));
+    QVERIFY(written.endsWith(";0;0;0;0;0;\n"));
+}
+
+void TstMainFrame::exportOfEmptyLogAsksNothing()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.exportCsv();
+    QCOMPARE(prompts.saveQuestions, 0);
+    QVERIFY(!frame.numberFormat().switchedToUserLocale());
+}
+
+void TstMainFrame::failedExportIsReported()
+{
+    ScriptedPrompts prompts;
+    const QString target = m_dir.filePath(QStringLiteral("no such folder/out.csv"));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << target;
+    CMainFrame frame(prompts);
+    frame.openLog();
+    frame.exportCsv();
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].startsWith(QStringLiteral("Cannot create \"%1\": ").arg(target)),
+             qPrintable(prompts.errors[0]));
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!frame.numberFormat().switchedToUserLocale()); // nothing was exported
+}
+
+void TstMainFrame::panelShowsCommasAfterExport()
+{
+    if (!localeInstalled(QStringLiteral("de_DE.utf8")))
+        QSKIP("the de_DE.UTF-8 locale is not installed (./dev installs it)");
+    const LocaleEnvironment german("de_DE.UTF-8");
+    ScriptedPrompts prompts;
+    const QString csv = m_dir.filePath(QStringLiteral("comma.csv"));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << csv;
+    CMainFrame frame(prompts);
+    frame.openLog();
+    frame.view()->showValues();
+    QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
+    frame.exportCsv();
+    QVERIFY(readAll(csv).contains("; 12,345000;"));
+    QTest::keyClick(frame.view(), Qt::Key_Space);
+    QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
+}
+
+QTEST_MAIN(TstMainFrame)
+#include "tst_mainframe.moc"
