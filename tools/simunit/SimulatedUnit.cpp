@@ -143,10 +143,8 @@ std::optional<UnitStatus> SimulatedUnit::statusFrom(const Exchange &exchange) co
 SimulatedUnit::HelloResult SimulatedUnit::hello(quint8 maxReply)
 {
     const Exchange &reply = exchange('H', 1, QByteArray(1, char(maxReply)));
-    if (reply.answeredWith('H')) {
-        m_maxReply = maxReply;
+    if (reply.answeredWith('H'))
         return HelloResult::Answered;
-    }
     if (reply.answeredWith('A'))
         return HelloResult::SessionRunning;
     return HelloResult::NoAnswer;
@@ -339,9 +337,9 @@ PulledFile SimulatedUnit::pullFile()
 }
 
 std::optional<UnitStatus> SimulatedUnit::storeFile(QByteArrayView name, QByteArrayView bytes, QByteArrayView filter,
-                                                   int answerTimeoutMs)
+                                                   int answerTimeoutMs, int frameData)
 {
-    if (!pushFile(name, bytes) || !request('s', filter))
+    if (!pushFile(name, bytes, frameData) || !request('s', filter))
         return std::nullopt;
     const auto answer = awaitAnswer(answerTimeoutMs, kPollGapMs, kNoWindowGraceMs);
     closeRequest();

@@ -315,22 +315,24 @@ void EndToEnd::storeAndReadBack()
     unit().status();
 
     const QByteArray contents = fileContents(size);
-    const auto before = unit().journal().size();
-    QVERIFY(unit().pushFile("MAP.DATA.MAP", contents, frameData));
-    const auto frames = unit().journal().mid(before + 1); // after the 'N'
-    QCOMPARE(frames.size(), (size + frameData - 1) / frameData);
-    QCOMPARE(frames.front().sent.flag, quint8(2));
-    QCOMPARE(frames.back().sent.flag, quint8(0));
-    const auto stored = eventsOf(*m_rig->window, WM_DEV_FILE_PROGRESS);
-    QCOMPARE(stored.size(), std::size_t(frames.size()));
-    QVERIFY(stored.back().sent);
-    QCOMPARE(stored.back().wParam, qintptr(size));
-    QCOMPARE(stored.back().lParam, qintptr(size));
-
-    const auto answer = unit().storeFile("MAP.DATA.MAP", contents, "Maps|*.map|", 5000);
+    const auto answer = unit().storeFile("MAP.DATA.MAP", contents, "Maps|*.map|", 5000, frameData);
     QVERIFY(answer);
     QCOMPARE(answer->requestState, quint8(2));
     QCOMPARE(m_rig->window->saved(), contents);
+
+    QList<quint8> flags;
+    for (const Exchange &exchange : unit().journal()) {
+        if (exchange.sent.command == 'E')
+            flags.append(exchange.sent.flag);
+    }
+    QCOMPARE(flags.size(), (size + frameData - 1) / frameData);
+    QCOMPARE(flags.count(2), 1);
+    QCOMPARE(flags.front(), quint8(2));
+    const auto stored = eventsOf(*m_rig->window, WM_DEV_FILE_PROGRESS);
+    QCOMPARE(stored.size(), std::size_t(flags.size()));
+    QVERIFY(stored.back().sent);
+    QCOMPARE(stored.back().wParam, qintptr(size));
+    QCOMPARE(stored.back().lParam, qintptr(size));
 
     const PulledFile file = unit().pullFile();
     QVERIFY(file.complete);
@@ -464,6 +466,23 @@ void EndToEnd::demoServesTheConsole()
         QVERIFY(models.progress.elementId() == 7 || models.progress.elementId() == 8);
         QCOMPARE(models.request.requestLetter(), int('t')); // the welcome notice
     });
+
+    // The store button of the "Store a log" page (id 21), pressed as the window would:
+    // the unit takes the key, sends the log and has the console save it.
+    const quint32 storeKey = session().withModels([](const SessionModels &models) {
+        const Page &page = models.menu.page(models.menu.findPage(21));
+        for (const auto &element : page.used()) {
+            if (element->kind == 'b')
+                return element->keyCode;
+        }
+        return quint32(0);
+    });
+    QVERIFY(storeKey != 0);
+    session().updateModels([storeKey](SessionModels &models) { models.status.bytes.setKeyCode(storeKey); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->window->saved().size(), qsizetype(40 * 64), 5000);
+    QVERIFY(countOf(WM_DEV_KEY_TAKEN) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(session().withModels([](const SessionModels &models) { return models.text.text(); }),
+                              QByteArray("Log stored on the PC"), 5000);
 
     // The console closes the port and opens it again: the demo carries on without a
     // second upload and shows its page again.
