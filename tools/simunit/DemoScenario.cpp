@@ -219,7 +219,8 @@ int DemoScenario::run(std::chrono::milliseconds goneAfter)
         serve();
         lostAt = Clock::now();
         if (!m_stop.load())
-            m_log(QStringLiteral("The console closed the line; waiting for it to come back"));
+            m_log(m_line.consoleAttached() ? QStringLiteral("The console stopped answering; saying hello again")
+                                           : QStringLiteral("The console closed the line; waiting for it to come back"));
     }
     return 0;
 }
