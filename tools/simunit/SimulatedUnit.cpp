@@ -4,6 +4,7 @@
 #include <chrono>
 #include <span>
 #include <thread>
+#include <vector>
 
 namespace simunit {
 
@@ -68,9 +69,8 @@ SimulatedUnit::SimulatedUnit(UnitLine &line) : m_line(line) {}
 
 QByteArray SimulatedUnit::encode(char command, quint8 flag, QByteArrayView data)
 {
-    orbanex::FrameBytes frame{};
-    const int size = orbanex::encodeFrame(std::uint8_t(command), flag, bytesOf(data), frame);
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), size);
+    const std::vector<std::uint8_t> frame = orbanex::encodeFrame(std::uint8_t(command), flag, bytesOf(data));
+    return QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
 }
 
 const Exchange &SimulatedUnit::transmit(Frame sent, QByteArray bytes, int timeoutMs)

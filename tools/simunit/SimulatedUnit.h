@@ -46,11 +46,11 @@ struct PulledFile {
 // The handheld unit's side of the protocol over a UnitLine. Every call writes one
 // frame (or noise) and waits a bounded time for the console's reply; every exchange
 // is kept in the journal with its raw bytes, so tests can assert on what went over
-// the wire. The unit's frames carry at most kMaxFrameData bytes, the size the shared
-// frame encoder builds.
+// the wire. The unit's frames carry at most kMaxFrameData bytes, the most the
+// console's receive buffer takes.
 class SimulatedUnit {
 public:
-    static constexpr int kMaxFrameData = orbanex::kMaxTxDataBytes;
+    static constexpr int kMaxFrameData = orbanex::kMaxRxDataBytes;
     static constexpr int kDefaultReplyTimeoutMs = 1000;
 
     explicit SimulatedUnit(UnitLine &line);
