@@ -1,11 +1,24 @@
+// The console program: its one window, run until it is closed.
+#include "COrbanexNewDlg.h"
+#include "SystemHotplugMonitor.h"
+#include "SystemPortDiscovery.h"
+#include "UnitIdentity.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Orbanex"));
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("orbanex"));
+
+    SystemPortDiscovery discovery;
+    SystemHotplugMonitor hotplug(discovery, UnitIdentity::kVendorId, UnitIdentity::kProductId);
+    MessageBoxDialogs dialogs;
+    auto window = std::make_unique<COrbanexNewDlg>(ConsoleContext{
+        orbanex::makeTermiosPort(), discovery, hotplug, dialogs, ConfigFile(),
+        ConnectionSupervisor::DeviceOverrideFromEnvironment()});
+    window->DoModal();
+    // The session stops its reader and closes the port first of all.
+    window.reset();
+    return 0;
 }
