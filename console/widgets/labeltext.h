@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// How a label shows its text: at most the first 198 characters, a new line at
+// every line break (CR LF, CR or LF), and prefix handling: "&x" shows x
+// underlined, "&&" shows one "&", a lone "&" at the end shows nothing.
+struct LabelLine {
+    QString text;
+    qsizetype underline = -1; // index into text of the underlined character, -1 for none
+
+    friend bool operator==(const LabelLine &, const LabelLine &) = default;
+};
+
+inline constexpr qsizetype LabelTextLimit = 198;
+
+QList<LabelLine> layoutLabelText(const QString &windowText);
