@@ -30,6 +30,9 @@ public:
 
     bool isModalRun() const { return m_modal; }
     bool isDragging() const { return m_dragging; }
+    // The band's buttons; null before the window is first shown.
+    CKiroSysButton *closeButton() const { return m_close; }
+    CKiroSysButton *minimiseButton() const { return m_minimise; }
 
     qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 

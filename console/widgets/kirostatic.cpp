@@ -46,9 +46,9 @@ void CKiroStatic::paintEvent(QPaintEvent *)
     int top = 0;
     for (const LabelLine &line : layoutLabelText(m_text)) {
         dc.drawText(0, top + metrics.ascent(), line.text);
-        if (line.underline >= 0) {
-            const int x = metrics.horizontalAdvance(line.text.left(line.underline));
-            const int width = metrics.horizontalAdvance(line.text.at(line.underline));
+        for (const qsizetype index : line.underlined) {
+            const int x = metrics.horizontalAdvance(line.text.left(index));
+            const int width = metrics.horizontalAdvance(line.text.at(index));
             dc.fillRect(QRect(x, top + metrics.ascent() + 1, width, 1), m_textColor);
         }
         top += metrics.height();

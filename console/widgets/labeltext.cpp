@@ -18,7 +18,7 @@ QList<LabelLine> layoutLabelText(const QString &windowText)
                 break;
             const QChar next = text.at(++i);
             if (next != u'&' && next != u'\r' && next != u'\n')
-                line.underline = line.text.size();
+                line.underlined.append(line.text.size());
             if (next == u'\r' || next == u'\n') {
                 --i;
                 continue;

@@ -8,7 +8,7 @@
 // underlined, "&&" shows one "&", a lone "&" at the end shows nothing.
 struct LabelLine {
     QString text;
-    qsizetype underline = -1; // index into text of the underlined character, -1 for none
+    QList<qsizetype> underlined; // indexes into text of the underlined characters
 
     friend bool operator==(const LabelLine &, const LabelLine &) = default;
 };
