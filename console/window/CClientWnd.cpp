@@ -221,7 +221,7 @@ void CClientWnd::RemoveElementControl(const orbanex::PageElement &element)
 
 QWidget *CClientWnd::ElementControl(const orbanex::PageElement &element) const
 {
-    return const_cast<CClientWnd *>(this)->m_area.form().ElementControl(element);
+    return m_area.form().ElementControl(element);
 }
 
 void CClientWnd::ResetScroll()

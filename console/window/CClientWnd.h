@@ -59,6 +59,7 @@ public:
     QSize ResizeForm();
 
     CClientForm &form() { return m_form; }
+    const CClientForm &form() const { return m_form; }
 
 private:
     QWidget *m_ownerWindow = nullptr;

@@ -114,6 +114,7 @@ private slots:
     void closeRequestsAskFirst();
     void closeButtonClosesWithoutAsking();
     void menuEdgeDragAppliesEveryFifthMove();
+    void restoreAfterMinimiseFitsTheWorkAreaAgain();
     void infoButtonShowsTheRelease();
 };
 
@@ -348,6 +349,24 @@ void TestMainWindow::menuEdgeDragAppliesEveryFifthMove()
     QTRY_COMPARE(window.width(), 910);
     QCOMPARE(menu->width(), 255);
     QCOMPARE(window.clientWnd()->x(), 265);
+}
+
+void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
+{
+    Console console;
+    QVERIFY(console.start("COM01,1"));
+    COrbanexNewDlg &window = *console.window;
+    QTRY_COMPARE(window.geometry(), workArea(window));
+
+    QTest::mouseClick(&window.minimiseButton(), Qt::LeftButton);
+    QVERIFY(window.isMinimized());
+    QVERIFY(window.restorePending());
+
+    window.showNormal();
+    window.setGeometry(QRect(20, 20, 500, 400));
+    window.repaint();
+    QVERIFY(!window.restorePending());
+    QTRY_COMPARE(window.geometry(), workArea(window));
 }
 
 void TestMainWindow::infoButtonShowsTheRelease()
