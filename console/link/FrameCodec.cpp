@@ -30,6 +30,18 @@ int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::ui
     return count + 6;
 }
 
+std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
+                                      std::span<const std::uint8_t> data)
+{
+    if (data.size() > std::size_t(kMaxRxDataBytes))
+        return {};
+    const auto lengthByte = std::uint8_t(data.size() + 2);
+    std::vector<std::uint8_t> frame{kFrameStart, kFrameStart2, lengthByte, command, flag};
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.push_back(frameChecksum(lengthByte, command, flag, data));
+    return frame;
+}
+
 FrameError readFrame(ByteSource &source, ReceivedFrame &frame)
 {
     std::uint8_t byte = 0;
