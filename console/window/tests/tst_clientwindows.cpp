@@ -1,6 +1,7 @@
-// Protects the page area: the choice box's list and its Change button, the form's scrolling and reset, and the control each page element kind gets.
+// Protects the menu and page areas: the menu window's passing on and scrolling, the choice box's list and its Change button, the form's scrolling and reset, and the control each page element kind gets.
 #include "CChooseBox.h"
 #include "CClientWnd.h"
+#include "CMenuWnd.h"
 #include "MenuModel.h"
 #include "kirobutton.h"
 #include "kiroprogress.h"
@@ -16,14 +17,20 @@
 
 namespace {
 
-// Stands for the main window: keeps the key presses that reach it.
+// Stands for the main window: keeps the key presses and menu messages that reach it.
 class KeyReceiver : public QWidget, public CKiroMessageTarget {
 public:
     QList<quintptr> keys;
+    QList<int> menuMessages;
+    QList<quintptr> menuCommands;
     qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr) override
     {
         if (message == kiro::WM_KEY_PRESS)
             keys << wParam;
+        if (message == kiro::WM_MENU_COMMAND)
+            menuCommands << (wParam & 0xFFFF);
+        if (message != kiro::WM_KEY_PRESS)
+            menuMessages << message;
         return 0;
     }
 };
@@ -60,6 +67,7 @@ class TestClientWindows : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    void menuWindowPassesCommandsOnAndScrollsTheTree();
     void changeStepsThroughTheChoices_data();
     void changeStepsThroughTheChoices();
     void selectChoiceTakesTheLastEqualText();
@@ -70,6 +78,33 @@ private slots:
     void elementKindsGetTheirControls();
     void keyButtonReachesTheMainWindow();
 };
+
+void TestClientWindows::menuWindowPassesCommandsOnAndScrollsTheTree()
+{
+    KeyReceiver mainWindow;
+    mainWindow.resize(400, 400);
+    CMenuWnd menu(&mainWindow, QRect(10, 75, 255, 300));
+    menu.SetItemSize(45, 200);
+    const int branch = menu.AddBranch(QStringLiteral("Engine"), 0);
+    int lastItem = 0;
+    for (int i = 0; i < 12; ++i)
+        lastItem = menu.AddItem(QStringLiteral("Item %1").arg(i), 100 + i, 0, QIcon(), 32, 32);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    QVERIFY(branch > 0 && lastItem > 0);
+
+    // The tree is taller than the window: the wheel scrolls it by the bar's step.
+    QVERIFY(menu.treeMenu().GetContentHeight() > menu.height());
+    sendKiroMessage(&menu, &mainWindow, kiro::WM_SB_WHEEL, quintptr(qintptr(-120)));
+    const int scrolled = menu.verticalBar().GetPos();
+    QVERIFY(scrolled > 0);
+    QCOMPARE(menu.treeMenu().scrollOffset(), QPoint(0, -scrolled));
+
+    QTest::mouseClick(menu.treeMenu().button(lastItem), Qt::LeftButton);
+    QTRY_COMPARE(mainWindow.menuCommands, QList<quintptr>{111});
+    menu.treeMenu().RequestClose();
+    QTRY_VERIFY(mainWindow.menuMessages.contains(kiro::WM_MENU_CLOSE));
+}
 
 void TestClientWindows::changeStepsThroughTheChoices_data()
 {
