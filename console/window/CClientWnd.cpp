@@ -184,7 +184,6 @@ CClientAreaWnd::CClientAreaWnd(QWidget *parent) : QWidget(parent), m_form(this)
 
 void CClientAreaWnd::SetOwnerWindow(QWidget *owner)
 {
-    m_ownerWindow = owner;
     m_form.SetOwnerWindow(owner);
 }
 

@@ -62,7 +62,6 @@ public:
     const CClientForm &form() const { return m_form; }
 
 private:
-    QWidget *m_ownerWindow = nullptr;
     CClientForm m_form;
     int m_formWidth = CClientForm::kMinWidth;
 };

@@ -127,7 +127,6 @@ void CMenuWnd::mousePressEvent(QMouseEvent *event)
     if (InDragStrip(p.x())) {
         m_resizing = true;
         m_lastX = p.x();
-        m_lastY = p.y();
         m_moveCount = 0;
     }
 }
@@ -148,7 +147,6 @@ void CMenuWnd::mouseMoveEvent(QMouseEvent *event)
     m_moveCount = 0;
     setGeometry(rect);
     m_lastX = p.x();
-    m_lastY = p.y();
     sendKiroMessage(parentWidget(), this, kiro::WM_MENU_RESIZED);
 }
 

@@ -68,5 +68,4 @@ private:
     int m_lastH = 0;
     bool m_resizing = false;
     int m_lastX = 0;
-    int m_lastY = 0;
 };
