@@ -28,10 +28,10 @@ constexpr int kDefaultWindowState = 0;
 
 } // namespace
 
-CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleMessages &messages)
+CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs)
     : CKiroDialog(owner, true)
     , m_config(config)
-    , m_messages(messages)
+    , m_dialogs(dialogs)
 {
     setFixedSize(kiro::dluToPixels(kWidthDlu, kHeightDlu));
 
@@ -81,7 +81,7 @@ void CComSetting::OnInitDialog()
     // The choice shown is what the file says, not the port in use.
     if (!m_config.Exists()) {
         if (const auto failure = m_config.Write(kDefaultPort, kDefaultWindowState))
-            m_messages.ShowError(*failure);
+            m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
         m_selection = kDefaultPort;
     } else {
         m_selection = m_config.Read().comPort;
@@ -124,12 +124,12 @@ void CComSetting::OnOK()
 {
     const auto port = chosenPort();
     if (!port) {
-        m_messages.ShowError(ComSettingText::kBadPort);
+        m_dialogs.Tell(this, ComSettingText::kBadPort, ConsoleDialogs::Icon::None);
         return;
     }
     if (*port != m_selection) {
         if (const auto failure = m_config.Write(*port, m_windowState)) {
-            m_messages.ShowError(*failure);
+            m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
             return;
         }
         m_selection = *port;

@@ -9,7 +9,7 @@
 class CKiroButton;
 class CKiroStatic;
 class ConfigFile;
-class ConsoleMessages;
+class ConsoleDialogs;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -35,7 +35,7 @@ public:
     static constexpr int kLastComPort = 50;
     static constexpr int kTraceCommand = 106;
 
-    CComSetting(QWidget *owner, const ConfigFile &config, ConsoleMessages &messages);
+    CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs);
 
     // Copies of the owner's state, set before DoModal.
     void setTraceShown(bool shown) { m_traceShown = shown; }
@@ -70,7 +70,7 @@ private:
     std::optional<int> chosenPort() const;
 
     const ConfigFile &m_config;
-    ConsoleMessages &m_messages;
+    ConsoleDialogs &m_dialogs;
     QMenu *m_popupMenu = nullptr;
     QAction *m_traceAction = nullptr;
     CKiroButton *m_ok = nullptr;

@@ -3,6 +3,7 @@
 #include "ComSetting.h"
 #include "ConsoleDialogs.h"
 #include "DeviceLink.h"
+#include "TraceFileChooser.h"
 
 #include <QDir>
 
@@ -12,11 +13,11 @@ QString ComSettingText::TraceFileNotCreated(const QString &path)
 }
 
 ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceLink &link, const ConfigFile &config,
-                                       ConsoleMessages &messages, TraceFileChooser &traceChooser)
+                                       ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
     : m_mainWindow(mainWindow)
     , m_link(link)
     , m_config(config)
-    , m_messages(messages)
+    , m_dialogs(dialogs)
     , m_traceChooser(traceChooser)
 {
 }
@@ -25,13 +26,13 @@ ComSettingCommands::~ComSettingCommands() = default;
 
 void ComSettingCommands::OnComSetting(bool usbMode, int windowState)
 {
-    if (usbMode && !m_messages.AskYesNo(ComSettingText::kUsbPortQuestion))
+    if (usbMode && !m_dialogs.AskYesNo(&m_mainWindow, ComSettingText::kUsbPortQuestion, ConsoleDialogs::Icon::None))
         return;
-    m_comSetting = std::make_unique<CComSetting>(&m_mainWindow, m_config, m_messages);
+    m_comSetting = std::make_unique<CComSetting>(&m_mainWindow, m_config, m_dialogs);
     m_comSetting->setTraceShown(m_traceOn);
     m_comSetting->setWindowState(windowState);
     if (m_comSetting->DoModal() == kiro::IDOK && m_comSetting->changed())
-        m_messages.ShowInformation(ComSettingText::kRestartNotice);
+        m_dialogs.Tell(&m_mainWindow, ComSettingText::kRestartNotice, ConsoleDialogs::Icon::Information);
 }
 
 void ComSettingCommands::OnTraceSwitch()
@@ -48,7 +49,7 @@ void ComSettingCommands::OnTraceSwitch()
         const bool lockHad = m_link.OpenTrace(*path);
         m_traceOn = m_link.isTracing();
         if (lockHad && !m_traceOn)
-            m_messages.ShowError(ComSettingText::TraceFileNotCreated(*path));
+            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path), ConsoleDialogs::Icon::None);
     }
     m_comSetting->done(kiro::IDCANCEL);
 }

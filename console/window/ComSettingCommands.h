@@ -6,7 +6,7 @@
 
 class CComSetting;
 class ConfigFile;
-class ConsoleMessages;
+class ConsoleDialogs;
 class QWidget;
 class TraceFileChooser;
 
@@ -30,7 +30,7 @@ public:
     static constexpr int kTraceCommand = 106;
 
     ComSettingCommands(QWidget &mainWindow, orbanex::DeviceLink &link, const ConfigFile &config,
-                       ConsoleMessages &messages, TraceFileChooser &traceChooser);
+                       ConsoleDialogs &dialogs, TraceFileChooser &traceChooser);
     ~ComSettingCommands();
 
     // Command 104. In USB mode the user confirms first. Opens a new COM setting
@@ -52,7 +52,7 @@ private:
     QWidget &m_mainWindow;
     orbanex::DeviceLink &m_link;
     const ConfigFile &m_config;
-    ConsoleMessages &m_messages;
+    ConsoleDialogs &m_dialogs;
     TraceFileChooser &m_traceChooser;
     std::unique_ptr<CComSetting> m_comSetting;
     bool m_traceOn = false;

@@ -1,43 +1,26 @@
 #include "ConsoleDialogs.h"
 
-#include <QFileDialog>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
 
-QString programName()
+QMessageBox::Icon boxIcon(ConsoleDialogs::Icon icon)
 {
-    return QGuiApplication::applicationDisplayName();
+    return icon == ConsoleDialogs::Icon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
 }
 
 } // namespace
 
-bool MessageBoxMessages::AskYesNo(const QString &question)
+bool MessageBoxDialogs::AskYesNo(QWidget *parent, const QString &text, Icon icon)
 {
-    return QMessageBox::question(m_owner, programName(), question, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    QMessageBox box(boxIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
 }
 
-void MessageBoxMessages::ShowInformation(const QString &text)
+void MessageBoxDialogs::Tell(QWidget *parent, const QString &text, Icon icon)
 {
-    QMessageBox::information(m_owner, programName(), text);
-}
-
-void MessageBoxMessages::ShowError(const QString &text)
-{
-    QMessageBox::warning(m_owner, programName(), text);
-}
-
-std::optional<QString> SaveDialogTraceFileChooser::ChooseTraceFile(QWidget *owner)
-{
-    QFileDialog dialog(owner);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilters({QStringLiteral("(*.txt)"), QStringLiteral("(*.*)")});
-    dialog.selectFile(QString::fromLatin1(kDefaultName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    QMessageBox box(boxIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.exec();
 }

@@ -128,7 +128,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ConfigFile> m_config;
     std::unique_ptr<CommandRecorder> m_owner;
-    ScriptedConsoleMessages m_messages;
+    ScriptedConsoleDialogs m_dialogs;
 };
 
 void TestComSetting::init()
@@ -137,7 +137,7 @@ void TestComSetting::init()
     QVERIFY(m_dir->isValid());
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
     m_owner = std::make_unique<CommandRecorder>();
-    m_messages = ScriptedConsoleMessages();
+    m_dialogs = ScriptedConsoleDialogs();
 }
 
 void TestComSetting::cleanup()
@@ -149,7 +149,7 @@ void TestComSetting::cleanup()
 
 void TestComSetting::layoutFollowsTheTemplate()
 {
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     QCOMPARE(window.size(), QSize(225, 143));   // 150 x 88 dialog units
 
     QCOMPARE(window.prompt()->geometry(), QRect(11, 41, 191, 26));
@@ -179,7 +179,7 @@ void TestComSetting::layoutFollowsTheTemplate()
 
 void TestComSetting::listIndexIsThePortNumber()
 {
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     QComboBox *list = window.portList();
     QCOMPARE(list->count(), 51);
     QCOMPARE(list->itemText(0), QStringLiteral("USB"));
@@ -219,7 +219,7 @@ void TestComSetting::openingSelectsTheConfiguredPort()
     if (!fileBefore.isEmpty())
         writeFile(m_config->path(), fileBefore);
 
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     window.setWindowState(2);   // the default file does not take the main window's state
     int seenIndex = -2;
     QString seenText;
@@ -231,7 +231,7 @@ void TestComSetting::openingSelectsTheConfiguredPort()
     QCOMPARE(seenText, shown);
     QCOMPARE(window.selection(), fileBefore.isEmpty() ? 1 : ConfigFile::LeadingNumber(fileBefore.mid(3, 2)));
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
-    QVERIFY(m_messages.errors.isEmpty());
+    QVERIFY(m_dialogs.told.isEmpty());
 }
 
 void TestComSetting::okWritesOnlyAChangedPort_data()
@@ -276,22 +276,22 @@ void TestComSetting::okWritesOnlyAChangedPort()
     QFETCH(QByteArray, fileAfter);
 
     writeFile(m_config->path(), fileBefore);
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     window.setWindowState(windowState);
     QCOMPARE(runModal(window, [&](CComSetting &w) { choose(w, pick, typed, byEnter); }), result);
     QCOMPARE(window.changed(), changed);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
     if (result == kiro::IDOK) {
-        QVERIFY(m_messages.errors.isEmpty());
+        QVERIFY(m_dialogs.told.isEmpty());
     } else {
-        QCOMPARE(m_messages.errors, QStringList{ComSettingText::kBadPort});
+        QCOMPARE(m_dialogs.told, QStringList{ComSettingText::kBadPort});
     }
 }
 
 void TestComSetting::failedWriteKeepsTheWindowOpen()
 {
     writeFile(m_config->path(), "COM04,1");
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     window.setWindowState(1);
     bool openAfterOk = false;
     const int result = runModal(window, [&](CComSetting &w) {
@@ -307,9 +307,9 @@ void TestComSetting::failedWriteKeepsTheWindowOpen()
     QCOMPARE(result, -1);
     QVERIFY(!window.changed());
     QCOMPARE(window.selection(), 4);
-    QCOMPARE(m_messages.errors.size(), 1);
-    QVERIFY2(m_messages.errors.constFirst().contains(QDir::toNativeSeparators(m_config->path())),
-             qPrintable(m_messages.errors.constFirst()));
+    QCOMPARE(m_dialogs.told.size(), 1);
+    QVERIFY2(m_dialogs.told.constFirst().contains(QDir::toNativeSeparators(m_config->path())),
+             qPrintable(m_dialogs.told.constFirst()));
 }
 
 void TestComSetting::escapeAndCloseDoNothing_data()
@@ -326,7 +326,7 @@ void TestComSetting::escapeAndCloseDoNothing()
 {
     QFETCH(Action, attempt);
     writeFile(m_config->path(), "COM02,0");
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     bool stillOpen = false;
     const int result = runModal(window, [&](CComSetting &w) {
         w.portList()->setCurrentIndex(0);
@@ -352,7 +352,7 @@ void TestComSetting::rightClickOffersTheTraceSwitch_data()
 void TestComSetting::rightClickOffersTheTraceSwitch()
 {
     QFETCH(bool, traceShown);
-    CComSetting window(m_owner.get(), *m_config, m_messages);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
     window.setTraceShown(traceShown);
     QPoint menuAt(-1, -1);
     QStringList items;

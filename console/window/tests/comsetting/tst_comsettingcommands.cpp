@@ -86,7 +86,7 @@ private:
     std::unique_ptr<orbanex::DeviceSession> m_session;
     std::unique_ptr<MainWindowStandIn> m_mainWindow;
     std::unique_ptr<ComSettingCommands> m_commands;
-    ScriptedConsoleMessages m_messages;
+    ScriptedConsoleDialogs m_dialogs;
     ScriptedTraceFileChooser m_chooser;
 };
 
@@ -97,9 +97,9 @@ void TestComSettingCommands::init()
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
     m_session = std::make_unique<orbanex::DeviceSession>();
     m_mainWindow = std::make_unique<MainWindowStandIn>();
-    m_messages = ScriptedConsoleMessages();
+    m_dialogs = ScriptedConsoleDialogs();
     m_chooser = ScriptedTraceFileChooser();
-    m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_messages, m_chooser);
+    m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_dialogs, m_chooser);
     m_mainWindow->commands = m_commands.get();
 }
 
@@ -164,7 +164,7 @@ void TestComSettingCommands::comSettingCommand()
 
     m_mainWindow->usbMode = usbMode;
     m_mainWindow->windowState = 1;
-    m_messages.answerYes = answerYes;
+    m_dialogs.answerYes = answerYes;
     if (opened) {
         comSetting([pick](CComSetting &window) {
             window.portList()->setCurrentIndex(pick);
@@ -174,15 +174,15 @@ void TestComSettingCommands::comSettingCommand()
         sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
     }
 
-    QCOMPARE(m_messages.questions,
+    QCOMPARE(m_dialogs.questions,
              usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
     QCOMPARE(bool(m_commands->comSetting()), opened);
     if (opened)
         QCOMPARE(lastResult(), std::optional<int>(kiro::IDOK));
-    QCOMPARE(m_messages.informations,
-             restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+    QCOMPARE(m_dialogs.told, restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+    if (restartNotice)
+        QCOMPARE(m_dialogs.toldIcons.constFirst(), ConsoleDialogs::Icon::Information);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
-    QVERIFY(m_messages.errors.isEmpty());
 }
 
 void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
@@ -215,9 +215,8 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
-    QCOMPARE(m_messages.errors,
+    QCOMPARE(m_dialogs.told,
              reported ? QStringList{ComSettingText::TraceFileNotCreated(*m_chooser.answer)} : QStringList{});
-    QVERIFY(m_messages.informations.isEmpty());
 
     // The next window shows the trace off, and the next switch asks for a file again.
     bool checked = true;
@@ -279,8 +278,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
     QVERIFY(unit.status());
     QTRY_VERIFY(contentsOf(path).startsWith(kStatusRecordStart));
     QCOMPARE(contentsOf(path).count("RX - "), 1);
-    QVERIFY(m_messages.informations.isEmpty());
-    QVERIFY(m_messages.errors.isEmpty());
+    QVERIFY(m_dialogs.told.isEmpty());
 
     m_session->ClosePort();
     m_session->setNotifyWindow(nullptr);

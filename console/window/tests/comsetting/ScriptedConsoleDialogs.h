@@ -1,24 +1,28 @@
 #pragma once
 
 #include "ConsoleDialogs.h"
+#include "TraceFileChooser.h"
 
 #include <QStringList>
 
 // Message boxes whose answers a test sets; every text shown is kept.
-class ScriptedConsoleMessages : public ConsoleMessages {
+class ScriptedConsoleDialogs : public ConsoleDialogs {
 public:
     bool answerYes = true;
     QStringList questions;
-    QStringList informations;
-    QStringList errors;
+    QStringList told;
+    QList<Icon> toldIcons;
 
-    bool AskYesNo(const QString &question) override
+    bool AskYesNo(QWidget *, const QString &text, Icon) override
     {
-        questions.append(question);
+        questions.append(text);
         return answerYes;
     }
-    void ShowInformation(const QString &text) override { informations.append(text); }
-    void ShowError(const QString &text) override { errors.append(text); }
+    void Tell(QWidget *, const QString &text, Icon icon) override
+    {
+        told.append(text);
+        toldIcons.append(icon);
+    }
 };
 
 // A save-file dialog that answers with a set path, or cancels when none is set.
