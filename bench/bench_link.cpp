@@ -3,6 +3,15 @@
 // 'S' -> 'A' exchanges per second, the console's turnaround (median and 99th
 // percentile) with the trace off and on, and the fetch of a full file buffer with
 // reply size 250 against its wire time at 57600 baud.
+//
+// The turnaround is taken on the unit's side: from the return of the write call that
+// put the whole frame into the pseudo-terminal to the moment the unit's read returned
+// the first reply byte. It includes the kernel's hand-over of the frame to the
+// console's side, the wake-up of the reader thread, reading and checking the frame,
+// the dispatch, building and writing the reply (and the trace record when on), the
+// hand-over back and the wake-up of the unit's thread: an upper bound of the
+// console's own share. A pseudo-terminal has no baud rate, so the fetch is compared
+// with the time its bytes would take on the wire rather than timed at wire speed.
 #include "DeviceSession.h"
 #include "PtyLine.h"
 #include "SimulatedUnit.h"
@@ -20,7 +29,7 @@ using namespace simunit;
 
 namespace {
 
-constexpr int kStatusExchanges = 20000;
+constexpr int kStatusExchanges = 10000;
 constexpr int kFetchBytes = 393216;
 constexpr quint8 kFetchMaxReply = 250;
 constexpr double kBaud = 57600.0;
