@@ -10,8 +10,10 @@
 #include "kirobutton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
@@ -73,6 +75,8 @@ private slots:
     void traceSwitchThatOpensNoFile_data();
     void traceSwitchThatOpensNoFile();
     void traceRecordsExchangesAndRestartsEmpty();
+    void saveDialogOffersVerboseTxt_data();
+    void saveDialogOffersVerboseTxt();
 
 private:
     // Sends command 104 to the main window and, once the COM setting window is
@@ -282,6 +286,49 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
 
     m_session->ClosePort();
     m_session->setNotifyWindow(nullptr);
+}
+
+void TestComSettingCommands::saveDialogOffersVerboseTxt_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestComSettingCommands::saveDialogOffersVerboseTxt()
+{
+    QFETCH(bool, confirmed);
+    QString offered;
+    QString suffix;
+    QStringList filters;
+    bool asksBeforeReplacing = false;
+    QTimer::singleShot(0, this, [&] {
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        suffix = dialog->defaultSuffix();
+        filters = dialog->nameFilters();
+        asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDirectory(m_dir->path());
+        dialog->selectFile(QStringLiteral("Verbose.txt"));
+        // QFileDialog hides accept(); through QDialog it checks and takes the name.
+        QDialog *asDialog = dialog;
+        if (confirmed)
+            asDialog->accept();
+        else
+            asDialog->reject();
+    });
+    SaveDialogTraceFileChooser chooser;
+    const std::optional<QString> chosen = chooser.ChooseTraceFile(m_mainWindow.get());
+
+    QCOMPARE(offered, QStringLiteral("Verbose.txt"));
+    QCOMPARE(suffix, QStringLiteral("txt"));
+    QCOMPARE(filters, (QStringList{QStringLiteral("(*.txt)"), QStringLiteral("(*.*)")}));
+    QVERIFY(asksBeforeReplacing);
+    if (confirmed)
+        QCOMPARE(chosen, std::optional<QString>(m_dir->filePath(QStringLiteral("Verbose.txt"))));
+    else
+        QVERIFY(!chosen);
 }
 
 QTEST_MAIN(TestComSettingCommands)
