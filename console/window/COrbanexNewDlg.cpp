@@ -47,7 +47,9 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_config(std::move(context.config)),
       m_deviceOverride(std::move(context.deviceOverride)),
       m_session(std::move(context.port)),
-      m_supervisor(context.discovery, context.hotplug, *this, *this, m_config)
+      m_supervisor(context.discovery, context.hotplug, *this, *this, m_config),
+      m_comSettingCommands(*this, m_session, m_config, m_dialogs,
+                           context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -263,6 +265,16 @@ void COrbanexNewDlg::OnCommand(int id)
 }
 
 // -------------------------------------------------------- commands, closing
+
+void COrbanexNewDlg::OnComSetting()
+{
+    m_comSettingCommands.OnComSetting(m_supervisor.usbMode(), m_windowState);
+}
+
+void COrbanexNewDlg::OnTrace()
+{
+    m_comSettingCommands.OnTraceSwitch();
+}
 
 void COrbanexNewDlg::ShowInfo()
 {

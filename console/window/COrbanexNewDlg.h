@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ComSettingCommands.h"
 #include "ConfigFile.h"
 #include "ConnectionSupervisor.h"
 #include "ConsoleDialogs.h"
 #include "DeviceSession.h"
 #include "QtEventSink.h"
+#include "TraceFileChooser.h"
 #include "WindowGeometry.h"
 #include "kirobutton.h"
 #include "kiromessages.h"
@@ -35,6 +37,8 @@ struct ConsoleContext {
     ConfigFile config;
     // A device to open instead of the configured port (ORBANEX_DEVICE).
     QString deviceOverride;
+    // Where the traffic trace goes; null asks with the save-file dialog.
+    TraceFileChooser *traceChooser = nullptr;
 };
 
 // The console's one window: a borderless, custom-drawn dialog with the logo
@@ -93,6 +97,7 @@ public:
     bool AskYesNo(const QString &question) override;
 
     orbanex::DeviceSession &session() { return m_session; }
+    const ComSettingCommands &comSettingCommands() const { return m_comSettingCommands; }
     const ConnectionSupervisor &supervisor() const { return m_supervisor; }
     CMenuWnd *menuWnd() const { return m_menuWnd.get(); }
     CClientWnd *clientWnd() const { return m_clientWnd.get(); }
@@ -118,10 +123,10 @@ public slots:
     void accept() override;
 
 protected:
-    // Command 104. The COM setting window is not part of this window.
-    virtual void OnComSetting() {}
+    // Command 104: the COM setting window.
+    virtual void OnComSetting();
     // Command 106, from the COM setting window's popup menu.
-    virtual void OnTrace() {}
+    virtual void OnTrace();
 
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -176,6 +181,8 @@ private:
     orbanex::DeviceSession m_session;
     orbanex::QtEventSink m_events;
     ConnectionSupervisor m_supervisor;
+    SaveDialogTraceFileChooser m_saveDialog;
+    ComSettingCommands m_comSettingCommands;
     CKiroWorkBar m_workBar;
     QPixmap m_logo;
     CKiroSysButton m_close;

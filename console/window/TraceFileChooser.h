@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Asks the user where the traffic trace goes. The real one is the save-file
+// dialog; tests script the answer.
+class TraceFileChooser {
+public:
+    static constexpr const char *kDefaultName = "Verbose.txt";
+
+    virtual ~TraceFileChooser() = default;
+
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<QString> ChooseTraceFile(QWidget *owner) = 0;
+};
+
+// The save-file dialog: default name "Verbose.txt", default extension "txt",
+// filters "(*.txt)" and "(*.*)", and a question before an existing file is
+// replaced.
+class SaveDialogTraceFileChooser : public TraceFileChooser {
+public:
+    std::optional<QString> ChooseTraceFile(QWidget *owner) override;
+};

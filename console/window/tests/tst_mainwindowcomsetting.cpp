@@ -1,0 +1,228 @@
+// The main window's "Com setting" button and the trace switch of the COM setting window's popup menu, through the real main window: the USB question, the restart notice with the port in use unchanged, and the trace recording the unit's frames.
+#include "COrbanexNewDlg.h"
+#include "ComSetting.h"
+#include "MemoryPort.h"
+#include "ScriptedHotplugMonitor.h"
+#include "ScriptedPortDiscovery.h"
+#include "UnitIdentity.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class ScriptedDialogs : public ConsoleDialogs {
+public:
+    bool answerYes = true;
+    QStringList questions;
+    QStringList told;
+
+    bool AskYesNo(QWidget *, const QString &text, Icon) override
+    {
+        questions << text;
+        return answerYes;
+    }
+    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
+};
+
+class ScriptedChooser : public TraceFileChooser {
+public:
+    std::optional<QString> answer;
+    std::optional<QString> ChooseTraceFile(QWidget *) override { return answer; }
+};
+
+void clickButton(QWidget *button)
+{
+    const QPoint centre = button->rect().center();
+    for (const auto &[type, pressed, held] :
+         {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
+          std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, QPointF(centre), QPointF(button->mapToGlobal(centre)), pressed, held,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+    }
+}
+
+void feedFrame(orbanex::MemoryPort &port, char command, quint8 flag, std::vector<std::uint8_t> data = {})
+{
+    port.feed(orbanex::encodeFrame(std::uint8_t(command), flag, data));
+}
+
+using WindowAction = std::function<void(CComSetting &)>;
+
+} // namespace
+
+class TestMainWindowComSetting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void newPortTakesEffectAtTheNextStartOnly();
+    void usbModeAsksBeforeTheWindow_data();
+    void usbModeAsksBeforeTheWindow();
+    void traceSwitchRecordsTheUnit();
+
+private:
+    void start(const QByteArray &config);
+    // Presses "Com setting" and does `action` in the COM setting window; a
+    // window left open is ended with -1.
+    void comSetting(const WindowAction &action);
+    QByteArray contentsOf(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPortDiscovery m_discovery;
+    ScriptedHotplugMonitor m_hotplug;
+    ScriptedDialogs m_dialogs;
+    ScriptedChooser m_chooser;
+    orbanex::MemoryPort *m_port = nullptr;   // owned by the window's session
+    std::unique_ptr<COrbanexNewDlg> m_window;
+};
+
+void TestMainWindowComSetting::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_discovery = ScriptedPortDiscovery();
+    m_discovery.usbSerialDriverRegistered = false;
+    m_hotplug = ScriptedHotplugMonitor();
+    m_dialogs = ScriptedDialogs();
+    m_chooser = ScriptedChooser();
+}
+
+void TestMainWindowComSetting::cleanup()
+{
+    m_window.reset();
+    m_port = nullptr;
+    m_dir.reset();
+}
+
+void TestMainWindowComSetting::start(const QByteArray &config)
+{
+    QFile file(m_dir->filePath(QStringLiteral("orbanex.cfg")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(config) == config.size());
+    file.close();
+    auto port = std::make_unique<orbanex::MemoryPort>();
+    port->setReadTimeout(std::chrono::milliseconds(5));
+    m_port = port.get();
+    ConsoleContext context{std::move(port), m_discovery, m_hotplug, m_dialogs, ConfigFile(file.fileName()), {}};
+    context.traceChooser = &m_chooser;
+    m_window = std::make_unique<COrbanexNewDlg>(std::move(context));
+    m_window->Initialise();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindowComSetting::comSetting(const WindowAction &action)
+{
+    QTimer::singleShot(0, m_window.get(), [this, action] {
+        CComSetting *window = m_window->comSettingCommands().comSetting();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->parentWidget(), m_window.get());
+        action(*window);
+        if (window->isVisible())
+            window->done(-1);
+    });
+    clickButton(&m_window->comButton());
+}
+
+QByteArray TestMainWindowComSetting::contentsOf(const QString &name) const
+{
+    QFile file(m_dir->filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
+{
+    start("COM03,2");
+    comSetting([](CComSetting &window) {
+        window.portList()->setCurrentIndex(0);
+        clickButton(window.okButton());
+    });
+    QCOMPARE(m_dialogs.told, QStringList{ComSettingText::kRestartNotice});
+    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,2"));
+    QVERIFY(m_window->IsPortOpen());
+    QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
+    QCOMPARE(m_window->supervisor().comPort(), 3);
+
+    // The next window state is saved with the port still in use, replacing the choice.
+    clickButton(&m_window->maximiseButton());
+    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")),
+             QByteArray("COM03,") + QByteArray::number(m_window->windowStateValue()));
+}
+
+void TestMainWindowComSetting::usbModeAsksBeforeTheWindow_data()
+{
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("Yes opens the window") << true;
+    QTest::newRow("No leaves everything") << false;
+}
+
+void TestMainWindowComSetting::usbModeAsksBeforeTheWindow()
+{
+    QFETCH(bool, answerYes);
+    m_discovery.usbSerialDriverRegistered = true;
+    m_discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
+    start("COM00,1");
+    QVERIFY(m_window->supervisor().usbMode());
+    const QString status = m_window->statusLine().text();
+
+    m_dialogs.answerYes = answerYes;
+    bool opened = false;
+    if (answerYes)
+        comSetting([&opened](CComSetting &window) { opened = window.portList()->currentText() == "USB"; });
+    else
+        clickButton(&m_window->comButton());
+    QCOMPARE(m_dialogs.questions, QStringList{ComSettingText::kUsbPortQuestion});
+    QCOMPARE(bool(m_window->comSettingCommands().comSetting()), answerYes);
+    QCOMPARE(opened, answerYes);
+    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,1"));
+    QCOMPARE(m_window->statusLine().text(), status);
+    QVERIFY(m_dialogs.told.isEmpty());
+}
+
+void TestMainWindowComSetting::traceSwitchRecordsTheUnit()
+{
+    // The trace goes nowhere before a COM setting window was opened.
+    start("COM01,0");
+    m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
+    sendKiroMessage(m_window.get(), nullptr, kiro::WM_COMMAND, COrbanexNewDlg::TraceCommand);
+    QVERIFY(!m_window->session().isTracing());
+
+    int result = 0;
+    comSetting([&result](CComSetting &window) {
+        window.traceAction()->trigger();
+        result = window.isVisible() ? 0 : window.result();
+    });
+    QCOMPARE(result, kiro::IDCANCEL);
+    QVERIFY(m_window->comSettingCommands().traceOn());
+
+    feedFrame(*m_port, 'H', 1, {64});
+    feedFrame(*m_port, 'S', 0);
+    QTRY_VERIFY(contentsOf(QStringLiteral("Verbose.txt")).startsWith("RX - 0x02,0x53,0x00 -  - 0x55,"));
+
+    bool checked = false;
+    comSetting([&checked](CComSetting &window) {
+        checked = window.traceAction()->isChecked();
+        window.traceAction()->trigger();
+    });
+    QVERIFY(checked);
+    QVERIFY(!m_window->comSettingCommands().traceOn());
+    QVERIFY(!m_window->session().isTracing());
+    QVERIFY(m_dialogs.told.isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowComSetting)
+#include "tst_mainwindowcomsetting.moc"
