@@ -30,6 +30,14 @@ int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::ui
     return count + 6;
 }
 
+std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
+                                      std::span<const std::uint8_t> data)
+{
+    FrameBytes frame{};
+    const int size = encodeFrame(command, flag, data, frame);
+    return {frame.begin(), frame.begin() + size};
+}
+
 FrameError readFrame(ByteSource &source, ReceivedFrame &frame)
 {
     std::uint8_t byte = 0;

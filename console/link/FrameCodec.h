@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace orbanex {
 
@@ -54,6 +55,9 @@ using FrameBytes = std::array<std::uint8_t, kFrameBufferBytes>;
 // the data exceeds kMaxTxDataBytes (nothing is written then).
 int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data,
                 FrameBytes &out);
+// The same as a byte vector; empty when the data is too long.
+std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
+                                      std::span<const std::uint8_t> data);
 
 // Reads one frame, one byte per read. A bad start byte, a missing byte or a bad
 // checksum fails with the consumed bytes gone: the next call starts afresh and

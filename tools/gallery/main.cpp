@@ -33,10 +33,13 @@ void settle()
 }
 
 // The picture as it stands on screen (not a fresh repaint), so animation
-// frames drawn at once by the widgets are kept.
+// frames drawn at once by the widgets are kept. The headless platform grabs
+// scaled windows at the wrong size, so those are drawn afresh instead (the
+// work bars then show their empty track).
 QPixmap shotOf(QWidget *window)
 {
-    if (QScreen *screen = window->screen()) {
+    QScreen *screen = window->screen();
+    if (screen && qFuzzyCompare(window->devicePixelRatioF(), 1.0)) {
         QPixmap pixmap = screen->grabWindow(window->winId());
         if (!pixmap.isNull())
             return pixmap;

@@ -28,6 +28,8 @@ struct UnitStatus {
 
     // The data of an 'A' reply: six bytes, an optional text, then '^'.
     static std::optional<UnitStatus> parse(QByteArrayView data);
+
+    bool operator==(const UnitStatus &) const = default;
 };
 
 } // namespace simunit

@@ -1,0 +1,181 @@
+// The termios serial port: open failures carry the system's text and leak nothing,
+// and an opened terminal is put into the link's raw 57600 8N1 mode with stale input gone.
+#include "TermiosPort.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+using namespace orbanex;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+int openDescriptorCount()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size());
+}
+
+struct Pty {
+    Pty()
+    {
+        char name[128] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0)
+            path = name;
+    }
+    ~Pty()
+    {
+        if (master >= 0)
+            ::close(master);
+        if (slave >= 0)
+            ::close(slave);
+    }
+    int master = -1;
+    int slave = -1;
+    std::string path;
+};
+
+bool readAll(int fd, std::size_t count, Bytes &out)
+{
+    out.clear();
+    std::uint8_t buffer[256];
+    while (out.size() < count) {
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, count - out.size()));
+        if (got <= 0)
+            return false;
+        out.insert(out.end(), buffer, buffer + got);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestTermiosPort : public QObject {
+    Q_OBJECT
+private slots:
+    void failedOpensLeaveNothingOpen_data();
+    void failedOpensLeaveNothingOpen();
+    void terminalIsSetUpForTheLink();
+    void bytesTravelBothWays();
+    void readWaitsAtMostTheByteTimeout();
+    void secondOpenIsRefused();
+};
+
+void TestTermiosPort::failedOpensLeaveNothingOpen_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("error");
+    QTest::newRow("missing device") << "/dev/orbanex-no-such-tty" << ENOENT;
+    QTest::newRow("not a terminal") << "/dev/null" << ENOTTY;
+    QTest::newRow("a folder") << "/" << EISDIR;
+}
+
+void TestTermiosPort::failedOpensLeaveNothingOpen()
+{
+    QFETCH(QString, path);
+    QFETCH(int, error);
+    const int before = openDescriptorCount();
+    TermiosPort port;
+    QVERIFY(!port.open(path.toStdString()));
+    QVERIFY(!port.isOpen());
+    QCOMPARE(QString::fromStdString(port.errorText()), QString::fromStdString(systemErrorText(error)));
+    QVERIFY(!port.errorText().empty());
+    QCOMPARE(openDescriptorCount(), before);
+    QVERIFY(port.close());
+}
+
+void TestTermiosPort::terminalIsSetUpForTheLink()
+{
+    Pty pty;
+    QVERIFY(!pty.path.empty());
+    termios before{};
+    QVERIFY(::tcgetattr(pty.slave, &before) == 0);
+    cfsetispeed(&before, B9600);
+    cfsetospeed(&before, B9600);
+    before.c_cflag = (before.c_cflag & ~tcflag_t(CSIZE)) | CS7 | PARENB | CSTOPB | HUPCL | CLOCAL;
+    before.c_iflag |= ICRNL | IXON | IXOFF | ISTRIP;
+    before.c_oflag |= OPOST;
+    before.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    QVERIFY(::tcsetattr(pty.slave, TCSANOW, &before) == 0);
+    QVERIFY(::write(pty.master, "stale\n", 6) == 6);
+
+    TermiosPort port;
+    QVERIFY2(port.open(pty.path), port.errorText().c_str());
+    termios after{};
+    QVERIFY(::tcgetattr(pty.slave, &after) == 0);
+    QCOMPARE(cfgetispeed(&after), speed_t(B57600));
+    QCOMPARE(cfgetospeed(&after), speed_t(B57600));
+    QCOMPARE(after.c_cflag & CSIZE, tcflag_t(CS8));
+    QCOMPARE(after.c_cflag & (PARENB | CSTOPB), tcflag_t(0));
+    QVERIFY(after.c_cflag & CREAD);
+    QCOMPARE(after.c_iflag & (ICRNL | IXON | IXOFF | ISTRIP), tcflag_t(0));
+    QCOMPARE(after.c_oflag & OPOST, tcflag_t(0));
+    QCOMPARE(after.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), tcflag_t(0));
+    // Modem-line settings stay as found.
+    QCOMPARE(after.c_cflag & (HUPCL | CLOCAL), tcflag_t(HUPCL | CLOCAL));
+
+    // Whatever waited before the open was discarded.
+    std::uint8_t byte = 0;
+    QVERIFY(::write(pty.master, "\x00", 1) == 1);
+    QVERIFY(port.readByte(byte));
+    QCOMPARE(byte, std::uint8_t(0));
+}
+
+void TestTermiosPort::bytesTravelBothWays()
+{
+    Pty pty;
+    TermiosPort port;
+    QVERIFY(port.open(pty.path));
+    // Bytes a cooked terminal would change or swallow: CR, LF, XON, XOFF, DEL, 0xFF.
+    const Bytes frame = encodeFrame('E', 2, Bytes{0x0D, 0x0A, 0x11, 0x13, 0x7F, 0xFF, 0x00, 0x03});
+    QVERIFY(::write(pty.master, frame.data(), frame.size()) == ssize_t(frame.size()));
+    ReceivedFrame received;
+    QCOMPARE(readFrame(port, received), FrameError::None);
+    QCOMPARE(received.rxLength, 8);
+    QCOMPARE(received.rxData[2], std::uint8_t(0x11));
+
+    const Bytes reply = encodeFrame('K', 1, {});
+    QVERIFY(port.write(reply));
+    Bytes echoed;
+    QVERIFY(readAll(pty.master, reply.size(), echoed));
+    QCOMPARE(echoed, reply);
+
+    QVERIFY(port.close());
+    QVERIFY(!port.isOpen());
+    std::uint8_t byte = 0;
+    QVERIFY(!port.readByte(byte));
+    QVERIFY(!port.write(reply));
+}
+
+void TestTermiosPort::readWaitsAtMostTheByteTimeout()
+{
+    Pty pty;
+    TermiosPort port;
+    QVERIFY(port.open(pty.path));
+    QElapsedTimer clock;
+    clock.start();
+    std::uint8_t byte = 0;
+    QVERIFY(!port.readByte(byte));
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= kByteTimeoutMs - 50 && waited < 4 * kByteTimeoutMs, qPrintable(QString::number(waited)));
+}
+
+void TestTermiosPort::secondOpenIsRefused()
+{
+    if (::geteuid() == 0)
+        QSKIP("a privileged process may open an exclusive terminal twice; run unprivileged to check TIOCEXCL");
+    Pty pty;
+    TermiosPort first;
+    QVERIFY(first.open(pty.path));
+    TermiosPort second;
+    QVERIFY(!second.open(pty.path));
+    QCOMPARE(second.errorText(), systemErrorText(EBUSY));
+}
+
+QTEST_GUILESS_MAIN(TestTermiosPort)
+#include "tst_termiosport.moc"

@@ -1,0 +1,367 @@
+// CKiroButton and CKiroSysButton: what a release tells the parent and in which order, toggling, and the drawn looks.
+#include "kirobutton.h"
+#include "kiromessages.h"
+#include "kirosysbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+struct Message {
+    int message;
+    quintptr wParam;
+    int buttonStateThen;
+
+    friend bool operator==(const Message &, const Message &) = default;
+};
+
+// A parent that records every message its children send it.
+class Recorder : public QWidget, public CKiroMessageTarget
+{
+public:
+    QList<Message> received;
+
+    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr) override
+    {
+        const auto *button = qobject_cast<CKiroButtonBase *>(sender);
+        received.append({message, wParam, button ? button->state() : 0});
+        return 0;
+    }
+};
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void hover(QWidget *button)
+{
+    sendMouse(button, QEvent::MouseMove, button->rect().center(), Qt::NoButton, Qt::NoButton);
+}
+
+void press(QWidget *button)
+{
+    sendMouse(button, QEvent::MouseButtonPress, button->rect().center(), Qt::LeftButton, Qt::LeftButton);
+}
+
+void releaseAt(QWidget *button, QPoint at)
+{
+    sendMouse(button, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+QIcon solidIcon(const QColor &color, QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+const QColor Orange(255, 128, 64);
+constexpr int Command = 77;
+constexpr quint32 KeyCode = 0x123456;
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Message>)
+
+class TestKiroButton : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void releaseNotifiesBeforeTheClick_data();
+    void releaseNotifiesBeforeTheClick();
+    void otherButtonsAndKeyboardSendNoNotification();
+    void toggleFlipsOnEveryPress_data();
+    void toggleFlipsOnEveryPress();
+    void messageBoxButtonShowsItsFaceOnlyWhenHot();
+    void iconIsCentredInItsBox_data();
+    void iconIsCentredInItsBox();
+    void facesStepTheirColours_data();
+    void facesStepTheirColours();
+    void sysButtonGlyphsByState_data();
+    void sysButtonGlyphsByState();
+    void sysButtonClickReachesParent();
+};
+
+void TestKiroButton::releaseNotifiesBeforeTheClick_data()
+{
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<bool>("releasedOver");
+    QTest::addColumn<QList<Message>>("expected");
+
+    const Message click{kiro::WM_COMMAND, Command, CKiroButtonBase::Hot};
+    const Message key{kiro::WM_KEY_PRESS, KeyCode, CKiroButtonBase::Hot};
+    const Message choice{kiro::WM_CHOICE_NEXT, 0, CKiroButtonBase::Hot};
+
+    QTest::newRow("OK button 1024") << quint32(1024) << true << QList<Message>{click};
+    QTest::newRow("OK button 1024 released off") << quint32(1024) << false << QList<Message>{};
+    QTest::newRow("key 9216") << quint32(9216) << true << QList<Message>{key, click};
+    QTest::newRow("key 9216 released off") << quint32(9216) << false << QList<Message>{key};
+    QTest::newRow("key with icon 8204") << quint32(8204) << true << QList<Message>{key, click};
+    QTest::newRow("key with icon 8204 released off") << quint32(8204) << false << QList<Message>{key};
+    QTest::newRow("Change 4104") << quint32(4104) << true << QList<Message>{choice, click};
+    QTest::newRow("Change 4104 released off") << quint32(4104) << false << QList<Message>{choice};
+    QTest::newRow("both bits: choice wins") << quint32(4096 | 8192) << true << QList<Message>{choice, click};
+    QTest::newRow("toggle key 64+8192") << quint32(64 | 8192) << true << QList<Message>{key, click};
+}
+
+void TestKiroButton::releaseNotifiesBeforeTheClick()
+{
+    QFETCH(quint32, flags);
+    QFETCH(bool, releasedOver);
+    QFETCH(QList<Message>, expected);
+
+    Recorder parent;
+    parent.resize(300, 200);
+    auto *button = new CKiroButton;
+    button->Create(QStringLiteral("Key"), flags, QRect(50, 50, 100, 40), &parent, Command);
+    button->SetKeyCode(KeyCode);
+    parent.show();
+
+    hover(button);
+    press(button);
+    QVERIFY(parent.received.isEmpty());
+    const QPoint off(-30, -30);
+    if (!releasedOver)
+        sendMouse(button, QEvent::MouseMove, off, Qt::NoButton, Qt::LeftButton);
+    releaseAt(button, releasedOver ? button->rect().center() : off);
+    QCOMPARE(parent.received, expected);
+}
+
+void TestKiroButton::otherButtonsAndKeyboardSendNoNotification()
+{
+    Recorder parent;
+    parent.resize(300, 200);
+    auto *button = new CKiroButton;
+    button->Create(QStringLiteral("Key"), 9216, QRect(50, 50, 100, 40), &parent, Command);
+    parent.show();
+
+    const QPoint centre = button->rect().center();
+    sendMouse(button, QEvent::MouseButtonPress, centre, Qt::RightButton, Qt::RightButton);
+    sendMouse(button, QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton);
+    QVERIFY(parent.received.isEmpty());
+
+    // A click by keyboard is a click only: the key code goes out on mouse releases.
+    button->click();
+    QCOMPARE(parent.received, (QList<Message>{{kiro::WM_COMMAND, Command, CKiroButtonBase::Normal}}));
+}
+
+void TestKiroButton::toggleFlipsOnEveryPress_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("toggled");
+    QTest::addColumn<int>("keyPresses");
+
+    QTest::newRow("one click") << QStringList{"press", "release"} << true << 1;
+    QTest::newRow("two clicks") << QStringList{"press", "release", "press", "release"} << false << 2;
+    QTest::newRow("double click: its second click is a press")
+        << QStringList{"press", "release", "double", "release"} << false << 2;
+    QTest::newRow("held, not yet released") << QStringList{"press"} << true << 0;
+    QTest::newRow("pressed and released off") << QStringList{"press", "release off"} << true << 1;
+}
+
+void TestKiroButton::toggleFlipsOnEveryPress()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, toggled);
+    QFETCH(int, keyPresses);
+
+    Recorder parent;
+    parent.resize(300, 200);
+    auto *button = new CKiroButton;
+    button->Create(QStringLiteral("Toggle"), CKiroButton::Toggle | CKiroButton::SendKeyPress,
+                   QRect(50, 50, 100, 40), &parent, Command);
+    parent.show();
+
+    const QPoint centre = button->rect().center();
+    for (const QString &event : events) {
+        if (event == QLatin1String("press"))
+            press(button);
+        else if (event == QLatin1String("double"))
+            sendMouse(button, QEvent::MouseButtonDblClick, centre, Qt::LeftButton, Qt::LeftButton);
+        else if (event == QLatin1String("release"))
+            releaseAt(button, centre);
+        else
+            releaseAt(button, QPoint(-5, -5));
+    }
+    QCOMPARE(button->toggled(), toggled);
+    const auto keys = std::count_if(parent.received.cbegin(), parent.received.cend(),
+                                    [](const Message &m) { return m.message == kiro::WM_KEY_PRESS; });
+    QCOMPARE(int(keys), keyPresses);
+}
+
+void TestKiroButton::messageBoxButtonShowsItsFaceOnlyWhenHot()
+{
+    QWidget parent;
+    parent.resize(300, 100);
+    auto *button = new CKiroButton;
+    button->Create(QString(), CKiroButton::Frame | CKiroButton::HideInNormal, QRect(10, 10, 190, 30), &parent, 1);
+    button->SetBackColor(QColor(25, 25, 25));
+    button->SetFrameColors(QColor(200, 200, 200), QColor(200, 200, 200), QColor(100, 100, 100),
+                           QColor(100, 100, 100), QColor(100, 100, 100));
+    button->setFocusPolicy(Qt::NoFocus);
+    parent.show();
+
+    QImage normal = button->grab().toImage();
+    QCOMPARE(normal.pixelColor(95, 15), QColor(25, 25, 25));
+    QCOMPARE(normal.pixelColor(0, 15), QColor(100, 100, 100));
+    QCOMPARE(normal.pixelColor(1, 15), QColor(100, 100, 100));
+
+    hover(button);
+    QImage hot = button->grab().toImage();
+    QCOMPARE(hot.pixelColor(0, 15), QColor(200, 200, 200));
+    QCOMPARE(hot.pixelColor(95, 15), Orange); // raised face, inset by the outline
+    QCOMPARE(hot.pixelColor(95, 7), QColor(255, 134, 73));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QCOMPARE(button->grab().toImage(), normal);
+}
+
+void TestKiroButton::iconIsCentredInItsBox_data()
+{
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("normal: place 1") << "normal" << QColor(Qt::green) << 5;
+    QTest::newRow("hot: place 3") << "hot" << QColor(Qt::blue) << 5;
+    QTest::newRow("pushed: place 2, shifted by 2") << "pushed" << QColor(Qt::magenta) << 7;
+}
+
+void TestKiroButton::iconIsCentredInItsBox()
+{
+    QFETCH(QString, look);
+    QFETCH(QColor, color);
+    QFETCH(int, left);
+
+    QWidget parent;
+    parent.resize(100, 100);
+    auto *button = new CKiroButton;
+    // "info": flags 12, 45 pixels wide, a 40-pixel icon in a 50-pixel box.
+    button->Create(QStringLiteral("info"), 12, QRect(0, 0, 45, 50), &parent, 105);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->SetIcons(solidIcon(Qt::green, {40, 40}), 40, 40, solidIcon(Qt::magenta, {40, 40}), 40, 40,
+                     solidIcon(Qt::blue, {40, 40}), 40, 40);
+    parent.show();
+    if (look != QLatin1String("normal"))
+        hover(button);
+    if (look == QLatin1String("pushed"))
+        press(button);
+
+    const QImage image = button->grab().toImage();
+    int first = -1;
+    for (int x = 0; x < image.width() && first < 0; ++x) {
+        if (image.pixelColor(x, 25) == color)
+            first = x;
+    }
+    QCOMPARE(first, left);
+    QCOMPARE(image.pixelColor(44, 25), color); // the icon runs past the button's right edge
+}
+
+void TestKiroButton::facesStepTheirColours_data()
+{
+    QTest::addColumn<bool>("pushed");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("expected");
+
+    // Raised face in RGB(255,128,64) on (0, 0, 100, 40).
+    QTest::newRow("raised fill") << false << QPoint(50, 20) << Orange;
+    QTest::newRow("raised top, first line") << false << QPoint(50, 5) << QColor(255, 134, 73);
+    QTest::newRow("raised top, sixth line") << false << QPoint(50, 0) << QColor(255, 160, 112);
+    QTest::newRow("raised bottom, first line") << false << QPoint(50, 35) << QColor(229, 115, 57);
+    QTest::newRow("raised bottom, fifth line") << false << QPoint(50, 39) << QColor(149, 73, 36);
+    QTest::newRow("raised left, sixth line") << false << QPoint(0, 20) << QColor(134, 65, 32);
+    QTest::newRow("raised right, fifth line") << false << QPoint(99, 20) << QColor(255, 155, 105);
+    // Sunken: from the colour darkened by 15 %.
+    QTest::newRow("sunken fill") << true << QPoint(50, 20) << QColor(216, 108, 54);
+    QTest::newRow("sunken top, first line") << true << QPoint(50, 5) << QColor(194, 97, 48);
+    QTest::newRow("sunken top, sixth line") << true << QPoint(50, 0) << QColor(113, 56, 27);
+}
+
+void TestKiroButton::facesStepTheirColours()
+{
+    QFETCH(bool, pushed);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, expected);
+
+    QWidget parent;
+    parent.resize(200, 100);
+    auto *button = new CKiroButton;
+    button->Create(QString(), CKiroButton::NormalFace, QRect(0, 0, 100, 40), &parent, 1);
+    parent.show();
+    if (pushed) {
+        hover(button);
+        press(button);
+    }
+    QCOMPARE(button->grab().toImage().pixelColor(pixel), expected);
+}
+
+void TestKiroButton::sysButtonGlyphsByState_data()
+{
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<QString>("look");
+    QTest::addColumn<QPoint>("glyphPixel");
+    QTest::addColumn<QColor>("glyphColor");
+    QTest::addColumn<QColor>("cornerColor");
+
+    const QColor band(255, 128, 64);
+    const QColor dark(40, 40, 40);
+    const QColor grey(100, 100, 100);
+    // Popup band colours on a 15-pixel button.
+    QTest::newRow("close, normal") << 512 << "normal" << QPoint(2, 2) << grey << band;
+    QTest::newRow("close, hot") << 512 << "hot" << QPoint(2, 2) << dark << dark;
+    QTest::newRow("close, pushed: glyph in band colour") << 512 << "pushed" << QPoint(2, 2) << band << dark;
+    QTest::newRow("close, held outside") << 512 << "outside" << QPoint(2, 2) << dark << dark;
+    QTest::newRow("close, end point not drawn") << 512 << "normal" << QPoint(12, 12) << band << band;
+    QTest::newRow("minimise, normal") << 1 << "normal" << QPoint(2, 10) << grey << band;
+    QTest::newRow("minimise, second line") << 1 << "normal" << QPoint(12, 11) << grey << band;
+    QTest::newRow("maximise, single pixel") << 2 << "hot" << QPoint(5, 4) << dark << dark;
+}
+
+void TestKiroButton::sysButtonGlyphsByState()
+{
+    QFETCH(int, glyph);
+    QFETCH(QString, look);
+    QFETCH(QPoint, glyphPixel);
+    QFETCH(QColor, glyphColor);
+    QFETCH(QColor, cornerColor);
+
+    QWidget parent;
+    parent.resize(100, 100);
+    auto *button = new CKiroSysButton;
+    button->Create(glyph, 10, 10, 15, &parent, 101);
+    button->SetBackColor(QColor(255, 128, 64));
+    button->SetGlyphColors(QColor(40, 40, 40), QColor(255, 128, 64), QColor(100, 100, 100), QColor(40, 40, 40));
+    parent.show();
+    if (look != QLatin1String("normal"))
+        hover(button);
+    if (look == QLatin1String("pushed") || look == QLatin1String("outside"))
+        press(button);
+    if (look == QLatin1String("outside"))
+        sendMouse(button, QEvent::MouseMove, QPoint(-10, -10), Qt::NoButton, Qt::LeftButton);
+
+    const QImage image = button->grab().toImage();
+    QCOMPARE(image.pixelColor(glyphPixel), glyphColor);
+    QCOMPARE(image.pixelColor(0, 0), cornerColor);
+}
+
+void TestKiroButton::sysButtonClickReachesParent()
+{
+    Recorder parent;
+    parent.resize(100, 100);
+    auto *button = new CKiroSysButton;
+    button->Create(CKiroSysButton::Close, 10, 10, 15, &parent, 101);
+    parent.show();
+    hover(button);
+    press(button);
+    releaseAt(button, button->rect().center());
+    QCOMPARE(parent.received, (QList<Message>{{kiro::WM_COMMAND, 101, CKiroButtonBase::Hot}}));
+}
+
+QTEST_MAIN(TestKiroButton)
+#include "tst_kirobutton.moc"

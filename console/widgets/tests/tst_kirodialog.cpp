@@ -1,0 +1,254 @@
+// CKiroDialog's results, minimising and dragging by the band, and how CKiroStatic lays out its text.
+#include "kirodialog.h"
+#include "kirostatic.h"
+#include "kirosysbutton.h"
+#include "labeltext.h"
+
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void clickButton(QWidget *button)
+{
+    const QPoint centre = button->rect().center();
+    sendMouse(button, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+    sendMouse(button, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(button, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+}
+
+using Action = std::function<void(CKiroDialog *)>;
+
+// Runs the dialog modally and does `action` once it is on screen.
+int runModal(CKiroDialog &dialog, const Action &action)
+{
+    QTimer::singleShot(0, &dialog, [&dialog, action] {
+        QTRY_VERIFY(dialog.isVisible());
+        action(&dialog);
+        // A failed action must not leave the test waiting in the modal loop.
+        if (dialog.isVisible() && !dialog.isMinimized())
+            dialog.done(-1);
+    });
+    return dialog.DoModal();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(QList<LabelLine>)
+
+class TestKiroDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void doModalResults_data();
+    void doModalResults();
+    void minimisingAModalDialogMinimisesItsOwner_data();
+    void minimisingAModalDialogMinimisesItsOwner();
+    void systemButtonsSitInTheBand_data();
+    void systemButtonsSitInTheBand();
+    void dragStartsOnlyInTheBand_data();
+    void dragStartsOnlyInTheBand();
+    void dragMovesTheWindowWithThePointer();
+    void labelLayout_data();
+    void labelLayout();
+    void labelDrawsEachLineBelowTheLast();
+};
+
+void TestKiroDialog::doModalResults_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("result");
+
+    const auto command = [](int id) {
+        return Action([id](CKiroDialog *d) { d->onKiroMessage(nullptr, kiro::WM_COMMAND, quintptr(id), 0); });
+    };
+    const auto key = [](Qt::Key k) { return Action([k](CKiroDialog *d) { QTest::keyClick(d, k); }); };
+
+    QTest::newRow("command 1") << command(1) << 1;
+    QTest::newRow("command 2") << command(2) << 2;
+    QTest::newRow("command 101") << command(101) << 2;
+    QTest::newRow("close button") << Action([](CKiroDialog *d) { clickButton(d->closeButton()); }) << 2;
+    QTest::newRow("Enter") << key(Qt::Key_Return) << 1;
+    QTest::newRow("Escape") << key(Qt::Key_Escape) << 2;
+    QTest::newRow("window closed") << Action([](CKiroDialog *d) { d->close(); }) << 2;
+}
+
+void TestKiroDialog::doModalResults()
+{
+    QFETCH(Action, action);
+    QFETCH(int, result);
+
+    CKiroDialog dialog(nullptr, true);
+    dialog.resize(300, 150);
+    QCOMPARE(runModal(dialog, action), result);
+    QVERIFY(!dialog.isModalRun());
+}
+
+void TestKiroDialog::minimisingAModalDialogMinimisesItsOwner_data()
+{
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("modal") << true;
+    QTest::newRow("modeless") << false;
+}
+
+void TestKiroDialog::minimisingAModalDialogMinimisesItsOwner()
+{
+    QFETCH(bool, modal);
+
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    CKiroDialog dialog(&owner, true);
+    dialog.resize(300, 150);
+    bool ownerMinimised = false;
+    const Action minimise = [&ownerMinimised, &owner](CKiroDialog *d) {
+        clickButton(d->minimiseButton());
+        QVERIFY(d->isMinimized());
+        ownerMinimised = owner.isMinimized();
+        d->done(kiro::IDOK);
+    };
+    if (modal) {
+        runModal(dialog, minimise);
+    } else {
+        dialog.show();
+        minimise(&dialog);
+    }
+    QCOMPARE(ownerMinimised, modal);
+}
+
+void TestKiroDialog::systemButtonsSitInTheBand_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("with system buttons") << true;
+    QTest::newRow("transport pad: without") << false;
+}
+
+void TestKiroDialog::systemButtonsSitInTheBand()
+{
+    QFETCH(bool, shown);
+
+    CKiroDialog dialog(nullptr, shown);
+    dialog.resize(300, 150);
+    dialog.show();
+    QVERIFY(dialog.closeButton() && dialog.minimiseButton());
+    QCOMPARE(dialog.closeButton()->geometry(), QRect(279, 5, 15, 15));
+    QCOMPARE(dialog.minimiseButton()->geometry(), QRect(260, 5, 15, 15));
+    QCOMPARE(dialog.closeButton()->isVisible(), shown);
+    QCOMPARE(dialog.minimiseButton()->isVisible(), shown);
+
+    dialog.resize(400, 150);
+    QCOMPARE(dialog.closeButton()->geometry().topLeft(), QPoint(379, 5));
+}
+
+void TestKiroDialog::dragStartsOnlyInTheBand_data()
+{
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("y 0") << 0 << true;
+    QTest::newRow("y 24, last band row") << 24 << true;
+    QTest::newRow("y 25, below the band") << 25 << false;
+}
+
+void TestKiroDialog::dragStartsOnlyInTheBand()
+{
+    QFETCH(int, y);
+    QFETCH(bool, drags);
+
+    CKiroDialog dialog(nullptr, true);
+    dialog.resize(300, 150);
+    dialog.show();
+    sendMouse(&dialog, QEvent::MouseButtonPress, {100, y}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(dialog.isDragging(), drags);
+    sendMouse(&dialog, QEvent::MouseButtonRelease, {100, y}, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!dialog.isDragging());
+}
+
+void TestKiroDialog::dragMovesTheWindowWithThePointer()
+{
+    CKiroDialog dialog(nullptr, true);
+    dialog.setGeometry(100, 100, 300, 150);
+    dialog.show();
+    const QPoint start = dialog.pos();
+    sendMouse(&dialog, QEvent::MouseButtonPress, {50, 10}, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&dialog, QEvent::MouseMove, {80, 30}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(dialog.pos(), start + QPoint(30, 20));
+    sendMouse(&dialog, QEvent::MouseButtonRelease, {50, 10}, Qt::LeftButton, Qt::NoButton);
+    sendMouse(&dialog, QEvent::MouseMove, {90, 40}, Qt::NoButton, Qt::NoButton);
+    QCOMPARE(dialog.pos(), start + QPoint(30, 20));
+}
+
+void TestKiroDialog::labelLayout_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<LabelLine>>("lines");
+
+    QTest::newRow("plain") << "Orbanex ready..." << QList<LabelLine>{{"Orbanex ready...", {}}};
+    QTest::newRow("CR LF, LF and CR each break")
+        << "one\r\ntwo\nthree\rfour" << QList<LabelLine>{{"one", {}}, {"two", {}}, {"three", {}}, {"four", {}}};
+    QTest::newRow("empty line kept") << "a\n\nb" << QList<LabelLine>{{"a", {}}, {"", {}}, {"b", {}}};
+    QTest::newRow("& underlines the next character") << "&File" << QList<LabelLine>{{"File", {0}}};
+    QTest::newRow("&& shows one &") << "Save && Exit" << QList<LabelLine>{{"Save & Exit", {}}};
+    QTest::newRow("&&& is & then an underlined character")
+        << "a&&&b" << QList<LabelLine>{{"a&b", {2}}};
+    QTest::newRow("every prefix underlines") << "&a &b" << QList<LabelLine>{{"a b", {0, 2}}};
+    QTest::newRow("& at the end shows nothing") << "end&" << QList<LabelLine>{{"end", {}}};
+    QTest::newRow("& before a line break") << "x&\ny" << QList<LabelLine>{{"x", {}}, {"y", {}}};
+    QTest::newRow("200 characters: first 198")
+        << QString(200, u'x') << QList<LabelLine>{{QString(198, u'x'), {}}};
+    QTest::newRow("limit counts the text before prefixes")
+        << QString(QStringLiteral("&&")).repeated(100) << QList<LabelLine>{{QString(99, u'&'), {}}};
+    QTest::newRow("limit cuts a line break off")
+        << QString(198, u'y') + QStringLiteral("\nz") << QList<LabelLine>{{QString(198, u'y'), {}}};
+}
+
+void TestKiroDialog::labelLayout()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<LabelLine>, lines);
+    QCOMPARE(layoutLabelText(text), lines);
+}
+
+void TestKiroDialog::labelDrawsEachLineBelowTheLast()
+{
+    QWidget parent;
+    parent.resize(300, 100);
+    auto *label = new CKiroStatic;
+    label->Create(QStringLiteral("I\nI"), QRect(0, 0, 200, 60), &parent);
+    parent.show();
+
+    const QImage image = label->grab().toImage();
+    const QColor back(60, 60, 60);
+    QList<int> inkRows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (image.pixelColor(x, y) != back) {
+                inkRows.append(y);
+                break;
+            }
+        }
+    }
+    QVERIFY(!inkRows.isEmpty());
+    // Two separate runs of rows with ink, the second a line height below the first.
+    int runs = 1;
+    for (int i = 1; i < inkRows.size(); ++i)
+        runs += inkRows[i] != inkRows[i - 1] + 1;
+    QCOMPARE(runs, 2);
+    QCOMPARE(image.pixelColor(199, 59), back);
+    QVERIFY(inkRows.first() < QFontMetrics(label->labelFont()).height());
+}
+
+QTEST_MAIN(TestKiroDialog)
+#include "tst_kirodialog.moc"

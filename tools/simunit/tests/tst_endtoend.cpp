@@ -1,0 +1,404 @@
+// The console's real reader thread serves the simulated unit over a real pseudo-terminal: handshake, menu upload, file store and fetch, and a noisy line.
+#include "DemoScenario.h"
+#include "DeviceSession.h"
+#include "PtyLine.h"
+#include "RecordingEventSink.h"
+#include "SimulatedUnit.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+#include <mutex>
+
+using namespace orbanex;
+using namespace simunit;
+
+namespace {
+
+constexpr int kNoReplyWaitMs = 300;
+// Longer than the console's per-byte timeout, so a reader stuck inside a damaged
+// frame gives up before the next frame starts.
+constexpr int kResyncQuietMs = kByteTimeoutMs + 200;
+
+QByteArray hex(const char *digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+// Every byte value, and the start pair 00 0A inside the data now and then.
+QByteArray fileContents(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 256) & 0xFF);
+    for (int i = 0; i + 1 < size; i += 97) {
+        bytes[i] = '\x00';
+        bytes[i + 1] = '\x0A';
+    }
+    return bytes;
+}
+
+// Stands in for the console window: records the device events and answers the file
+// requests at once, the way a user picking a file would ('o' opens `fileToOpen`,
+// 's' keeps what would be written to disk).
+class WindowStandIn : public RecordingEventSink {
+public:
+    explicit WindowStandIn(DeviceSession &session) : m_session(session) {}
+
+    void offerFile(const QByteArray &name, const QByteArray &contents)
+    {
+        std::lock_guard lock(m_mutex);
+        m_offeredName = name;
+        m_offered = contents;
+    }
+    QByteArray saved() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_saved;
+    }
+
+    void post(DeviceEvent event, qintptr wParam, qintptr lParam) override
+    {
+        RecordingEventSink::post(event, wParam, lParam);
+        if (event != WM_DEV_REQUEST)
+            return;
+        std::lock_guard lock(m_mutex);
+        m_session.updateModels([this](SessionModels &models) {
+            const int letter = models.request.requestLetter();
+            if (letter == 'o' && models.file.load(m_offered, m_offeredName))
+                models.status.bytes.requestState = 2;
+            if (letter == 's') {
+                const auto contents = models.file.contents();
+                m_saved = QByteArray(reinterpret_cast<const char *>(contents.data()), qsizetype(contents.size()));
+                models.status.bytes.requestState = 2;
+            }
+        });
+    }
+
+private:
+    DeviceSession &m_session;
+    mutable std::mutex m_mutex;
+    QByteArray m_offeredName;
+    QByteArray m_offered;
+    QByteArray m_saved;
+};
+
+// A console session with its reader running on the slave side of a fresh pair, and
+// the simulated unit on the master side.
+struct Rig {
+    PtyLine line;
+    std::unique_ptr<DeviceSession> session;
+    std::unique_ptr<WindowStandIn> window;
+    std::unique_ptr<SimulatedUnit> unit;
+
+    bool start()
+    {
+        if (!line.open())
+            return false;
+        session = std::make_unique<DeviceSession>();
+        window = std::make_unique<WindowStandIn>(*session);
+        unit = std::make_unique<SimulatedUnit>(line);
+        if (!session->OpenDevice(line.slavePath().toStdString()))
+            return false;
+        session->setNotifyWindow(window.get());
+        session->StartReader();
+        return line.waitForConsole(2000);
+    }
+
+    ~Rig()
+    {
+        if (session) {
+            session->ClosePort();
+            session->setNotifyWindow(nullptr);
+        }
+    }
+};
+
+std::vector<RecordingEventSink::Record> eventsOf(const WindowStandIn &window, DeviceEvent event)
+{
+    std::vector<RecordingEventSink::Record> found;
+    for (const auto &record : window.records()) {
+        if (record.event == event)
+            found.push_back(record);
+    }
+    return found;
+}
+
+} // namespace
+
+class EndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup() { m_rig.reset(); }
+
+    void openingSequence();
+    void menuUpload_data();
+    void menuUpload();
+    void fetchInChunks();
+    void storeAndReadBack_data();
+    void storeAndReadBack();
+    void noisyLine_data();
+    void noisyLine();
+    void damagedFrameResent();
+    void reopenedPort();
+
+private:
+    SimulatedUnit &unit() { return *m_rig->unit; }
+    DeviceSession &session() { return *m_rig->session; }
+
+    std::unique_ptr<Rig> m_rig;
+};
+
+void EndToEnd::init()
+{
+    m_rig = std::make_unique<Rig>();
+    if (!m_rig->start())
+        QSKIP(qPrintable("no pseudo-terminal for the console: " + m_rig->line.errorText()
+                         + QString::fromStdString(m_rig->session ? m_rig->session->openErrorText() : std::string())));
+}
+
+void EndToEnd::openingSequence()
+{
+    QCOMPARE(unit().hello(128), SimulatedUnit::HelloResult::Answered);
+    QCOMPARE(unit().last().replyBytes, hex("000a0248014b"));
+    QCOMPARE(session().maxReply(), 128);
+
+    // A repeated hello before the session started gets no answer and changes nothing.
+    unit().setReplyTimeout(kNoReplyWaitMs);
+    QCOMPARE(unit().hello(100), SimulatedUnit::HelloResult::NoAnswer);
+    QVERIFY(unit().last().replyBytes.isEmpty());
+    QCOMPARE(session().maxReply(), 128);
+    unit().setReplyTimeout(SimulatedUnit::kDefaultReplyTimeoutMs);
+
+    const auto status = unit().status();
+    QVERIFY(status);
+    QCOMPARE(unit().last().replyBytes, hex("000a094101ffffffffffff5ea3"));
+    QVERIFY(session().sessionStarted());
+
+    // From now on 'H' is a status poll and never changes the reply size.
+    QCOMPARE(unit().hello(40), SimulatedUnit::HelloResult::SessionRunning);
+    QCOMPARE(session().maxReply(), 128);
+    QVERIFY(session().IsLinkAlive());
+    QVERIFY(m_rig->window->records().empty());
+}
+
+void EndToEnd::menuUpload_data()
+{
+    QTest::addColumn<int>("frameData");
+    QTest::newRow("full frames") << SimulatedUnit::kMaxFrameData;
+    QTest::newRow("the demo's frames") << DemoScenario::kMenuFrameData;
+    QTest::newRow("records cut everywhere") << 7;
+}
+
+void EndToEnd::menuUpload()
+{
+    QFETCH(int, frameData);
+    QCOMPARE(unit().hello(DemoScenario::kMaxReply), SimulatedUnit::HelloResult::Answered);
+    QCOMPARE(unit().status()->menuLoaded, quint8(255));
+
+    const MenuDescription menu = DemoScenario::menu();
+    const auto before = unit().journal().size();
+    QVERIFY(unit().uploadMenu(menu, frameData));
+    const auto frames = unit().journal().mid(before);
+    QCOMPARE(frames.size(), menu.frames(frameData).size());
+    QVERIFY(frames.size() > 1);
+    for (const Exchange &frame : frames) {
+        QCOMPARE(frame.sent.flag, quint8(&frame == &frames.back() ? 1 : 0));
+        QCOMPARE(frame.replyBytes, hex("000a024b014e"));
+    }
+
+    const auto status = unit().status();
+    QVERIFY(status);
+    QCOMPARE(status->menuLoaded, quint8(1));
+    const auto menuEvents = eventsOf(*m_rig->window, WM_DEV_MENU);
+    QCOMPARE(menuEvents.size(), std::size_t(1));
+    QVERIFY(!menuEvents.front().sent);
+
+    session().withModels([](const SessionModels &models) {
+        const MenuModel &parsed = models.menu;
+        // Engine > (Live data, Injectors > (Balance test, Injector codes)), Files > 2 items,
+        // Settings > 1 item, then two top-level items.
+        const QByteArray kinds = "FIFIIEEFIIEFIEII";
+        QCOMPARE(parsed.entryCount(), int(kinds.size()));
+        for (int i = 0; i < parsed.entryCount(); ++i) {
+            const int expected = kinds[i] == 'F' ? MenuEntry::Branch : kinds[i] == 'I' ? MenuEntry::Item
+                                                                                       : MenuEntry::EndOfBranch;
+            QCOMPARE(int(parsed.entry(i).kind), expected);
+        }
+        QCOMPARE(parsed.entry(0).caption(), QByteArray("Engine"));
+        QCOMPARE(parsed.entry(1).value, quint32(DemoScenario::kLiveDataPage));
+        QCOMPARE(parsed.entry(1).iconType, quint8(2));
+
+        QCOMPARE(parsed.pageCount(), 8);
+        const int live = parsed.findPage(DemoScenario::kLiveDataPage);
+        QVERIFY(live >= 0);
+        const Page &page = parsed.page(live);
+        QCOMPARE(page.autoKey, DemoScenario::autoKeyOf(DemoScenario::kLiveDataPage));
+        QCOMPARE(page.elementCount, 14);
+        const PageElement &speed = *page.elements[1];
+        QCOMPARE(speed.kind, quint8('s'));
+        QCOMPARE(speed.firstText(), QByteArray("Engine speed (rpm)"));
+        // The wire order is left, top, right, bottom.
+        QCOMPARE(speed.left, 2);
+        QCOMPARE(speed.top, 10);
+        QCOMPARE(speed.right, 60);
+        QCOMPARE(speed.bottom, 18);
+        const PageElement &freeze = *page.elements[11];
+        QCOMPARE(freeze.kind, quint8('b'));
+        QCOMPARE(freeze.keyCode, quint32(0x0B0101));
+        QCOMPARE(freeze.iconType, quint8(13));
+        QCOMPARE(page.elements[12]->iconType, quint8(0)); // no icon on the wire: 0xFF
+    });
+}
+
+void EndToEnd::fetchInChunks()
+{
+    QCOMPARE(unit().hello(64), SimulatedUnit::HelloResult::Answered);
+    const QByteArray contents = fileContents(130);
+    m_rig->window->offerFile("LOG01.FU1", contents);
+
+    const auto file = unit().fetchFile("Logs|*.fu1|", 5000);
+    QVERIFY(file);
+    QVERIFY(file->complete);
+    QCOMPARE(file->name, QByteArray("LOG01.FU1"));
+    QCOMPARE(file->declaredSize, qint64(130));
+    QCOMPARE(file->chunkSizes, (QList<int>{60, 60, 10, 0}));
+    QCOMPARE(file->bytes, contents);
+    QCOMPARE(unit().last().replyBytes, hex("000a0249014c")); // the closing empty 'I'
+
+    // Request, polls until the answer, 'Z', 'G' and four 'F' in the journal.
+    QByteArray letters;
+    for (const Exchange &exchange : unit().journal())
+        letters.append(char(exchange.sent.command));
+    QVERIFY2(letters.startsWith("HBS") && letters.endsWith("ZGFFFF"), letters.constData());
+
+    std::vector<std::pair<qintptr, qintptr>> progress;
+    for (const auto &record : eventsOf(*m_rig->window, WM_DEV_FILE_PROGRESS)) {
+        QVERIFY(!record.sent);
+        progress.emplace_back(record.wParam, record.lParam);
+    }
+    QCOMPARE(progress, (std::vector<std::pair<qintptr, qintptr>>{{130, 60}, {130, 120}, {130, 130}, {130, 0}}));
+}
+
+void EndToEnd::storeAndReadBack_data()
+{
+    QTest::addColumn<int>("maxReply");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("frameData");
+    QTest::newRow("small frames") << 64 << 1000 << 50;
+    QTest::newRow("one byte more than a frame") << 128 << SimulatedUnit::kMaxFrameData + 1
+                                                << SimulatedUnit::kMaxFrameData;
+    QTest::newRow("the whole file buffer") << 250 << 393216 << SimulatedUnit::kMaxFrameData;
+}
+
+void EndToEnd::storeAndReadBack()
+{
+    QFETCH(int, maxReply);
+    QFETCH(int, size);
+    QFETCH(int, frameData);
+    QCOMPARE(unit().hello(quint8(maxReply)), SimulatedUnit::HelloResult::Answered);
+    unit().status();
+
+    const QByteArray contents = fileContents(size);
+    const auto before = unit().journal().size();
+    QVERIFY(unit().pushFile("MAP.DATA.MAP", contents, frameData));
+    const auto frames = unit().journal().mid(before + 1); // after the 'N'
+    QCOMPARE(frames.size(), (size + frameData - 1) / frameData);
+    QCOMPARE(frames.front().sent.flag, quint8(2));
+    QCOMPARE(frames.back().sent.flag, quint8(0));
+    const auto stored = eventsOf(*m_rig->window, WM_DEV_FILE_PROGRESS);
+    QCOMPARE(stored.size(), std::size_t(frames.size()));
+    QVERIFY(stored.back().sent);
+    QCOMPARE(stored.back().wParam, qintptr(size));
+    QCOMPARE(stored.back().lParam, qintptr(size));
+
+    const auto answer = unit().storeFile("MAP.DATA.MAP", contents, "Maps|*.map|", 5000);
+    QVERIFY(answer);
+    QCOMPARE(answer->requestState, quint8(2));
+    QCOMPARE(m_rig->window->saved(), contents);
+
+    const PulledFile file = unit().pullFile();
+    QVERIFY(file.complete);
+    QCOMPARE(file.name, QByteArray("MAP.DATA.MAP"));
+    QCOMPARE(file.declaredSize, qint64(size));
+    QCOMPARE(file.bytes.size(), contents.size());
+    QVERIFY(file.bytes == contents);
+    for (int chunk : file.chunkSizes.first(file.chunkSizes.size() - 1))
+        QVERIFY(chunk > 0 && chunk <= maxReply - 4);
+}
+
+void EndToEnd::noisyLine_data()
+{
+    QTest::addColumn<QByteArray>("noise");
+    QTest::addColumn<int>("quietMs");
+    // Bytes other than 0x00 cost one failed read each; the frame right behind them is read.
+    QTest::newRow("stray bytes") << hex("55aa13fe0a") << 0;
+    QTest::newRow("wrong checksum") << hex("000a02530056") << kNoReplyWaitMs;
+    QTest::newRow("length byte 0xFF") << hex("000aff530011223344") << kResyncQuietMs;
+    QTest::newRow("length byte 1") << hex("000a015300") << kResyncQuietMs;
+    QTest::newRow("truncated frame") << hex("000a0a4b01414243") << kResyncQuietMs;
+}
+
+void EndToEnd::noisyLine()
+{
+    QFETCH(QByteArray, noise);
+    QFETCH(int, quietMs);
+    QCOMPARE(unit().hello(64), SimulatedUnit::HelloResult::Answered);
+    const auto clean = unit().status();
+    QVERIFY(clean);
+    const QByteArray cleanReply = unit().last().replyBytes;
+
+    const Exchange &damaged = unit().sendNoise(noise, quietMs);
+    QVERIFY(damaged.written);
+    QVERIFY(damaged.replyBytes.isEmpty());
+
+    // The next good frame is answered exactly as before, and the console still
+    // serves the rest of the session.
+    QVERIFY(unit().status() == clean);
+    QCOMPARE(unit().last().replyBytes, cleanReply);
+    QVERIFY(unit().sendText(9, "after the noise"));
+    QVERIFY(session().IsLinkAlive());
+    QCOMPARE(session().failCount(), 0);
+    session().withModels([](const SessionModels &models) { QCOMPARE(models.text.text(), QByteArray("after the noise")); });
+}
+
+void EndToEnd::damagedFrameResent()
+{
+    // A real unit resends a frame that got no reply; only that frame is lost.
+    QCOMPARE(unit().hello(64), SimulatedUnit::HelloResult::Answered);
+    unit().status();
+    const QByteArray contents = fileContents(300);
+    QVERIFY(unit().exchange('N', 1, "NOISY.BIN|300^").answeredWith('K'));
+    QVERIFY(unit().exchange('E', 2, contents.first(100)).answeredWith('K'));
+    QVERIFY(unit().sendWrongChecksum('E', 0, contents.sliced(100, 100), kNoReplyWaitMs).replyBytes.isEmpty());
+    QVERIFY(unit().exchange('E', 0, contents.sliced(100, 100)).answeredWith('K'));
+    QVERIFY(unit().sendBadLength(0xFF, contents.sliced(200, 20), kResyncQuietMs).replyBytes.isEmpty());
+    QVERIFY(unit().exchange('E', 0, contents.sliced(200, 100)).answeredWith('K'));
+    const PulledFile file = unit().pullFile();
+    QVERIFY(file.complete);
+    QCOMPARE(file.bytes, contents);
+}
+
+void EndToEnd::reopenedPort()
+{
+    QCOMPARE(unit().hello(100), SimulatedUnit::HelloResult::Answered);
+    QVERIFY(unit().status());
+    QCOMPARE(session().ClosePort(), 1);
+    QVERIFY(!m_rig->line.consoleAttached());
+    QVERIFY(!unit().exchange('S', 0, {}, kNoReplyWaitMs).written);
+
+    // The master stayed open: the console opens the same path again and the session
+    // goes on where it was; the hello is now an ordinary status poll.
+    QVERIFY2(session().OpenDevice(m_rig->line.slavePath().toStdString()), session().openErrorText().c_str());
+    session().StartReader();
+    QVERIFY(m_rig->line.waitForConsole(2000));
+    QCOMPARE(unit().hello(100), SimulatedUnit::HelloResult::SessionRunning);
+    QCOMPARE(session().maxReply(), 100);
+}
+
+QTEST_GUILESS_MAIN(EndToEnd)
+#include "tst_endtoend.moc"
