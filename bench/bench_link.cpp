@@ -20,7 +20,7 @@ using namespace simunit;
 
 namespace {
 
-constexpr int kStatusExchanges = 20000;
+constexpr int kStatusExchanges = 10000;
 constexpr int kFetchBytes = 393216;
 constexpr quint8 kFetchMaxReply = 250;
 constexpr double kBaud = 57600.0;

@@ -33,9 +33,13 @@ int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::ui
 std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
                                       std::span<const std::uint8_t> data)
 {
-    FrameBytes frame{};
-    const int size = encodeFrame(command, flag, data, frame);
-    return {frame.begin(), frame.begin() + size};
+    if (data.size() > std::size_t(kMaxRxDataBytes))
+        return {};
+    const auto lengthByte = std::uint8_t(data.size() + 2);
+    std::vector<std::uint8_t> frame{kFrameStart, kFrameStart2, lengthByte, command, flag};
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.push_back(frameChecksum(lengthByte, command, flag, data));
+    return frame;
 }
 
 FrameError readFrame(ByteSource &source, ReceivedFrame &frame)

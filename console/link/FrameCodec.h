@@ -55,7 +55,8 @@ using FrameBytes = std::array<std::uint8_t, kFrameBufferBytes>;
 // the data exceeds kMaxTxDataBytes (nothing is written then).
 int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data,
                 FrameBytes &out);
-// The same as a byte vector; empty when the data is too long.
+// Any frame the format allows (up to 249 data bytes, as the unit may send), as a byte
+// vector; empty when the data is longer.
 std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
                                       std::span<const std::uint8_t> data);
 

@@ -219,7 +219,8 @@ int DemoScenario::run(std::chrono::milliseconds goneAfter)
         serve();
         lostAt = Clock::now();
         if (!m_stop.load())
-            m_log(QStringLiteral("The console closed the line; waiting for it to come back"));
+            m_log(m_line.consoleAttached() ? QStringLiteral("The console stopped answering; saying hello again")
+                                           : QStringLiteral("The console closed the line; waiting for it to come back"));
     }
     return 0;
 }
@@ -443,6 +444,7 @@ void DemoScenario::pickFault()
 void DemoScenario::storeLog()
 {
     const QByteArray log = demoLog();
+    // The progress box follows the 'E' frames; the save dialog comes after it.
     m_unit.request('p', "Sending the log to the PC...");
     const bool pushed = m_unit.pushFile("LOG01.FU1", log, 120);
     m_unit.closeRequest();
@@ -450,7 +452,9 @@ void DemoScenario::storeLog()
         m_unit.sendText(kStatusLabel, "Sending failed");
         return;
     }
-    const auto answer = m_unit.storeFile("LOG01.FU1", log, "Logs (*.fu1)|*.fu1|All files (*.*)|*.*|", kAnswerTimeoutMs);
+    const bool asked = m_unit.request('s', "Logs (*.fu1)|*.fu1|All files (*.*)|*.*|");
+    const auto answer = asked ? m_unit.awaitAnswer(kAnswerTimeoutMs, kPollMs, kNoWindowMs) : std::nullopt;
+    m_unit.closeRequest();
     m_unit.sendText(kStatusLabel, answer && answer->requestState == 2 ? "Log stored on the PC" : "Log not stored");
 }
 

@@ -23,7 +23,6 @@ public:
     // Creates the pair in raw mode; on failure errorText() holds the system's message.
     bool open();
     void close();
-    bool isOpen() const { return m_master >= 0; }
     QString slavePath() const { return m_slavePath; }
     QString errorText() const { return m_errorText; }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <span>
 #include <thread>
+#include <vector>
 
 namespace simunit {
 
@@ -68,9 +69,8 @@ SimulatedUnit::SimulatedUnit(UnitLine &line) : m_line(line) {}
 
 QByteArray SimulatedUnit::encode(char command, quint8 flag, QByteArrayView data)
 {
-    orbanex::FrameBytes frame{};
-    const int size = orbanex::encodeFrame(std::uint8_t(command), flag, bytesOf(data), frame);
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), size);
+    const std::vector<std::uint8_t> frame = orbanex::encodeFrame(std::uint8_t(command), flag, bytesOf(data));
+    return QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
 }
 
 const Exchange &SimulatedUnit::transmit(Frame sent, QByteArray bytes, int timeoutMs)
@@ -143,10 +143,8 @@ std::optional<UnitStatus> SimulatedUnit::statusFrom(const Exchange &exchange) co
 SimulatedUnit::HelloResult SimulatedUnit::hello(quint8 maxReply)
 {
     const Exchange &reply = exchange('H', 1, QByteArray(1, char(maxReply)));
-    if (reply.answeredWith('H')) {
-        m_maxReply = maxReply;
+    if (reply.answeredWith('H'))
         return HelloResult::Answered;
-    }
     if (reply.answeredWith('A'))
         return HelloResult::SessionRunning;
     return HelloResult::NoAnswer;
@@ -339,9 +337,9 @@ PulledFile SimulatedUnit::pullFile()
 }
 
 std::optional<UnitStatus> SimulatedUnit::storeFile(QByteArrayView name, QByteArrayView bytes, QByteArrayView filter,
-                                                   int answerTimeoutMs)
+                                                   int answerTimeoutMs, int frameData)
 {
-    if (!pushFile(name, bytes) || !request('s', filter))
+    if (!pushFile(name, bytes, frameData) || !request('s', filter))
         return std::nullopt;
     const auto answer = awaitAnswer(answerTimeoutMs, kPollGapMs, kNoWindowGraceMs);
     closeRequest();

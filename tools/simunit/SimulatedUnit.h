@@ -46,17 +46,16 @@ struct PulledFile {
 // The handheld unit's side of the protocol over a UnitLine. Every call writes one
 // frame (or noise) and waits a bounded time for the console's reply; every exchange
 // is kept in the journal with its raw bytes, so tests can assert on what went over
-// the wire. The unit's frames carry at most kMaxFrameData bytes, the size the shared
-// frame encoder builds.
+// the wire. The unit's frames carry at most kMaxFrameData bytes, the most the
+// console's receive buffer takes.
 class SimulatedUnit {
 public:
-    static constexpr int kMaxFrameData = orbanex::kMaxTxDataBytes;
+    static constexpr int kMaxFrameData = orbanex::kMaxRxDataBytes;
     static constexpr int kDefaultReplyTimeoutMs = 1000;
 
     explicit SimulatedUnit(UnitLine &line);
 
     void setReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
-    int replyTimeout() const { return m_replyTimeoutMs; }
     // Journal keeping can be switched off for long runs such as benchmarks.
     void setJournalling(bool on) { m_journalling = on; }
     const QList<Exchange> &journal() const { return m_journal; }
@@ -70,16 +69,12 @@ public:
     // The wait lets the console's reader run out of its per-byte timeout, as a real
     // unit waiting in vain for a reply would.
     const Exchange &sendNoise(QByteArrayView bytes, int quietMs);
-    const Exchange &sendStrayBytes(QByteArrayView bytes, int quietMs) { return sendNoise(bytes, quietMs); }
     // A well-formed frame whose checksum byte is off by one.
     const Exchange &sendWrongChecksum(char command, quint8 flag, QByteArrayView data, int quietMs);
     // 00 0A, the length byte as given (such as 0xFF), then the rest.
     const Exchange &sendBadLength(quint8 lengthByte, QByteArrayView rest, int quietMs);
 
     static QByteArray encode(char command, quint8 flag, QByteArrayView data);
-
-    // The reply size declared in the last answered hello.
-    int maxReply() const { return m_maxReply; }
 
     enum class HelloResult { Answered, SessionRunning, NoAnswer };
     // 'H' with the reply size; 'H' back opens the session, 'A' back means the console
@@ -113,7 +108,7 @@ public:
     PulledFile pullFile();
     // pushFile, request 's' with the filter, wait for the answer, 'Z'.
     std::optional<UnitStatus> storeFile(QByteArrayView name, QByteArrayView bytes, QByteArrayView filter,
-                                        int answerTimeoutMs);
+                                        int answerTimeoutMs, int frameData = kMaxFrameData);
     // Request 'o' with the filter, wait for the answer, 'Z', and pull the file when
     // the console read one (state 2).
     std::optional<PulledFile> fetchFile(QByteArrayView filter, int answerTimeoutMs);
@@ -125,7 +120,6 @@ private:
 
     UnitLine &m_line;
     int m_replyTimeoutMs = kDefaultReplyTimeoutMs;
-    int m_maxReply = 64;
     bool m_journalling = true;
     bool m_lineDirty = false;
     Exchange m_last;

@@ -88,7 +88,9 @@ void TestFrameCodec::refusesOversizedData()
     QCOMPARE(out[2], std::uint8_t(kMaxTxDataBytes + 2));
     const Bytes tooLong(kMaxTxDataBytes + 1, 0x41);
     QCOMPARE(encodeFrame('I', 1, tooLong, out), 0);
-    QVERIFY(encodeFrame('I', 1, tooLong).empty());
+    // The unit's frames may be longer, up to what the receive buffer holds.
+    QCOMPARE(encodeFrame('E', 0, Bytes(kMaxRxDataBytes, 0x41)).size(), std::size_t(kMaxRxDataBytes + 6));
+    QVERIFY(encodeFrame('E', 0, Bytes(kMaxRxDataBytes + 1, 0x41)).empty());
 }
 
 void TestFrameCodec::readsStreams_data()
@@ -154,7 +156,7 @@ void TestFrameCodec::readsStreams()
 
 void TestFrameCodec::roundTripsEverySize()
 {
-    for (int size = 0; size <= kMaxTxDataBytes; ++size) {
+    for (int size = 0; size <= kMaxRxDataBytes; ++size) {
         Bytes data(static_cast<std::size_t>(size));
         for (int i = 0; i < size; ++i)
             data[std::size_t(i)] = std::uint8_t(i * 37 + size);

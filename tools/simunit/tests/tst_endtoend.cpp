@@ -5,11 +5,14 @@
 #include "RecordingEventSink.h"
 #include "SimulatedUnit.h"
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using namespace orbanex;
 using namespace simunit;
@@ -40,8 +43,8 @@ QByteArray fileContents(int size)
 }
 
 // Stands in for the console window: records the device events and answers the file
-// requests at once, the way a user picking a file would ('o' opens `fileToOpen`,
-// 's' keeps what would be written to disk).
+// requests at once, the way a user would: 'o' opens the offered file, 's' keeps what
+// would be written to disk, and the list window takes the third line it is given.
 class WindowStandIn : public RecordingEventSink {
 public:
     explicit WindowStandIn(DeviceSession &session) : m_session(session) {}
@@ -61,9 +64,15 @@ public:
     void post(DeviceEvent event, qintptr wParam, qintptr lParam) override
     {
         RecordingEventSink::post(event, wParam, lParam);
+        std::lock_guard lock(m_mutex);
+        if (event == WM_DEV_LIST && wParam == 0) // the lines of the list window: pick the third
+            m_session.updateModels([](SessionModels &models) {
+                models.status.bytes.choice = 3;
+                models.status.replyText = models.list.lineByNumber(3);
+                models.status.bytes.requestState = 2;
+            });
         if (event != WM_DEV_REQUEST)
             return;
-        std::lock_guard lock(m_mutex);
         m_session.updateModels([this](SessionModels &models) {
             const int letter = models.request.requestLetter();
             if (letter == 'o' && models.file.load(m_offered, m_offeredName))
@@ -144,7 +153,9 @@ private slots:
     void noisyLine_data();
     void noisyLine();
     void damagedFrameResent();
+    void listAnswerInStatus();
     void reopenedPort();
+    void demoServesTheConsole();
 
 private:
     SimulatedUnit &unit() { return *m_rig->unit; }
@@ -304,22 +315,24 @@ void EndToEnd::storeAndReadBack()
     unit().status();
 
     const QByteArray contents = fileContents(size);
-    const auto before = unit().journal().size();
-    QVERIFY(unit().pushFile("MAP.DATA.MAP", contents, frameData));
-    const auto frames = unit().journal().mid(before + 1); // after the 'N'
-    QCOMPARE(frames.size(), (size + frameData - 1) / frameData);
-    QCOMPARE(frames.front().sent.flag, quint8(2));
-    QCOMPARE(frames.back().sent.flag, quint8(0));
-    const auto stored = eventsOf(*m_rig->window, WM_DEV_FILE_PROGRESS);
-    QCOMPARE(stored.size(), std::size_t(frames.size()));
-    QVERIFY(stored.back().sent);
-    QCOMPARE(stored.back().wParam, qintptr(size));
-    QCOMPARE(stored.back().lParam, qintptr(size));
-
-    const auto answer = unit().storeFile("MAP.DATA.MAP", contents, "Maps|*.map|", 5000);
+    const auto answer = unit().storeFile("MAP.DATA.MAP", contents, "Maps|*.map|", 5000, frameData);
     QVERIFY(answer);
     QCOMPARE(answer->requestState, quint8(2));
     QCOMPARE(m_rig->window->saved(), contents);
+
+    QList<quint8> flags;
+    for (const Exchange &exchange : unit().journal()) {
+        if (exchange.sent.command == 'E')
+            flags.append(exchange.sent.flag);
+    }
+    QCOMPARE(flags.size(), (size + frameData - 1) / frameData);
+    QCOMPARE(flags.count(2), 1);
+    QCOMPARE(flags.front(), quint8(2));
+    const auto stored = eventsOf(*m_rig->window, WM_DEV_FILE_PROGRESS);
+    QCOMPARE(stored.size(), std::size_t(flags.size()));
+    QVERIFY(stored.back().sent);
+    QCOMPARE(stored.back().wParam, qintptr(size));
+    QCOMPARE(stored.back().lParam, qintptr(size));
 
     const PulledFile file = unit().pullFile();
     QVERIFY(file.complete);
@@ -383,6 +396,24 @@ void EndToEnd::damagedFrameResent()
     QCOMPARE(file.bytes, contents);
 }
 
+void EndToEnd::listAnswerInStatus()
+{
+    QCOMPARE(unit().hello(64), SimulatedUnit::HelloResult::Answered);
+    QVERIFY(unit().request('l', "Choose a fault"));
+    QVERIFY(unit().sendList(0, {"first", "second", "third line", "fourth"}, 10));
+    const auto answer = unit().awaitAnswer(5000, 20, 5000);
+    QVERIFY(answer);
+    QCOMPARE(answer->requestState, quint8(2));
+    QCOMPARE(answer->choice, quint8(3));
+    QCOMPARE(answer->replyText, QByteArray("third line"));
+    QCOMPARE(unit().last().reply->data, hex("ffffff0203ff") + "third line^");
+    QVERIFY(unit().closeRequest());
+    const auto closed = unit().status();
+    QVERIFY(closed);
+    QCOMPARE(closed->requestState, quint8(255));
+    QVERIFY(closed->replyText.isEmpty());
+}
+
 void EndToEnd::reopenedPort()
 {
     QCOMPARE(unit().hello(100), SimulatedUnit::HelloResult::Answered);
@@ -398,6 +429,71 @@ void EndToEnd::reopenedPort()
     QVERIFY(m_rig->line.waitForConsole(2000));
     QCOMPARE(unit().hello(100), SimulatedUnit::HelloResult::SessionRunning);
     QCOMPARE(session().maxReply(), 100);
+}
+
+void EndToEnd::demoServesTheConsole()
+{
+    // The demo starts while the console is not there yet.
+    QCOMPARE(session().ClosePort(), 1);
+    std::atomic<bool> stop{false};
+    QStringList log;
+    std::mutex logMutex;
+    DemoScenario demo(m_rig->line, stop, [&](const QString &line) {
+        std::lock_guard lock(logMutex);
+        log.append(line);
+    });
+    std::thread player([&] { demo.run(std::chrono::seconds(30)); });
+    const auto finish = qScopeGuard([&] {
+        stop = true;
+        player.join();
+    });
+    QTest::qWait(300);
+
+    const auto countOf = [this](DeviceEvent event) { return eventsOf(*m_rig->window, event).size(); };
+    const auto openConsole = [this] {
+        QVERIFY(session().OpenDevice(m_rig->line.slavePath().toStdString()));
+        session().StartReader();
+    };
+    openConsole();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(1), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(countOf(WM_DEV_PROGRESS) > 0, 5000);
+    QCOMPARE(countOf(WM_DEV_MENU), std::size_t(1));
+    QVERIFY(countOf(WM_DEV_DATA) > 0);
+    session().withModels([](const SessionModels &models) {
+        QCOMPARE(models.status.bytes.menuLoaded, quint8(1));
+        QVERIFY(models.data.isSet(1));
+        QVERIFY(models.data.text(1).toInt() >= 780); // engine speed
+        QVERIFY(models.progress.elementId() == 7 || models.progress.elementId() == 8);
+        QCOMPARE(models.request.requestLetter(), int('t')); // the welcome notice
+    });
+
+    // The store button of the "Store a log" page (id 21), pressed as the window would:
+    // the unit takes the key, sends the log and has the console save it.
+    const quint32 storeKey = session().withModels([](const SessionModels &models) {
+        const Page &page = models.menu.page(models.menu.findPage(21));
+        for (const auto &element : page.used()) {
+            if (element->kind == 'b')
+                return element->keyCode;
+        }
+        return quint32(0);
+    });
+    QVERIFY(storeKey != 0);
+    session().updateModels([storeKey](SessionModels &models) { models.status.bytes.setKeyCode(storeKey); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->window->saved().size(), qsizetype(40 * 64), 5000);
+    QVERIFY(countOf(WM_DEV_KEY_TAKEN) > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(session().withModels([](const SessionModels &models) { return models.text.text(); }),
+                              QByteArray("Log stored on the PC"), 5000);
+
+    // The console closes the port and opens it again: the demo carries on without a
+    // second upload and shows its page again.
+    QCOMPARE(session().ClosePort(), 1);
+    QTest::qWait(300);
+    openConsole();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(2), 5000);
+    QCOMPARE(countOf(WM_DEV_MENU), std::size_t(1));
+    std::lock_guard lock(logMutex);
+    QVERIFY2(log.contains(QStringLiteral("The console closed the line; waiting for it to come back")),
+             qPrintable(log.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(EndToEnd)
