@@ -1,7 +1,7 @@
 // Widget gallery: shows every console widget in each of its states, one page
 // per widget family. With --screenshot DIR it saves each page as
-// DIR/NN-title.png and exits (use QT_QPA_PLATFORM=offscreen on a headless
-// machine, --scale 2 for a high-density rendering).
+// DIR/NN-title.png and exits, drawn off screen unless QT_QPA_PLATFORM says
+// otherwise; --scale 2 renders at twice the density.
 #include "gallerypage.h"
 
 #include <QApplication>
@@ -81,9 +81,15 @@ int saveScreenshots(const QString &directory)
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--scale") == 0)
+    // Settings the window system must see before the application starts:
+    // screenshots and help need no display unless a platform is chosen.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--scale") == 0 && i + 1 < argc)
             qputenv("QT_SCALE_FACTOR", argv[i + 1]);
+        const bool headless = qstrcmp(argv[i], "--screenshot") == 0 || qstrcmp(argv[i], "--help") == 0
+            || qstrcmp(argv[i], "-h") == 0;
+        if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("widget_gallery"));

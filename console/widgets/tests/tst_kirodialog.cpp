@@ -57,6 +57,8 @@ private slots:
     void doModalResults();
     void minimisingAModalDialogMinimisesItsOwner_data();
     void minimisingAModalDialogMinimisesItsOwner();
+    void drawsBandFrameAndBevel_data();
+    void drawsBandFrameAndBevel();
     void systemButtonsSitInTheBand_data();
     void systemButtonsSitInTheBand();
     void dragStartsOnlyInTheBand_data();
@@ -127,6 +129,44 @@ void TestKiroDialog::minimisingAModalDialogMinimisesItsOwner()
         minimise(&dialog);
     }
     QCOMPARE(ownerMinimised, modal);
+}
+
+void TestKiroDialog::drawsBandFrameAndBevel_data()
+{
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("color");
+
+    const QColor orange(255, 128, 64);
+    const QColor body(25, 25, 25);
+    const QColor light(200, 200, 200);
+    const QColor dark(100, 100, 100);
+    // A 300 x 150 window.
+    QTest::newRow("band") << QPoint(100, 12) << orange;
+    QTest::newRow("band, last row") << QPoint(100, 24) << orange;
+    QTest::newRow("body below the band") << QPoint(100, 25) << body;
+    QTest::newRow("body inside the frame") << QPoint(4, 100) << body;
+    QTest::newRow("left frame") << QPoint(1, 100) << orange;
+    QTest::newRow("left frame, inner column") << QPoint(3, 100) << orange;
+    QTest::newRow("right frame") << QPoint(296, 100) << orange;
+    QTest::newRow("bottom frame") << QPoint(100, 146) << orange;
+    QTest::newRow("body above the bottom frame") << QPoint(100, 145) << body;
+    QTest::newRow("bevel top") << QPoint(100, 0) << light;
+    QTest::newRow("bevel right") << QPoint(299, 100) << light;
+    QTest::newRow("bevel bottom") << QPoint(100, 149) << dark;
+    QTest::newRow("bevel left") << QPoint(0, 100) << dark;
+    QTest::newRow("top-left corner: the dark run ends short of it") << QPoint(0, 0) << light;
+    QTest::newRow("bottom-left corner") << QPoint(0, 149) << dark;
+}
+
+void TestKiroDialog::drawsBandFrameAndBevel()
+{
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, color);
+
+    CKiroDialog dialog(nullptr, false);
+    dialog.resize(300, 150);
+    dialog.show();
+    QCOMPARE(dialog.grab().toImage().pixelColor(pixel), color);
 }
 
 void TestKiroDialog::systemButtonsSitInTheBand_data()

@@ -49,6 +49,7 @@ private slots:
     void boxSplitsAtHalfItsWidth();
     void newBoxShowsPlaceholderTexts();
     void captionAtTopValueAtBottomRight();
+    void wrappedCaptionSitsOnTheBottomLine();
     void onlySetValueRedraws();
 
 private:
@@ -152,6 +153,25 @@ void TestKiroShowBox::captionAtTopValueAtBottomRight()
     QVERIFY(hasColorIn(image, valueCell, kiro::ValueColor));
     QVERIFY(!hasColorIn(image, QRect(198, 1, 1, 48), kiro::ValueColor));
     QVERIFY(!hasColorIn(image, QRect(1, 1, valueCell.left() - 1, 48), kiro::ValueColor));
+}
+
+void TestKiroShowBox::wrappedCaptionSitsOnTheBottomLine()
+{
+    CKiroShowBox box;
+    box.resize(200, 50);
+    box.SetCaption(QStringLiteral("Intake air temperature sensor"));
+    box.SetValue(QString());
+    const QImage image = box.grab().toImage();
+    const QFontMetrics small(box.smallFont());
+    const CaptionLines lines = box.captionLines();
+    QVERIFY(!lines.line1.isEmpty() && !lines.line2.isEmpty());
+
+    // The second line's text cell ends 3 pixels above the bottom edge.
+    const int cellTop = 50 - 3 - small.height();
+    QVERIFY(hasColorIn(image, QRect(2, cellTop, small.horizontalAdvance(lines.line2), small.height()), CaptionColor));
+    for (int y = 50 - 3; y < 49; ++y)
+        for (int x = 1; x < 199; ++x)
+            QCOMPARE(image.pixelColor(x, y), QColor(0, 0, 0));
 }
 
 void TestKiroShowBox::onlySetValueRedraws()

@@ -1,0 +1,259 @@
+// CKiroMessageBox: the split of its text into three lines, its controls by kind, its answers and where it opens.
+#include "kirobutton.h"
+#include "kiromessagebox.h"
+#include "kiroprogress.h"
+#include "kirostatic.h"
+#include "kirosysbutton.h"
+#include "kiroworkbar.h"
+
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+void clickButton(QWidget *button)
+{
+    const QPoint centre = button->rect().center();
+    sendMouse(button, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
+    sendMouse(button, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(button, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+}
+
+QRect geometryOf(const QWidget *widget)
+{
+    return widget ? widget->geometry() : QRect();
+}
+
+using Lines = std::array<QString, 3>;
+
+} // namespace
+
+class TestKiroMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void splitLines_data();
+    void splitLines();
+    void labelsShowTheLines();
+    void controlsByKind_data();
+    void controlsByKind();
+    void modalAnswers_data();
+    void modalAnswers();
+    void modelessKindsReturnAtOnce_data();
+    void modelessKindsReturnAtOnce();
+    void progressAndWorkBarOnlyForTheirKinds();
+    void closingAModelessBoxHidesIt();
+    void centredOnItsOwner();
+};
+
+void TestKiroMessageBox::splitLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("third");
+
+    QTest::newRow("one line") << "Fault memory cleared." << "Fault memory cleared." << "" << "";
+    QTest::newRow("two lines") << "Clear faults?\r\nEngine off." << "Clear faults?" << "Engine off." << "";
+    QTest::newRow("four lines: the fourth dropped") << "a\r\nb\r\nc\r\nd" << "a" << "b" << "c";
+    QTest::newRow("empty middle line") << "a\r\n\r\nc" << "a" << "" << "c";
+    QTest::newRow("a LF alone stays in the line") << "a\nb" << "a\nb" << "" << "";
+    QTest::newRow("CR skips the character after it") << "a\rXb" << "a" << "b" << "";
+    QTest::newRow("CR as the last character") << "a\r" << "a" << "" << "";
+    QTest::newRow("empty") << "" << "" << "" << "";
+}
+
+void TestKiroMessageBox::splitLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, third);
+    QCOMPARE(CKiroMessageBox::splitLines(text), (Lines{first, second, third}));
+}
+
+void TestKiroMessageBox::labelsShowTheLines()
+{
+    CKiroMessageBox box(nullptr);
+    box.Create(QStringLiteral("one\r\ntwo"), CKiroMessageBox::PlainMessage, nullptr);
+    QCOMPARE(box.lineLabel(0)->text(), QStringLiteral("one"));
+    QCOMPARE(box.lineLabel(1)->text(), QStringLiteral("two"));
+    QCOMPARE(box.lineLabel(2)->text(), QString());
+    QCOMPARE(box.lineLabel(0)->geometry(), QRect(20, 30, 410, 19));
+    QCOMPARE(box.lineLabel(2)->geometry(), QRect(20, 70, 410, 19));
+    QCOMPARE(box.lineLabel(0)->backColor(), QColor(25, 25, 25));
+    QCOMPARE(box.size(), QSize(450, 150));
+    QCOMPARE(box.windowTitle(), QStringLiteral("ORBANEX"));
+}
+
+void TestKiroMessageBox::controlsByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("ok");
+    QTest::addColumn<QRect>("progress");
+    QTest::addColumn<QRect>("workBar");
+
+    const QRect none;
+    QTest::newRow("1 question") << 1 << "YES" << "NO" << "" << none << none;
+    QTest::newRow("2 notice") << 2 << "" << "" << "OK" << none << none;
+    QTest::newRow("3 plain") << 3 << "" << "" << "" << none << none;
+    QTest::newRow("4 busy") << 4 << "" << "" << "" << none << QRect(20, 104, 410, 22);
+    QTest::newRow("5 progress") << 5 << "" << "" << "" << QRect(20, 100, 410, 30) << none;
+    QTest::newRow("6 source") << 6 << "COMPUTER" << "ORBANEX" << "" << none << none;
+    QTest::newRow("7 unknown") << 7 << "" << "" << "" << none << none;
+}
+
+void TestKiroMessageBox::controlsByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, ok);
+    QFETCH(QRect, progress);
+    QFETCH(QRect, workBar);
+
+    CKiroMessageBox box(nullptr);
+    QVERIFY(box.Create(QStringLiteral("text"), kind, nullptr));
+    QCOMPARE(box.GetKind(), kind);
+    QCOMPARE(box.leftButton() ? box.leftButton()->text() : QString(), left);
+    QCOMPARE(box.rightButton() ? box.rightButton()->text() : QString(), right);
+    QCOMPARE(box.okButton() ? box.okButton()->text() : QString(), ok);
+    if (!left.isEmpty()) {
+        QCOMPARE(geometryOf(box.leftButton()), QRect(20, 100, 190, 30));
+        QCOMPARE(geometryOf(box.rightButton()), QRect(240, 100, 190, 30));
+        QCOMPARE(box.leftButton()->styleFlags(), quint32(20));
+    }
+    if (!ok.isEmpty())
+        QCOMPARE(geometryOf(box.okButton()), QRect(130, 100, 190, 30));
+    QCOMPARE(geometryOf(box.progressBar()), progress);
+    QCOMPARE(geometryOf(box.workBar()), workBar);
+}
+
+void TestKiroMessageBox::modalAnswers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("question YES") << 1 << "left" << 1;
+    QTest::newRow("question NO") << 1 << "right" << 2;
+    QTest::newRow("question closed") << 1 << "close" << 2;
+    QTest::newRow("question Escape") << 1 << "escape" << 2;
+    QTest::newRow("notice OK") << 2 << "ok" << 1;
+    QTest::newRow("notice closed") << 2 << "close" << 2;
+    QTest::newRow("source COMPUTER") << 6 << "left" << 1;
+    QTest::newRow("source ORBANEX") << 6 << "right" << 2;
+}
+
+void TestKiroMessageBox::modalAnswers()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    CKiroMessageBox box(QStringLiteral("Question?"), kind, &owner);
+    QTimer::singleShot(0, &box, [&box, answer] {
+        QTRY_VERIFY(box.isVisible());
+        if (answer == QLatin1String("left"))
+            clickButton(box.leftButton());
+        else if (answer == QLatin1String("right"))
+            clickButton(box.rightButton());
+        else if (answer == QLatin1String("ok"))
+            clickButton(box.okButton());
+        else if (answer == QLatin1String("close"))
+            clickButton(box.closeButton());
+        else
+            QTest::keyClick(&box, Qt::Key_Escape);
+        if (box.isVisible())
+            box.done(-1);
+    });
+    QCOMPARE(box.DoModal(), result);
+}
+
+void TestKiroMessageBox::modelessKindsReturnAtOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("3 plain") << 3;
+    QTest::newRow("7 unknown") << 7;
+}
+
+void TestKiroMessageBox::modelessKindsReturnAtOnce()
+{
+    QFETCH(int, kind);
+    CKiroMessageBox box(QStringLiteral("Working"), kind, nullptr);
+    QCOMPARE(box.DoModal(), 1);
+    QVERIFY(!box.isVisible());
+}
+
+void TestKiroMessageBox::progressAndWorkBarOnlyForTheirKinds()
+{
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+
+    // Kinds 4 and 5 are created and shown by the construction with text.
+    CKiroMessageBox progressBox(QStringLiteral("Sending"), CKiroMessageBox::ProgressMessage, &owner);
+    QVERIFY(QTest::qWaitForWindowExposed(&progressBox));
+    progressBox.SetProgressRange(0, 1000);
+    progressBox.SetProgressPos(0);
+    QCOMPARE(progressBox.progressBar()->barLength(), 0);
+    progressBox.SetProgressPos(500);
+    QCOMPARE(progressBox.progressBar()->pos(), 500);
+    QCOMPARE(progressBox.progressBar()->barLength(), 202);
+    progressBox.StartWorkBar(); // no work bar: nothing happens
+
+    CKiroMessageBox busyBox(QStringLiteral("Busy"), CKiroMessageBox::BusyMessage, &owner);
+    QVERIFY(busyBox.isVisible());
+    QVERIFY(!busyBox.progressBar());
+    busyBox.SetProgressRange(0, 10);
+    busyBox.SetProgressPos(5);
+    QVERIFY(!busyBox.workBar()->isRunning());
+    busyBox.StartWorkBar();
+    QVERIFY(busyBox.workBar()->isRunning());
+}
+
+void TestKiroMessageBox::closingAModelessBoxHidesIt()
+{
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    QPointer<CKiroMessageBox> box = new CKiroMessageBox(&owner);
+    box->Create(QStringLiteral("Please wait"), CKiroMessageBox::PlainMessage, &owner);
+    box->show();
+    clickButton(box->closeButton());
+    QVERIFY(box);
+    QVERIFY(!box->isVisible());
+    QCOMPARE(box->result(), 2);
+    delete box;
+}
+
+void TestKiroMessageBox::centredOnItsOwner()
+{
+    QWidget owner;
+    owner.setGeometry(100, 60, 801, 601);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    const QRect frame = owner.frameGeometry();
+
+    CKiroMessageBox box(&owner);
+    box.Create(QStringLiteral("Centred"), CKiroMessageBox::PlainMessage, &owner);
+    QCOMPARE(box.pos(), QPoint(frame.left() + frame.width() / 2 - 225, frame.top() + frame.height() / 2 - 75));
+}
+
+QTEST_MAIN(TestKiroMessageBox)
+#include "tst_kiromessagebox.moc"
