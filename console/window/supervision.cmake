@@ -35,4 +35,3 @@ target_link_libraries(orbanex_supervision
     PUBLIC Qt6::Core
     PRIVATE Qt6::SerialPort PkgConfig::LIBUDEV)
 
-suite_add_qtests(PREFIX window LIBS orbanex_supervision LABELS window)

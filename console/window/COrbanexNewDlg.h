@@ -1,0 +1,206 @@
+#pragma once
+
+#include "ConfigFile.h"
+#include "ConnectionSupervisor.h"
+#include "ConsoleDialogs.h"
+#include "DeviceSession.h"
+#include "QtEventSink.h"
+#include "WindowGeometry.h"
+#include "kirobutton.h"
+#include "kiromessages.h"
+#include "kirostatic.h"
+#include "kirosysbutton.h"
+#include "kiroworkbar.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+#include <memory>
+
+class CClientWnd;
+class CMenuWnd;
+class HotplugMonitor;
+class PortDiscovery;
+
+// What the main window works with besides itself: the session's serial port,
+// where ports and hot-plug notices come from, the message boxes and the
+// configuration file. The program passes the system's; tests pass scripted ones.
+struct ConsoleContext {
+    std::unique_ptr<orbanex::SerialPort> port;
+    const PortDiscovery &discovery;
+    HotplugMonitor &hotplug;
+    ConsoleDialogs &dialogs;
+    ConfigFile config;
+    // A device to open instead of the configured port (ORBANEX_DEVICE).
+    QString deviceOverride;
+};
+
+// The console's one window: a borderless, custom-drawn dialog with the logo
+// and system buttons in the top band, the "Com setting" and "info" buttons,
+// the menu window and the client window, and the status line at the bottom.
+// It owns the session with the unit, receives its device events, and keeps
+// the connection supervised.
+class COrbanexNewDlg : public QDialog,
+                       public CKiroMessageTarget,
+                       public SupervisedPort,
+                       public SupervisionView {
+    Q_OBJECT
+public:
+    enum Command {
+        CloseCommand = 101,
+        NextStateCommand = 102,
+        MinimiseCommand = 103,
+        ComSettingCommand = 104,
+        InfoCommand = 105,
+        TraceCommand = 106,
+    };
+
+    static inline const QString kWindowText = QStringLiteral("ORBANEX");
+    static inline const QString kCloseQuestion = QStringLiteral("Do you want to close ORBANEX ?");
+    static inline const QString kReadyText = QStringLiteral("Orbanex ready...");
+    static inline const QString kBusyText = QStringLiteral("Function in progress, please wait...");
+    // The information box: program release, the maker's web address and where the manual is.
+    static QString InfoText();
+
+    explicit COrbanexNewDlg(ConsoleContext context);
+    // Stops the reader and closes the port before any member goes.
+    ~COrbanexNewDlg() override;
+
+    // Creates the children, reads the configuration, shows the window and
+    // connects to the unit.
+    void Initialise();
+    // Initialise, then run until the window is closed.
+    int DoModal();
+
+    // The status line's text and picture, repainted at once.
+    void ShowStatus(const QString &text, StatusPicture picture) override;
+
+    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+
+    // SupervisedPort
+    bool OpenPort(int number, QString &errorText) override;
+    bool OpenDevice(const QString &deviceName, QString &errorText) override;
+    void StartReader() override;
+    void ClosePort() override;
+    bool IsPortOpen() const override;
+    bool IsLinkAlive() const override;
+
+    // SupervisionView
+    void StartTimer(int periodMs) override;
+    void ShowMessage(const QString &text) override;
+    bool AskYesNo(const QString &question) override;
+
+    orbanex::DeviceSession &session() { return m_session; }
+    const ConnectionSupervisor &supervisor() const { return m_supervisor; }
+    CMenuWnd *menuWnd() const { return m_menuWnd.get(); }
+    CClientWnd *clientWnd() const { return m_clientWnd.get(); }
+    CKiroSysButton &closeButton() { return m_close; }
+    CKiroSysButton &maximiseButton() { return m_maximise; }
+    CKiroSysButton &minimiseButton() { return m_minimise; }
+    CKiroButton &comButton() { return m_comButton; }
+    CKiroButton &infoButton() { return m_infoButton; }
+    const CKiroStatic &statusLine() const { return m_status; }
+    const QLabel &statusPicture() const { return m_led; }
+    const CKiroWorkBar &workBar() const { return m_workBar; }
+    const QPixmap &logo() const { return m_logo; }
+    int windowStateValue() const { return m_windowState; }
+    int menuWidth() const { return m_menuWidth; }
+    QRect menuRect() const { return m_menuRect; }
+    QRect clientRect() const { return m_clientRect; }
+    bool restorePending() const { return m_restorePending; }
+    WindowGeometry::DragZone dragZone() const;
+    bool isClosed() const { return m_closed; }
+
+public slots:
+    void reject() override;
+    void accept() override;
+
+protected:
+    // Command 104. The COM setting window is not part of this window.
+    virtual void OnComSetting() {}
+    // Command 106, from the COM setting window's popup menu.
+    virtual void OnTrace() {}
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void OnCommand(int id);
+    void OnDeviceEvent(int event, qintptr wParam, qintptr lParam, bool sent);
+    void OnMenuResized();
+    void NextWindowState();
+    void Minimise();
+    void ShowInfo();
+    void AskToClose();
+    void CloseNow();
+    void FitToWorkArea();
+    void ShowMaximised();
+    void ShowNormalSize();
+    void ApplyWindowState(int state);
+    void PlaceSystemButtons();
+    void LayoutChildren();
+    void PaintRegion(QPainter &painter, const QRect &region, bool topBand);
+    void DrawFrame(QPainter &painter) const;
+
+    // Session services; each device event and private message of the unit's
+    // session arrives at one of these.
+    void OnDevMenu(qintptr, qintptr) {}
+    void OnDevRequest(qintptr, qintptr) {}
+    void OnDevList(qintptr, qintptr) {}
+    void OnDevText(qintptr, qintptr) {}
+    void OnDevKeyTaken(qintptr, qintptr) {}
+    void OnDevData(qintptr, qintptr) {}
+    void OnDevReadback(qintptr, qintptr) {}
+    void OnDevProgress(qintptr, qintptr) {}
+    void OnDevFileProgress(qintptr, qintptr) {}
+    void OnDevClose(qintptr, qintptr) {}
+    void OnDevShowPage(qintptr, qintptr) {}
+    void OnDevReport(qintptr, qintptr) {}
+    void OnTransportKey(quintptr, qintptr) {}
+    void OnMenuCommand(quintptr, qintptr) {}
+    void OnKeyPress(quintptr, qintptr) {}
+
+    ConsoleDialogs &m_dialogs;
+    ConfigFile m_config;
+    QString m_deviceOverride;
+    CKiroButton m_comButton;
+    CKiroButton m_infoButton;
+    orbanex::DeviceSession m_session;
+    orbanex::QtEventSink m_events;
+    ConnectionSupervisor m_supervisor;
+    CKiroWorkBar m_workBar;
+    QPixmap m_logo;
+    CKiroSysButton m_close;
+    CKiroSysButton m_maximise;
+    CKiroSysButton m_minimise;
+    int m_windowState = WindowGeometry::Maximised;
+    bool m_restorePending = false;
+    int m_menuWidth = WindowGeometry::kDefaultMenuWidth;
+    std::unique_ptr<CMenuWnd> m_menuWnd;
+    QRect m_menuRect;
+    bool m_layoutReady = false;
+    QRect m_clientRect;
+    bool m_dragRight = false;
+    bool m_dragBottom = false;
+    bool m_dragCorner = false;
+    bool m_dragMove = false;
+    CKiroStatic m_status;
+    QLabel m_led;
+    QPixmap m_readyPicture;
+    QPixmap m_busyPicture;
+    std::unique_ptr<CClientWnd> m_clientWnd;
+    int m_lastX = 0;
+    int m_lastY = 0;
+    QTimer m_timer1;
+    // Where the window goes for "normal size and place".
+    QRect m_normalGeometry;
+    bool m_closed = false;
+};

@@ -1,0 +1,365 @@
+// Protects the console main window: its layout, dragging by the edges and the band, the window-state cycle with its saved file, wheel routing and the ways of closing it.
+#include "CClientWnd.h"
+#include "CMenuWnd.h"
+#include "COrbanexNewDlg.h"
+#include "MemoryPort.h"
+#include "ScriptedHotplugMonitor.h"
+#include "ScriptedPortDiscovery.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <deque>
+
+namespace {
+
+using WindowGeometry::DragZone;
+
+// Answers the window's message boxes from a script and keeps what they said.
+class ScriptedDialogs : public ConsoleDialogs {
+public:
+    std::deque<bool> answers;   // answers to Yes/No questions; No when used up
+    QStringList questions;
+    QStringList told;
+
+    bool AskYesNo(QWidget *, const QString &text, Icon) override
+    {
+        questions << text;
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
+};
+
+// One console window on an in-memory port, in COM mode without a USB driver.
+struct Console {
+    QTemporaryDir folder;
+    ScriptedPortDiscovery discovery;
+    ScriptedHotplugMonitor hotplug;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<COrbanexNewDlg> window;
+
+    QString configPath() const { return folder.filePath(QStringLiteral("orbanex.cfg")); }
+
+    QByteArray configContent() const
+    {
+        QFile file(configPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Starts the window; a non-empty config is written to the file first.
+    bool start(const QByteArray &config = {})
+    {
+        if (!config.isEmpty()) {
+            QFile file(configPath());
+            if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
+                return false;
+        }
+        discovery.usbSerialDriverRegistered = false;
+        auto port = std::make_unique<orbanex::MemoryPort>();
+        port->setReadTimeout(std::chrono::milliseconds(5));
+        window = std::make_unique<COrbanexNewDlg>(
+            ConsoleContext{std::move(port), discovery, hotplug, dialogs, ConfigFile(configPath()), {}});
+        window->Initialise();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void sendWheel(QWidget *widget, int globalX, int turn)
+{
+    const QPoint global(globalX, widget->mapToGlobal(QPoint(0, 200)).y());
+    QWheelEvent event(QPointF(widget->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, turn),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+QRect workArea(const QWidget &widget)
+{
+    return widget.screen()->availableGeometry();
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void layoutFollowsTheSize_data();
+    void layoutFollowsTheSize();
+    void pressZonesDragTheWindow_data();
+    void pressZonesDragTheWindow();
+    void windowStateCycleFromAFreshStart();
+    void wheelGoesToTheClientBeyondFivePixels_data();
+    void wheelGoesToTheClientBeyondFivePixels();
+    void closeRequestsAskFirst_data();
+    void closeRequestsAskFirst();
+    void closeButtonClosesWithoutAsking();
+    void menuEdgeDragAppliesEveryFifthMove();
+    void infoButtonShowsTheRelease();
+};
+
+void TestMainWindow::layoutFollowsTheSize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("menu");
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QRect>("status");
+    QTest::addColumn<QRect>("led");
+    QTest::addColumn<QRect>("workBar");
+    QTest::addColumn<QPoint>("closeAt");
+
+    QTest::newRow("900 x 600") << QSize(900, 600) << QRect(10, 75, 255, 497) << QRect(265, 75, 620, 497)
+                               << QRect(30, 575, 730, 17) << QRect(10, 576, 15, 15) << QRect(770, 575, 100, 17)
+                               << QPoint(879, 7);
+    QTest::newRow("1280 x 800") << QSize(1280, 800) << QRect(10, 75, 255, 697) << QRect(265, 75, 1000, 697)
+                                << QRect(30, 775, 1110, 17) << QRect(10, 776, 15, 15)
+                                << QRect(1150, 775, 100, 17) << QPoint(1259, 7);
+}
+
+void TestMainWindow::layoutFollowsTheSize()
+{
+    QFETCH(QSize, size);
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    window.resize(size);
+    QTRY_COMPARE(window.size(), size);
+    window.repaint();
+
+    QFETCH(QRect, menu);
+    QFETCH(QRect, client);
+    QFETCH(QRect, status);
+    QFETCH(QRect, led);
+    QFETCH(QRect, workBar);
+    QFETCH(QPoint, closeAt);
+    QCOMPARE(window.menuWnd()->geometry(), menu);
+    QCOMPARE(window.clientWnd()->geometry(), client);
+    QCOMPARE(window.statusLine().geometry(), status);
+    QCOMPARE(window.statusPicture().geometry(), led);
+    QCOMPARE(window.workBar().geometry(), workBar);
+    QCOMPARE(window.closeButton().pos(), closeAt);
+    QCOMPARE(window.maximiseButton().pos(), closeAt - QPoint(17, 0));
+    QCOMPARE(window.minimiseButton().pos(), closeAt - QPoint(34, 0));
+    QCOMPARE(window.comButton().geometry(), QRect(325, 24, 125, 50));
+    QCOMPARE(window.infoButton().geometry(), QRect(455, 24, 45, 50));
+    QCOMPARE(window.statusLine().text(), SupervisionText::kNotConnected);
+}
+
+void TestMainWindow::pressZonesDragTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QPoint>("fromBottomRight");   // press point as (right - x, bottom - y)
+    QTest::addColumn<QPoint>("fromTopLeft");       // or as a client point when fromBottomRight is null
+    QTest::addColumn<int>("zone");
+    QTest::addColumn<QPoint>("step");
+    QTest::addColumn<QSize>("sizeChange");
+    QTest::addColumn<QPoint>("moved");
+
+    const QPoint none;
+    QTest::newRow("right edge") << QByteArray("COM01,2") << QPoint(6, 400) << none << int(DragZone::RightEdge)
+                                << QPoint(20, 7) << QSize(20, 0) << QPoint();
+    QTest::newRow("outside the right edge") << QByteArray("COM01,2") << QPoint(4, 400) << none
+                                            << int(DragZone::None) << QPoint(20, 7) << QSize(0, 0) << QPoint();
+    QTest::newRow("bottom edge wins over the corner")
+        << QByteArray("COM01,2") << QPoint(10, 6) << none << int(DragZone::BottomEdge) << QPoint(7, 9)
+        << QSize(0, 9) << QPoint();
+    QTest::newRow("corner") << QByteArray("COM01,2") << QPoint(5, 10) << none << int(DragZone::Corner)
+                            << QPoint(7, 9) << QSize(7, 9) << QPoint();
+    QTest::newRow("top band moves") << QByteArray("COM01,2") << QPoint() << QPoint(100, 15)
+                                    << int(DragZone::TopBand) << QPoint(15, -10) << QSize(0, 0) << QPoint(15, -10);
+    QTest::newRow("maximised: no drags") << QByteArray("COM01,0") << QPoint(6, 400) << none << int(DragZone::None)
+                                         << QPoint(20, 7) << QSize(0, 0) << QPoint();
+}
+
+void TestMainWindow::pressZonesDragTheWindow()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QPoint, fromBottomRight);
+    QFETCH(QPoint, fromTopLeft);
+    QFETCH(int, zone);
+    QFETCH(QPoint, step);
+    QFETCH(QSize, sizeChange);
+    QFETCH(QPoint, moved);
+
+    Console console;
+    QVERIFY(console.start(config));
+    COrbanexNewDlg &window = *console.window;
+    const QRect before = window.geometry();
+    const QPoint press = fromBottomRight.isNull()
+        ? fromTopLeft
+        : QPoint(window.width() - fromBottomRight.x(), window.height() - fromBottomRight.y());
+
+    sendMouse(&window, QEvent::MouseButtonPress, press);
+    QCOMPARE(int(window.dragZone()), zone);
+    sendMouse(&window, QEvent::MouseMove, press + step);
+    sendMouse(&window, QEvent::MouseButtonRelease, press + step);
+    QCOMPARE(int(window.dragZone()), int(DragZone::None));
+
+    QTRY_COMPARE(window.size(), before.size() + sizeChange);
+    QTRY_COMPARE(window.pos(), before.topLeft() + moved);
+}
+
+void TestMainWindow::windowStateCycleFromAFreshStart()
+{
+    Console console;
+    QVERIFY(console.start());
+    COrbanexNewDlg &window = *console.window;
+    QCOMPARE(window.windowStateValue(), 1);
+    QVERIFY(window.isMaximized());
+    QVERIFY(!QFile::exists(console.configPath()));
+
+    const struct {
+        int state;
+        QByteArray file;
+    } cycle[] = {{2, "COM01,2"}, {0, "COM01,0"}, {1, "COM01,1"}};
+    for (const auto &expected : cycle) {
+        QTest::mouseClick(&window.maximiseButton(), Qt::LeftButton);
+        QCOMPARE(window.windowStateValue(), expected.state);
+        QCOMPARE(console.configContent(), expected.file);
+        QCOMPARE(window.isMaximized(), expected.state == 0);
+    }
+    QTRY_COMPARE(window.geometry(), workArea(window));
+
+    QTest::mouseClick(&window.maximiseButton(), Qt::LeftButton);
+    QCOMPARE(window.windowStateValue(), 2);
+    QTRY_COMPARE(window.size(), QSize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight));
+    QVERIFY(console.dialogs.told.isEmpty());
+}
+
+void TestMainWindow::wheelGoesToTheClientBeyondFivePixels_data()
+{
+    QTest::addColumn<int>("pastMenuEdge");
+    QTest::addColumn<bool>("clientScrolls");
+    QTest::newRow("6 pixels right of the menu") << 6 << true;
+    QTest::newRow("5 pixels right of the menu") << 5 << false;
+    QTest::newRow("over the client far right") << 400 << true;
+}
+
+void TestMainWindow::wheelGoesToTheClientBeyondFivePixels()
+{
+    QFETCH(int, pastMenuEdge);
+    QFETCH(bool, clientScrolls);
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    window.resize(900, 600);
+    QTRY_COMPARE(window.width(), 900);
+
+    const QRect menu = window.menuRect();
+    const int menuEdgeOnScreen = window.mapToGlobal(QPoint(0, 0)).x() + menu.x() + menu.width();
+    sendWheel(&window, menuEdgeOnScreen + pastMenuEdge, -120);
+    const int scrolled = window.clientWnd()->verticalBar().GetPos();
+    QCOMPARE(scrolled > 0, clientScrolls);
+    QCOMPARE(window.clientWnd()->area().form().y(), -scrolled);
+}
+
+void TestMainWindow::closeRequestsAskFirst_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("answer");
+    for (const char *request : {"Escape", "Enter", "window close", "menu close"}) {
+        QTest::addRow("%s, No", request) << QString::fromLatin1(request) << false;
+        QTest::addRow("%s, Yes", request) << QString::fromLatin1(request) << true;
+    }
+}
+
+void TestMainWindow::closeRequestsAskFirst()
+{
+    QFETCH(QString, request);
+    QFETCH(bool, answer);
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    console.dialogs.answers = {answer};
+
+    if (request == QLatin1String("Escape")) {
+        QTest::keyClick(&window, Qt::Key_Escape);
+    } else if (request == QLatin1String("Enter")) {
+        QTest::keyClick(&window, Qt::Key_Return);
+    } else if (request == QLatin1String("window close")) {
+        window.close();
+    } else {
+        sendKiroMessage(window.menuWnd(), nullptr, kiro::WM_MENU_CLOSE);
+        QTRY_COMPARE(console.dialogs.questions.size(), 1);
+    }
+
+    QCOMPARE(console.dialogs.questions, QStringList{QStringLiteral("Do you want to close ORBANEX ?")});
+    QCOMPARE(window.isClosed(), answer);
+    QCOMPARE(window.isVisible(), !answer);
+    QVERIFY(window.session().isPortOpen());
+}
+
+void TestMainWindow::closeButtonClosesWithoutAsking()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    QVERIFY(window.session().isReaderRunning());
+
+    QTest::mouseClick(&window.closeButton(), Qt::LeftButton);
+    QVERIFY(console.dialogs.questions.isEmpty());
+    QVERIFY(window.isClosed());
+    QVERIFY(!window.isVisible());
+}
+
+void TestMainWindow::menuEdgeDragAppliesEveryFifthMove()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    window.resize(900, 600);
+    QTRY_COMPARE(window.width(), 900);
+    CMenuWnd *menu = window.menuWnd();
+    const QRect clientBefore = window.clientWnd()->geometry();
+
+    const QPoint press(menu->width() - 3, 100);
+    sendMouse(menu, QEvent::MouseButtonPress, press);
+    QVERIFY(menu->isResizing());
+    for (int move = 1; move <= 8; ++move)
+        sendMouse(menu, QEvent::MouseMove, press + QPoint(2 * move, 0));
+    sendMouse(menu, QEvent::MouseButtonRelease, press + QPoint(16, 0));
+    QVERIFY(!menu->isResizing());
+
+    // One step, at the fifth move, with the 10 pixels covered by then.
+    QCOMPARE(menu->width(), 265);
+    QCOMPARE(window.menuRect(), QRect(10, 75, 265, 497));
+    QCOMPARE(window.clientWnd()->geometry(), clientBefore.adjusted(10, 0, 0, 0));
+
+    window.resize(910, 600);
+    QTRY_COMPARE(window.width(), 910);
+    QCOMPARE(menu->width(), 255);
+    QCOMPARE(window.clientWnd()->x(), 265);
+}
+
+void TestMainWindow::infoButtonShowsTheRelease()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    QTest::mouseClick(&console.window->infoButton(), Qt::LeftButton);
+    QCOMPARE(console.dialogs.told, QStringList{COrbanexNewDlg::InfoText()});
+    QVERIFY(COrbanexNewDlg::InfoText().startsWith(QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ")));
+    QVERIFY(COrbanexNewDlg::InfoText().endsWith(
+        QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
