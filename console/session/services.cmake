@@ -22,3 +22,9 @@ if(NOT SUITE_CORE_ONLY)
     suite_add_qtests(PREFIX services_ui LIBS orbanex_services LABELS widgets
                      DIR ${CMAKE_CURRENT_SOURCE_DIR}/services_ui_tests)
 endif()
+
+# End to end: the real console window served by the simulated unit on a pseudo-terminal.
+if(NOT SUITE_CORE_ONLY)
+    suite_add_qtests(PREFIX services_e2e LIBS orbanex_window simunit LABELS window
+                     DIR ${CMAKE_CURRENT_SOURCE_DIR}/services_e2e_tests)
+endif()

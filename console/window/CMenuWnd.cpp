@@ -18,10 +18,6 @@ CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_menu
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_menu.setAutoFillBackground(true);
-    QPalette palette = m_menu.palette();
-    palette.setColor(QPalette::Window, kiro::BodyColor);
-    m_menu.setPalette(palette);
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;
@@ -93,12 +89,12 @@ qintptr CMenuWnd::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr
     switch (message) {
     case kiro::WM_SB_VSCROLL:
         m_vPos = m_vbar.GetPos();
-        m_menu.scroll(0, m_lastV - m_vPos);
+        m_menu.Scroll(0, m_lastV - m_vPos);
         m_lastV = m_vPos;
         return 0;
     case kiro::WM_SB_HSCROLL:
         m_hPos = m_hbar.GetPos();
-        m_menu.scroll(m_lastH - m_hPos, 0);
+        m_menu.Scroll(m_lastH - m_hPos, 0);
         m_lastH = m_hPos;
         return 0;
     case kiro::WM_SB_WHEEL:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kiromenu.h"
 #include "kiromessages.h"
 #include "kiroscrollbar.h"
 
@@ -23,7 +24,7 @@ public:
 
     qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 
-    QWidget &treeMenu() { return m_menu; }
+    CKiroMenu &treeMenu() { return m_menu; }
     CKiroScrollBar &verticalBar() { return m_vbar; }
     CKiroScrollBar &horizontalBar() { return m_hbar; }
     QRect menuArea() const { return m_menuArea; }
@@ -42,8 +43,8 @@ private:
     // Passes a message of the tree menu on to the main window after this one returns.
     void PostToMainWindow(int message, quintptr wParam, qintptr lParam);
 
-    // Stands where the unit's tree menu is built; its contents scroll with the bars.
-    QWidget m_menu;
+    // The unit's tree menu; its contents scroll with the bars.
+    CKiroMenu m_menu;
     QRect m_menuArea;
     CKiroScrollBar m_vbar;
     CKiroScrollBar m_hbar;

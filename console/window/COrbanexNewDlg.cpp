@@ -3,6 +3,8 @@
 #include "CClientWnd.h"
 #include "CMenuWnd.h"
 #include "ConsoleArt.h"
+#include "ConsoleServiceHost.h"
+#include "DialogFileChooser.h"
 #include "kirodraw.h"
 #include "memdc.h"
 
@@ -94,6 +96,12 @@ void COrbanexNewDlg::Initialise()
 
     m_menuRect = layout.menu;
     m_menuWnd = std::make_unique<CMenuWnd>(this, m_menuRect);
+    CKiroMenu &treeMenu = m_menuWnd->treeMenu();
+    treeMenu.SetBackColor(kiro::BodyColor);
+    treeMenu.SetBranchColor(kiro::AccentColor);
+    treeMenu.SetBranchSize(30, 180);
+    treeMenu.SetItemSize(45, 200);
+    treeMenu.SetIndent(30);
     m_layoutReady = true;
     m_clientRect = layout.client;
     m_clientWnd = std::make_unique<CClientWnd>(this, m_clientRect);
@@ -120,6 +128,14 @@ void COrbanexNewDlg::Initialise()
     m_led.setGeometry(layout.led);
     m_led.setPixmap(m_busyPicture);
     m_led.show();
+
+    if (!m_fileChooser) {
+        m_dialogChooser = std::make_unique<DialogFileChooser>(
+            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); });
+        m_fileChooser = m_dialogChooser.get();
+    }
+    m_serviceHost = std::make_unique<ConsoleServiceHost>(*this, m_workBar);
+    m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_fileChooser);
 
     const ConsoleConfig config = m_config.Read();
     if (config.windowState) {
@@ -177,6 +193,12 @@ void COrbanexNewDlg::ShowStatus(const QString &text, StatusPicture picture)
     m_led.setPixmap(picture == StatusPicture::Ready ? m_readyPicture : m_busyPicture);
     m_status.repaint();
     m_led.repaint();
+}
+
+void COrbanexNewDlg::ShowStatusText(const QString &text)
+{
+    m_status.setText(text);
+    m_status.repaint();
 }
 
 void COrbanexNewDlg::StartTimer(int periodMs)
