@@ -1,4 +1,5 @@
 // End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy, every request letter, the transport pad, stored and fetched files, read-back and report.
+#include "CChooseBox.h"
 #include "CClientWnd.h"
 #include "CMenuWnd.h"
 #include "COrbanexNewDlg.h"
@@ -14,6 +15,8 @@
 #include "kiromenu.h"
 #include "kiromessagebox.h"
 #include "kiroprogress.h"
+#include "kiroshowbox.h"
+#include "kirostatic.h"
 #include "kirostringwnd.h"
 
 #include <QCoreApplication>
@@ -541,6 +544,41 @@ private slots:
         QVERIFY2(m_rig->chooser.messages[0].startsWith(message), qPrintable(m_rig->chooser.messages[0]));
         if (!fetch)
             QVERIFY(!QFile::exists(path));
+    }
+
+    void pageContents()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
+            // A status poll between the two lists makes the second a new content.
+            return unit.showPage(5) && unit.sendList(7, {"A", "B", "C"}) && unit.status() && unit.sendList(7, {"X", "Y"})
+                && unit.sendList(0, {"NO", "WINDOW"}) && unit.sendText(4, "NEW LABEL")
+                && unit.sendData(3, 9, {"EDIT", "LBL", "ENG", "900", "LIST", "BAR", "OFF"}).has_value()
+                && unit.sendProgress(8, 200, 50).has_value();
+        }));
+        QTRY_VERIFY(m_rig->control<CKiroProgress>(6) && m_rig->control<CKiroProgress>(6)->pos() == 50);
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 200);
+        QListWidget *list = m_rig->control<QListWidget>(5);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Y"));
+        QCOMPARE(m_rig->control<QLineEdit>(1)->text(), QStringLiteral("EDIT"));
+        QCOMPARE(m_rig->control<CKiroStatic>(2)->text(), QStringLiteral("LBL"));
+        QCOMPARE(m_rig->control<CKiroStatic>(3)->text(), QStringLiteral("ENG"));
+        QCOMPARE(m_rig->control<CKiroShowBox>(4)->GetValue(), QStringLiteral("900"));
+        // Page 5 has eight elements, so index 9 (the choice box) is not looked at.
+        QCOMPARE(m_rig->control<CChooseBox>(7)->GetChoice(), QStringLiteral("ON"));
+
+        // With no message box open, the file progress drives the page's bars; the end
+        // of a save request empties them.
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.pushFile("A.BIN", fileBytes(300)); }));
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 300);
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->pos(), 300);
+        const auto saved = m_rig->unitDo([](SimulatedUnit &unit) {
+            unit.request('s', "");
+            return unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000);
+        });
+        QCOMPARE(saved->requestState, quint8(4));
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 0);
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->pos(), 0);
     }
 
     void readbackBytes()
