@@ -36,6 +36,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <thread>
 
 using namespace orbanex;
 using namespace simunit;
@@ -296,6 +297,43 @@ private slots:
         status = m_rig->status();
         QCOMPARE(status->choice, quint8(255));
         QCOMPARE(status->replyText, QByteArray("THIRD"));
+    }
+
+    // While the reader holds sessionLock (waiting for a sent event, say), key presses
+    // and transport keys wait at most a second and are then dropped, so the window
+    // never deadlocks against the reader.
+    void keysGiveUpWhileTheSessionLockIsHeld()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5) && unit.request('a', ""); }));
+        QTRY_VERIFY(m_rig->control<CKiroButton>(0) && m_rig->services().transportPad());
+        click(m_rig->services().transportPad()->keyButton("ESC")); // the pad made the console busy
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.takeKey(); }));
+        QVERIFY(!m_rig->services().busy());
+
+        const auto pressWhileHeld = [this](QWidget *key) {
+            std::promise<bool> held;
+            std::promise<void> release;
+            std::thread holder([this, &held, &release] {
+                const auto lock = m_rig->window->session().lockSession(std::chrono::milliseconds(5000));
+                held.set_value(lock.owns_lock());
+                release.get_future().wait();
+            });
+            const bool owned = held.get_future().get();
+            QElapsedTimer waited;
+            waited.start();
+            QTest::mouseClick(key, Qt::LeftButton, {}, key->rect().center());
+            const qint64 elapsed = waited.elapsed();
+            release.set_value();
+            holder.join();
+            return owned ? elapsed : qint64(-1);
+        };
+        const qint64 keyWait = pressWhileHeld(m_rig->control<CKiroButton>(0));
+        QVERIFY2(keyWait >= 900 && keyWait < 3000, qPrintable(QString::number(keyWait)));
+        QVERIFY(!m_rig->services().busy());
+        const qint64 transportWait = pressWhileHeld(m_rig->services().transportPad()->keyButton(">>"));
+        QVERIFY2(transportWait >= 900 && transportWait < 3000, qPrintable(QString::number(transportWait)));
+        const auto status = m_rig->status();
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
     }
 
     // Each modal request answered by a click: what the unit then reads.
