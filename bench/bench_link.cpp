@@ -3,6 +3,15 @@
 // 'S' -> 'A' exchanges per second, the console's turnaround (median and 99th
 // percentile) with the trace off and on, and the fetch of a full file buffer with
 // reply size 250 against its wire time at 57600 baud.
+//
+// The turnaround is taken on the unit's side: from the return of the write call that
+// put the whole frame into the pseudo-terminal to the moment the unit's read returned
+// the first reply byte. It includes the kernel's hand-over of the frame to the
+// console's side, the wake-up of the reader thread, reading and checking the frame,
+// the dispatch, building and writing the reply (and the trace record when on), the
+// hand-over back and the wake-up of the unit's thread: an upper bound of the
+// console's own share. A pseudo-terminal has no baud rate, so the fetch is compared
+// with the time its bytes would take on the wire rather than timed at wire speed.
 #include "DeviceSession.h"
 #include "PtyLine.h"
 #include "SimulatedUnit.h"
@@ -11,6 +20,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -28,6 +42,7 @@ constexpr double kBitsPerByte = 10.0; // start, 8 data, stop
 constexpr double kTurnaroundMedianTargetUs = 100.0;
 constexpr double kTurnaroundP99TargetUs = 1000.0;
 constexpr double kFetchOverheadTargetPercent = 5.0;
+constexpr int kFloorIdleMs = 1000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -36,6 +51,56 @@ class IdleWindow final : public DeviceEventSink {
 public:
     void post(DeviceEvent, qintptr, qintptr) override {}
     void send(DeviceEvent, qintptr, qintptr) override {}
+};
+
+// The floor under every turnaround: a thread on the console's side that answers each
+// 'S' with a ready-made 'A' reply and does nothing else.
+class EchoFloor {
+public:
+    explicit EchoFloor(const QString &slavePath)
+    {
+        m_fd = ::open(slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios settings{};
+        if (m_fd >= 0 && ::tcgetattr(m_fd, &settings) == 0) {
+            ::cfmakeraw(&settings);
+            ::tcsetattr(m_fd, TCSANOW, &settings);
+        }
+    }
+    ~EchoFloor()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Answers `count` status frames of the unit.
+    void serve(int count)
+    {
+        m_thread = std::thread([this, count] {
+            const QByteArray reply = SimulatedUnit::encode('A', 1, QByteArray::fromHex("ffffffffff015e"));
+            char frame[6];
+            for (int served = 0; served < count; ++served) {
+                std::size_t got = 0;
+                while (got < sizeof frame) {
+                    pollfd entry{m_fd, POLLIN, 0};
+                    if (::poll(&entry, 1, kFloorIdleMs) <= 0)
+                        return;
+                    const ssize_t n = ::read(m_fd, frame + got, sizeof frame - got);
+                    if (n <= 0)
+                        return;
+                    got += std::size_t(n);
+                }
+                if (::write(m_fd, reply.constData(), std::size_t(reply.size())) != reply.size())
+                    return;
+            }
+        });
+    }
+
+private:
+    int m_fd = -1;
+    std::thread m_thread;
 };
 
 double percentile(std::vector<double> values, double fraction)
@@ -57,7 +122,7 @@ const char *verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
-void measureStatusExchanges(SimulatedUnit &unit, const char *label)
+void measureStatusExchanges(SimulatedUnit &unit, const char *label, bool withTargets = true)
 {
     unit.setJournalling(false);
     std::vector<double> turnarounds;
@@ -74,11 +139,17 @@ void measureStatusExchanges(SimulatedUnit &unit, const char *label)
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double median = percentile(turnarounds, 0.5);
     const double p99 = percentile(turnarounds, 0.99);
+    const char *warning = unanswered ? "   (some frames unanswered!)" : "";
+    if (!withTargets) {
+        std::printf("  %-9s  %8.0f exchanges/s   turnaround median %7.1f us   p99 %7.1f us%s\n", label,
+                    double(turnarounds.size()) / seconds, median, p99, warning);
+        return;
+    }
     std::printf("  trace %-3s  %8.0f exchanges/s   turnaround median %7.1f us (target < %.0f us, %s)"
                 "   p99 %7.1f us (target < %.0f us, %s)%s\n",
                 label, double(turnarounds.size()) / seconds, median, kTurnaroundMedianTargetUs,
                 verdict(median < kTurnaroundMedianTargetUs), p99, kTurnaroundP99TargetUs,
-                verdict(p99 < kTurnaroundP99TargetUs), unanswered ? "   (some frames unanswered!)" : "");
+                verdict(p99 < kTurnaroundP99TargetUs), warning);
 }
 
 void measureFetch(SimulatedUnit &unit, const char *label)
@@ -116,6 +187,24 @@ int main()
         std::fprintf(stderr, "bench_link: no pseudo-terminal: %s\n", qPrintable(line.errorText()));
         return 1;
     }
+    std::printf("bench_link: simulated unit on %s\n", qPrintable(line.slavePath()));
+    // Both sides wake up once per exchange; on a busy machine the tail shows other work.
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        std::printf("load average at start: %s", loadAverage.readLine().constData());
+    std::printf("'S' -> 'A', %d exchanges back to back; turnaround = the unit's write call returned ->"
+                " the unit read the first reply byte\n",
+                kStatusExchanges);
+    std::printf("  (pty floor: a bare thread answering with a ready-made reply; below: the console session)\n");
+    {
+        EchoFloor floor(line.slavePath());
+        if (floor.isOpen() && line.waitForConsole(2000)) {
+            SimulatedUnit unit(line);
+            floor.serve(kStatusExchanges);
+            measureStatusExchanges(unit, "pty floor", false);
+        }
+    }
+
     DeviceSession session;
     IdleWindow window;
     if (!session.OpenDevice(line.slavePath().toStdString())) {
@@ -135,15 +224,6 @@ int main()
         return 1;
     }
 
-    std::printf("bench_link: simulated unit on %s, console session with its reader thread on the other side\n",
-                qPrintable(line.slavePath()));
-    // Both sides wake up once per exchange; on a busy machine the tail shows other work.
-    QFile loadAverage(QStringLiteral("/proc/loadavg"));
-    if (loadAverage.open(QIODevice::ReadOnly))
-        std::printf("load average at start: %s", loadAverage.readLine().constData());
-    std::printf("'S' -> 'A', %d exchanges back to back; turnaround = the unit's write call returned ->"
-                " the unit read the first reply byte\n",
-                kStatusExchanges);
     measureStatusExchanges(unit, "off");
     session.OpenTrace(tracePath);
     measureStatusExchanges(unit, "on");

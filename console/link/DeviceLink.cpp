@@ -1,5 +1,6 @@
 #include "DeviceLink.h"
 
+#include <cerrno>
 #include <climits>
 
 namespace orbanex {

@@ -42,6 +42,14 @@ void applyLinkSettings(termios &settings)
     cfsetospeed(&settings, B57600);
 }
 
+// Exclusive use outlives the descriptor on a pseudo-terminal whose other side stays open,
+// so it is given up before closing; otherwise nobody but root could open the line again.
+static bool releaseAndClose(int fd)
+{
+    ::ioctl(fd, TIOCNXCL);
+    return ::close(fd) == 0;
+}
+
 TermiosPort::~TermiosPort()
 {
     close();
@@ -62,7 +70,7 @@ bool TermiosPort::open(const std::string &path)
         && ::tcflush(fd, TCIFLUSH) == 0;
     if (!configured) {
         m_errorText = systemErrorText(errno);
-        ::close(fd);
+        releaseAndClose(fd);
         return false;
     }
     m_channel.setFd(fd);
@@ -75,7 +83,7 @@ bool TermiosPort::close()
     if (fd < 0)
         return true;
     m_channel.setFd(-1);
-    return ::close(fd) == 0;
+    return releaseAndClose(fd);
 }
 
 } // namespace orbanex

@@ -6,7 +6,9 @@
 
 namespace orbanex {
 
-// The reply being built and last sent.
+// The reply being built and last sent. A letter the dispatcher does not know is
+// answered with the previous reply again; before any reply was built that is this
+// start value, a plain acknowledgement 'K'.
 struct ReplyFrame {
     std::uint8_t replyCommand = 'K';
     std::uint8_t replyFlag = 1;

@@ -52,11 +52,16 @@ void ListModel::parse()
         m_lines[std::size_t(m_lineCount++)] = line;
 }
 
+const QByteArray &ListModel::line(int index) const
+{
+    if (index < 0 || index >= m_lineCount)
+        return emptyText();
+    return m_lines[std::size_t(index)];
+}
+
 QByteArray ListModel::lineByNumber(int number) const
 {
-    if (number < 1 || number > m_lineCount)
-        return {};
-    return m_lines[std::size_t(number - 1)];
+    return line(number - 1);
 }
 
 void TextModel::clear()

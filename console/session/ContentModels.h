@@ -29,7 +29,8 @@ public:
 
     int listId() const { return m_listId; }
     int lineCount() const { return m_lineCount; }
-    const QByteArray &line(int index) const { return m_lines.at(std::size_t(index)); }
+    // Line by 0-based index; empty outside the lines held.
+    const QByteArray &line(int index) const;
     // Line by 1-based number; empty when there is no such line.
     QByteArray lineByNumber(int number) const;
     int rawLength() const { return m_rawLength; }

@@ -65,6 +65,18 @@ bool MenuModel::isRecord(int position, char letter) const
         && m_raw[std::size_t(position + 1)] == std::uint8_t(letter);
 }
 
+const MenuEntry &MenuModel::entry(int index) const
+{
+    static const MenuEntry none;
+    return index >= 0 && index < m_entryCount ? m_entries[std::size_t(index)] : none;
+}
+
+const Page &MenuModel::page(int index) const
+{
+    static const Page none;
+    return index >= 0 && index < m_pageCount ? m_pages[std::size_t(index)] : none;
+}
+
 int MenuModel::findPage(std::uint32_t pageId) const
 {
     for (int i = 0; i < m_pageCount; ++i) {

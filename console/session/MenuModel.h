@@ -86,8 +86,9 @@ public:
     std::span<const std::uint8_t> raw() const { return {m_raw.data(), std::size_t(m_rawLength)}; }
     int entryCount() const { return m_entryCount; }
     int pageCount() const { return m_pageCount; }
-    const MenuEntry &entry(int index) const { return m_entries.at(std::size_t(index)); }
-    const Page &page(int index) const { return m_pages.at(std::size_t(index)); }
+    // Outside the entries or pages held these give an empty entry or page.
+    const MenuEntry &entry(int index) const;
+    const Page &page(int index) const;
     // Index of the first page with this id, or -1.
     int findPage(std::uint32_t pageId) const;
 

@@ -1,5 +1,6 @@
 #include "PtyLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>

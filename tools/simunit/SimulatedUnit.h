@@ -63,6 +63,7 @@ public:
     const Exchange &last() const { return m_last; }
 
     // Sends one frame and waits for its reply (timeoutMs < 0: the reply timeout).
+    // Data beyond kMaxFrameData is cut off.
     const Exchange &exchange(char command, quint8 flag = 0, QByteArrayView data = {}, int timeoutMs = -1);
 
     // Noise: raw bytes, then a quiet wait of quietMs in which any reply is recorded.

@@ -74,6 +74,7 @@ private slots:
     void list_data();
     void list();
     void textAndReport();
+    void fileFromDisk();
 };
 
 void TestModels::menuDescription()
@@ -118,6 +119,9 @@ void TestModels::menuDescription()
     QCOMPARE(menu.page(1).elementCount, 0);
     QCOMPARE(menu.findPage(6), 1);
     QCOMPARE(menu.findPage(7), -1);
+    QCOMPARE(menu.entry(4).kind, MenuEntry::None);
+    QCOMPARE(menu.entry(-1).kind, MenuEntry::None);
+    QCOMPARE(menu.page(2).elementCount, 0);
 }
 
 void TestModels::brokenMenuDescriptions_data()
@@ -362,6 +366,8 @@ void TestModels::list()
     }
     QCOMPARE(model.lineByNumber(0), QByteArray());
     QCOMPARE(model.lineByNumber(lines + 1), QByteArray());
+    QCOMPARE(model.line(lines), QByteArray());
+    QCOMPARE(model.line(-1), QByteArray());
 }
 
 void TestModels::textAndReport()
@@ -389,6 +395,25 @@ void TestModels::textAndReport()
     QCOMPARE(report.length(), 0);
     report.append(Bytes(1500, 7)); // no 0 at all
     QCOMPARE(report.length(), kReportBytes);
+}
+
+void TestModels::fileFromDisk()
+{
+    FileModel file;
+    file.append(Bytes{1, 2, 3}, true);
+    QVERIFY(!file.load(QByteArray(kFileBufferBytes + 1, 'x'), "BIG.MAP"));
+    QCOMPARE(file.size(), 3);
+    QCOMPARE(file.name(), QByteArray());
+
+    file.setNameAndSize(text("OLD.FU1|3^"));
+    QVERIFY(file.load(QByteArray(kFileBufferBytes, 'm'), "CAL.MAP"));
+    QCOMPARE(file.size(), kFileBufferBytes);
+    QCOMPARE(file.declaredSize(), kFileBufferBytes);
+    QCOMPARE(file.position(), 0);
+    QCOMPARE(file.name(), QByteArray("CAL.MAP"));
+    QCOMPARE(file.extension(), QByteArray("FU1")); // the extension stays as it was
+    QCOMPARE(file.takeChunk(246).size(), std::size_t(246));
+    QCOMPARE(file.position(), 246);
 }
 
 QTEST_GUILESS_MAIN(TestModels)

@@ -22,7 +22,7 @@ namespace {
 constexpr int kNoReplyWaitMs = 300;
 // Longer than the console's per-byte timeout, so a reader stuck inside a damaged
 // frame gives up before the next frame starts.
-constexpr int kResyncQuietMs = kByteTimeoutMs + 200;
+constexpr int kResyncQuietMs = kByteTimeoutMs + 500;
 
 QByteArray hex(const char *digits)
 {
