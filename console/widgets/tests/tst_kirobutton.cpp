@@ -80,6 +80,7 @@ private slots:
     void messageBoxButtonShowsItsFaceOnlyWhenHot();
     void iconIsCentredInItsBox_data();
     void iconIsCentredInItsBox();
+    void emptyIconsClearPlacesOneAndTwoOnly();
     void facesStepTheirColours_data();
     void facesStepTheirColours();
     void sysButtonGlyphsByState_data();
@@ -261,6 +262,23 @@ void TestKiroButton::iconIsCentredInItsBox()
     }
     QCOMPARE(first, left);
     QCOMPARE(image.pixelColor(44, 25), color); // the icon runs past the button's right edge
+}
+
+void TestKiroButton::emptyIconsClearPlacesOneAndTwoOnly()
+{
+    QWidget parent;
+    parent.resize(100, 100);
+    auto *button = new CKiroButton;
+    button->Create(QString(), 8, QRect(0, 0, 50, 50), &parent, 1);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->SetIcons(solidIcon(Qt::green, {40, 40}), 40, 40, solidIcon(Qt::green, {40, 40}), 40, 40,
+                     solidIcon(Qt::blue, {40, 40}), 40, 40);
+    button->SetIcons(QIcon(), 40, 40, QIcon(), 40, 40, QIcon(), 40, 40);
+    parent.show();
+
+    QCOMPARE(button->grab().toImage().pixelColor(25, 25), QColor(Qt::black));
+    hover(button);
+    QCOMPARE(button->grab().toImage().pixelColor(25, 25), QColor(Qt::blue));
 }
 
 void TestKiroButton::facesStepTheirColours_data()
