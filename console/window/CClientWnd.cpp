@@ -184,7 +184,6 @@ CClientAreaWnd::CClientAreaWnd(QWidget *parent) : QWidget(parent), m_form(this)
 
 void CClientAreaWnd::SetOwnerWindow(QWidget *owner)
 {
-    m_ownerWindow = owner;
     m_form.SetOwnerWindow(owner);
 }
 
@@ -221,7 +220,7 @@ void CClientWnd::RemoveElementControl(const orbanex::PageElement &element)
 
 QWidget *CClientWnd::ElementControl(const orbanex::PageElement &element) const
 {
-    return const_cast<CClientWnd *>(this)->m_area.form().ElementControl(element);
+    return m_area.form().ElementControl(element);
 }
 
 void CClientWnd::ResetScroll()

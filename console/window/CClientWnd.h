@@ -59,9 +59,9 @@ public:
     QSize ResizeForm();
 
     CClientForm &form() { return m_form; }
+    const CClientForm &form() const { return m_form; }
 
 private:
-    QWidget *m_ownerWindow = nullptr;
     CClientForm m_form;
     int m_formWidth = CClientForm::kMinWidth;
 };

@@ -49,8 +49,8 @@ void CMenuWnd::Layout()
     m_menu.setGeometry(m_menuArea);
     // The bars start again at 0 while the menu keeps its offset, as the tree
     // menu's own scrolling is only ever told differences.
-    m_vbar.SetRange(0, m_contentSize.height(), bottom - 20);
-    m_hbar.SetRange(0, m_contentSize.width(), right - 20);
+    m_vbar.SetRange(0, m_menu.GetContentHeight(), bottom - 20);
+    m_hbar.SetRange(0, m_menu.GetContentWidth(), right - 20);
 }
 
 void CMenuWnd::paintEvent(QPaintEvent *)
@@ -101,12 +101,11 @@ qintptr CMenuWnd::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr
         sendKiroMessage(&m_vbar, this, message, wParam, lParam);
         return 0;
     case kiro::WM_MENU_SIZE:
-        m_contentSize = QSize(int(wParam), int(lParam));
-        m_vbar.SetRange(0, m_contentSize.height(), height() - 20);
+        m_vbar.SetRange(0, int(lParam), height() - 20);
         m_vbar.SetPos(m_lastV);
         m_vbar.repaint();
         m_vPos = m_lastV;
-        m_hbar.SetRange(0, m_contentSize.width(), width() - 20);
+        m_hbar.SetRange(0, int(wParam), width() - 20);
         m_hbar.SetPos(m_lastH);
         m_hbar.repaint();
         m_hPos = m_lastH;
@@ -128,7 +127,6 @@ void CMenuWnd::mousePressEvent(QMouseEvent *event)
     if (InDragStrip(p.x())) {
         m_resizing = true;
         m_lastX = p.x();
-        m_lastY = p.y();
         m_moveCount = 0;
     }
 }
@@ -149,7 +147,6 @@ void CMenuWnd::mouseMoveEvent(QMouseEvent *event)
     m_moveCount = 0;
     setGeometry(rect);
     m_lastX = p.x();
-    m_lastY = p.y();
     sendKiroMessage(parentWidget(), this, kiro::WM_MENU_RESIZED);
 }
 

@@ -22,6 +22,19 @@ public:
     // A visible child of `parent` (the main window) at rect.
     CMenuWnd(QWidget *parent, const QRect &rect);
 
+    // Passed on to the tree menu.
+    int AddBranch(const QString &text, int parentIndex) { return m_menu.AddBranch(text, parentIndex); }
+    int AddItem(const QString &text, int commandId, int parentIndex, const QIcon &icon, int iconWidth,
+                int iconHeight)
+    {
+        return m_menu.AddItem(text, commandId, parentIndex, icon, iconWidth, iconHeight);
+    }
+    void SetBranchSize(int height, int width) { m_menu.SetBranchSize(height, width); }
+    void SetItemSize(int height, int width) { m_menu.SetItemSize(height, width); }
+    void SetIndent(int pixels) { m_menu.SetIndent(pixels); }
+    void SetBranchColor(const QColor &color) { m_menu.SetBranchColor(color); }
+    void SetBackColor(const QColor &color) { m_menu.SetBackColor(color); }
+
     qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 
     CKiroMenu &treeMenu() { return m_menu; }
@@ -43,19 +56,16 @@ private:
     // Passes a message of the tree menu on to the main window after this one returns.
     void PostToMainWindow(int message, quintptr wParam, qintptr lParam);
 
-    // The unit's tree menu; its contents scroll with the bars.
     CKiroMenu m_menu;
     QRect m_menuArea;
     CKiroScrollBar m_vbar;
     CKiroScrollBar m_hbar;
     int m_moveCount = 0;
     bool m_created = false;
-    QSize m_contentSize;   // the tree menu's laid-out size, as it last reported it
     int m_vPos = 0;
     int m_lastV = 0;
     int m_hPos = 0;
     int m_lastH = 0;
     bool m_resizing = false;
     int m_lastX = 0;
-    int m_lastY = 0;
 };

@@ -28,6 +28,9 @@ constexpr quint32 kInfoButtonStyle = 12;   // icon box with frame
 const QRect kComButtonRect = kiro::rectLTRB(325, 24, 450, 74);
 const QRect kInfoButtonRect = kiro::rectLTRB(455, 24, 500, 74);
 constexpr int kButtonIconSize = 40;
+constexpr QSize kMenuBranchSize{180, 30};
+constexpr QSize kMenuItemSize{200, 45};
+constexpr int kMenuIndent = 30;
 
 const QColor kFrameShadow{64, 64, 64};
 const QColor kSysButtonFace{40, 40, 40};
@@ -96,12 +99,11 @@ void COrbanexNewDlg::Initialise()
 
     m_menuRect = layout.menu;
     m_menuWnd = std::make_unique<CMenuWnd>(this, m_menuRect);
-    CKiroMenu &treeMenu = m_menuWnd->treeMenu();
-    treeMenu.SetBackColor(kiro::BodyColor);
-    treeMenu.SetBranchColor(kiro::AccentColor);
-    treeMenu.SetBranchSize(30, 180);
-    treeMenu.SetItemSize(45, 200);
-    treeMenu.SetIndent(30);
+    m_menuWnd->SetBackColor(kiro::BodyColor);
+    m_menuWnd->SetBranchColor(kiro::AccentColor);
+    m_menuWnd->SetBranchSize(kMenuBranchSize.height(), kMenuBranchSize.width());
+    m_menuWnd->SetItemSize(kMenuItemSize.height(), kMenuItemSize.width());
+    m_menuWnd->SetIndent(kMenuIndent);
     m_layoutReady = true;
     m_clientRect = layout.client;
     m_clientWnd = std::make_unique<CClientWnd>(this, m_clientRect);

@@ -4,6 +4,7 @@
 #include "kirodraw.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -60,7 +61,7 @@ QImage LogoBitmap()
 
     p.setPen(Qt::NoPen);
     p.setBrush(orange);
-    const QPolygonF stripe{QPointF(10, 49), QPointF(250, 49), QPointF(246, 53), QPointF(6, 53)};
+    const QPolygonF stripe{QPointF(10, 49), QPointF(236, 49), QPointF(232, 53), QPointF(6, 53)};
     p.drawPolygon(stripe);
 
     QFont small(kiro::fontFamilyFor(QStringLiteral("Arial")));
@@ -69,7 +70,9 @@ QImage LogoBitmap()
     small.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     p.setFont(small);
     p.setPen(orange);
-    p.drawText(QRect(190, 51, 130, 12), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Td5 DIAGNOSTIC"));
+    const QString subtitle = QStringLiteral("Td5 DIAGNOSTIC");
+    const int subtitleWidth = QFontMetrics(small).horizontalAdvance(subtitle);
+    p.drawText(QPointF(kLogoWidth - 4 - subtitleWidth, 61), subtitle);
     return image;
 }
 

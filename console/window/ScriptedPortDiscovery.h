@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortDiscovery.h"
+#include "UnitIdentity.h"
 
 // Port discovery whose answers a test sets directly.
 class ScriptedPortDiscovery : public PortDiscovery {
@@ -30,10 +31,10 @@ inline SerialPortEntry ScriptedPortDiscovery::UnitPort(const QString &portName, 
     SerialPortEntry port;
     port.portName = portName;
     port.systemLocation = QStringLiteral("/dev/") + portName;
-    port.driver = QStringLiteral("cdc_acm");
+    port.driver = UnitIdentity::kUsbSerialDriver;
     port.description = description;
     port.friendlyName = description + QStringLiteral(" (") + portName + QLatin1Char(')');
-    port.vendorId = ORBANEX_USB_VENDOR_ID;
-    port.productId = 0x0001;
+    port.vendorId = UnitIdentity::kVendorId;
+    port.productId = UnitIdentity::kProductId;
     return port;
 }

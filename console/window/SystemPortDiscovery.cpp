@@ -75,17 +75,25 @@ bool SystemPortDiscovery::IsUsbSerialDriverRegistered() const
 
 QString SystemPortDiscovery::DriverOfPort(const QString &sysRoot, const QString &portName)
 {
-    const QString device = sysRoot + QStringLiteral("/class/tty/") + portName + QStringLiteral("/device");
-    for (const QString &link : {device + QStringLiteral("/driver"), device + QStringLiteral("/../driver")}) {
-        const QFileInfo driver(link);
-        if (driver.exists())
-            return QFileInfo(driver.canonicalFilePath()).fileName();
+    // The port's device, then its parents: the USB interface of a USB serial
+    // port, or the controller above the kernel's generic serial port layer,
+    // whose "port" and "ctrl" drivers say nothing about the hardware.
+    QString device = sysRoot + QStringLiteral("/class/tty/") + portName + QStringLiteral("/device");
+    for (int level = 0; level < 3; ++level, device += QStringLiteral("/..")) {
+        const QFileInfo driver(device + QStringLiteral("/driver"));
+        if (!driver.exists())
+            continue;
+        const QString driverPath = driver.canonicalFilePath();
+        if (!driverPath.contains(QStringLiteral("/bus/serial-base/")))
+            return QFileInfo(driverPath).fileName();
     }
     return {};
 }
 
 QString SystemPortDiscovery::FriendlyName(const QString &description, const QString &portName)
 {
+    if (description.isEmpty())
+        return portName;
     return description + QStringLiteral(" (") + portName + QLatin1Char(')');
 }
 
@@ -123,11 +131,12 @@ QList<SerialPortEntry> SystemPortDiscovery::RegisteredPorts() const
     for (SerialPortEntry port : PresentPorts()) {
         port.description = RecordField(port.description);
         port.friendlyName = FriendlyName(port.description, port.portName);
-        if (port.vendorId && !isRemembered(port)) {
+        const bool onUsb = port.vendorId && port.productId;
+        if (!onUsb) {
+            registered.append(port);
+        } else if (!isRemembered(port)) {
             remembered.append(port);
             recordGrew = true;
-        } else if (!port.vendorId) {
-            registered.append(port);
         }
     }
     if (recordGrew)

@@ -23,8 +23,9 @@ public:
     QList<SerialPortEntry> RegisteredPorts() const override;
     QList<SerialPortEntry> PresentPorts() const override;
 
-    // The name of the kernel driver bound to a tty, from sysfs; the driver of
-    // the device's parent (the USB interface) when the device itself has none.
+    // The name of the kernel driver behind a tty, from sysfs: the driver of its
+    // device or of the nearest parent that has one, passing over the kernel's
+    // generic serial port layer.
     static QString DriverOfPort(const QString &sysRoot, const QString &portName);
 
     static QString FriendlyName(const QString &description, const QString &portName);

@@ -9,13 +9,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <deque>
+#include <thread>
 
 namespace {
 
@@ -46,6 +49,9 @@ struct Console {
     ScriptedPortDiscovery discovery;
     ScriptedHotplugMonitor hotplug;
     ScriptedDialogs dialogs;
+    QString deviceOverride;
+    std::string openError;              // the port refuses to open with this text
+    orbanex::MemoryPort *port = nullptr;   // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> window;
 
     QString configPath() const { return folder.filePath(QStringLiteral("orbanex.cfg")); }
@@ -65,10 +71,12 @@ struct Console {
                 return false;
         }
         discovery.usbSerialDriverRegistered = false;
-        auto port = std::make_unique<orbanex::MemoryPort>();
-        port->setReadTimeout(std::chrono::milliseconds(5));
-        window = std::make_unique<COrbanexNewDlg>(
-            ConsoleContext{std::move(port), discovery, hotplug, dialogs, ConfigFile(configPath()), {}});
+        auto memoryPort = std::make_unique<orbanex::MemoryPort>();
+        memoryPort->setReadTimeout(std::chrono::milliseconds(5));
+        memoryPort->setOpenError(openError);
+        port = memoryPort.get();
+        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{std::move(memoryPort), discovery, hotplug, dialogs,
+                                                                 ConfigFile(configPath()), deviceOverride});
         window->Initialise();
         return QTest::qWaitForWindowExposed(window.get());
     }
@@ -103,6 +111,9 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    void startOpensThePortAndRunsTheReader_data();
+    void startOpensThePortAndRunsTheReader();
+    void sentDeviceEventsReturn();
     void layoutFollowsTheSize_data();
     void layoutFollowsTheSize();
     void pressZonesDragTheWindow_data();
@@ -114,8 +125,72 @@ private slots:
     void closeRequestsAskFirst();
     void closeButtonClosesWithoutAsking();
     void menuEdgeDragAppliesEveryFifthMove();
+    void restoreAfterMinimiseFitsTheWorkAreaAgain();
     void infoButtonShowsTheRelease();
 };
+
+void TestMainWindow::startOpensThePortAndRunsTheReader_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("deviceOverride");
+    QTest::addColumn<QString>("openError");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("told");
+
+    QTest::newRow("configured COM port") << QByteArray("COM03,2") << QString() << QString()
+                                         << QStringLiteral("/dev/ttyS2") << QStringList();
+    QTest::newRow("ORBANEX_DEVICE wins") << QByteArray("COM03,2") << QStringLiteral("/dev/pts/9") << QString()
+                                         << QStringLiteral("/dev/pts/9") << QStringList();
+    QTest::newRow("port that cannot be opened")
+        << QByteArray("COM07,2") << QString() << QStringLiteral("No such file or directory") << QString()
+        << QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")};
+}
+
+void TestMainWindow::startOpensThePortAndRunsTheReader()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, deviceOverride);
+    QFETCH(QString, openError);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, told);
+
+    Console console;
+    console.deviceOverride = deviceOverride;
+    console.openError = openError.toStdString();
+    QVERIFY(console.start(config));
+    COrbanexNewDlg &window = *console.window;
+
+    QCOMPARE(console.dialogs.told, told);
+    QCOMPARE(window.session().isReaderRunning(), !opened.isEmpty());
+    if (!opened.isEmpty()) {
+        QCOMPARE(QString::fromStdString(console.port->openedPath()), opened);
+        QVERIFY(window.session().notifyWindow() != nullptr);
+    }
+    QCOMPARE(window.statusLine().text(), SupervisionText::kNotConnected);
+}
+
+void TestMainWindow::sentDeviceEventsReturn()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    orbanex::DeviceEventSink *sink = console.window->session().notifyWindow();
+    QVERIFY(sink);
+
+    // Each send waits for the window thread's handler, as the reader does.
+    std::atomic<int> returned{0};
+    std::thread reader([&] {
+        for (int event = orbanex::WM_DEV_MENU; event <= orbanex::WM_DEV_REPORT; ++event) {
+            sink->send(orbanex::DeviceEvent(event), 0, 0);
+            ++returned;
+        }
+    });
+    const auto release = qScopeGuard([&] {
+        // On failure, free a reader that still waits before the thread is joined.
+        sink->cancelSends();
+        reader.join();
+    });
+    QTRY_COMPARE(returned.load(), orbanex::WM_DEV_REPORT - orbanex::WM_DEV_MENU + 1);
+}
 
 void TestMainWindow::layoutFollowsTheSize_data()
 {
@@ -348,6 +423,24 @@ void TestMainWindow::menuEdgeDragAppliesEveryFifthMove()
     QTRY_COMPARE(window.width(), 910);
     QCOMPARE(menu->width(), 255);
     QCOMPARE(window.clientWnd()->x(), 265);
+}
+
+void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
+{
+    Console console;
+    QVERIFY(console.start("COM01,1"));
+    COrbanexNewDlg &window = *console.window;
+    QTRY_COMPARE(window.geometry(), workArea(window));
+
+    QTest::mouseClick(&window.minimiseButton(), Qt::LeftButton);
+    QVERIFY(window.isMinimized());
+    QVERIFY(window.restorePending());
+
+    window.showNormal();
+    window.setGeometry(QRect(20, 20, 500, 400));
+    window.repaint();
+    QVERIFY(!window.restorePending());
+    QTRY_COMPARE(window.geometry(), workArea(window));
 }
 
 void TestMainWindow::infoButtonShowsTheRelease()

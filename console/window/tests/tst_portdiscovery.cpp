@@ -156,6 +156,20 @@ void TestPortDiscovery::driverOfPortFromSysfs()
     QVERIFY(QFile::link(sys.filePath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0/tty")),
                         sys.filePath(QStringLiteral("class/tty/ttyUSB1"))));
 
+    // A built-in port under the kernel's generic serial layer: port, controller, then the hardware's driver.
+    const QString uart = QStringLiteral("devices/pnp0/00:00/00:00:0/00:00:0.0");
+    for (const QString &driver : {QStringLiteral("bus/serial-base/drivers/port"), QStringLiteral("bus/serial-base/drivers/ctrl"),
+                                  QStringLiteral("bus/pnp/drivers/serial")})
+        QVERIFY(root.mkpath(driver));
+    QVERIFY(root.mkpath(uart + QStringLiteral("/tty/ttyS0")));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/port")), sys.filePath(uart + QStringLiteral("/driver"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/ctrl")),
+                        sys.filePath(QStringLiteral("devices/pnp0/00:00/00:00:0/driver"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/pnp/drivers/serial")), sys.filePath(QStringLiteral("devices/pnp0/00:00/driver"))));
+    QVERIFY(QFile::link(sys.filePath(uart), sys.filePath(uart + QStringLiteral("/tty/ttyS0/device"))));
+    QVERIFY(QFile::link(sys.filePath(uart + QStringLiteral("/tty/ttyS0")), sys.filePath(QStringLiteral("class/tty/ttyS0"))));
+
+    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyS0")), QStringLiteral("serial"));
     QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyACM0")), QStringLiteral("cdc_acm"));
     QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyUSB1")), QStringLiteral("adapter_serial"));
     QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyS7")), QString());
