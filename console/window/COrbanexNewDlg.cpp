@@ -3,6 +3,8 @@
 #include "CClientWnd.h"
 #include "CMenuWnd.h"
 #include "ConsoleArt.h"
+#include "ConsoleServiceHost.h"
+#include "DialogFileChooser.h"
 #include "kirodraw.h"
 #include "memdc.h"
 
@@ -131,6 +133,14 @@ void COrbanexNewDlg::Initialise()
     m_led.setPixmap(m_busyPicture);
     m_led.show();
 
+    if (!m_fileChooser) {
+        m_dialogChooser = std::make_unique<DialogFileChooser>(
+            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); });
+        m_fileChooser = m_dialogChooser.get();
+    }
+    m_serviceHost = std::make_unique<ConsoleServiceHost>(*this, m_workBar);
+    m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_fileChooser);
+
     const ConsoleConfig config = m_config.Read();
     if (config.windowState) {
         m_windowState = *config.windowState;
@@ -187,6 +197,12 @@ void COrbanexNewDlg::ShowStatus(const QString &text, StatusPicture picture)
     m_led.setPixmap(picture == StatusPicture::Ready ? m_readyPicture : m_busyPicture);
     m_status.repaint();
     m_led.repaint();
+}
+
+void COrbanexNewDlg::ShowStatusText(const QString &text)
+{
+    m_status.setText(text);
+    m_status.repaint();
 }
 
 void COrbanexNewDlg::StartTimer(int periodMs)

@@ -6,6 +6,7 @@
 #include "ConsoleDialogs.h"
 #include "DeviceSession.h"
 #include "QtEventSink.h"
+#include "SessionServices.h"
 #include "TraceFileChooser.h"
 #include "WindowGeometry.h"
 #include "kirobutton.h"
@@ -23,6 +24,8 @@
 
 class CClientWnd;
 class CMenuWnd;
+class ConsoleServiceHost;
+class DialogFileChooser;
 class HotplugMonitor;
 class PortDiscovery;
 
@@ -80,6 +83,12 @@ public:
 
     // The status line's text and picture, repainted at once.
     void ShowStatus(const QString &text, StatusPicture picture) override;
+    // The status line's text, repainted at once; the picture stays.
+    void ShowStatusText(const QString &text);
+    // Where the unit's file requests and reports are chosen; the platform's dialogs
+    // unless set before Initialise.
+    void SetFileChooser(orbanex::FileChooser &chooser) { m_fileChooser = &chooser; }
+    orbanex::SessionServices &services() { return *m_services; }
 
     qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 
@@ -157,21 +166,21 @@ private:
 
     // Session services; each device event and private message of the unit's
     // session arrives at one of these.
-    void OnDevMenu(qintptr, qintptr) {}
-    void OnDevRequest(qintptr, qintptr) {}
-    void OnDevList(qintptr, qintptr) {}
-    void OnDevText(qintptr, qintptr) {}
-    void OnDevKeyTaken(qintptr, qintptr) {}
-    void OnDevData(qintptr, qintptr) {}
-    void OnDevReadback(qintptr, qintptr) {}
-    void OnDevProgress(qintptr, qintptr) {}
-    void OnDevFileProgress(qintptr, qintptr) {}
-    void OnDevClose(qintptr, qintptr) {}
-    void OnDevShowPage(qintptr, qintptr) {}
-    void OnDevReport(qintptr, qintptr) {}
-    void OnTransportKey(quintptr, qintptr) {}
-    void OnMenuCommand(quintptr, qintptr) {}
-    void OnKeyPress(quintptr, qintptr) {}
+    void OnDevMenu(qintptr, qintptr) { m_services->OnDevMenu(); }
+    void OnDevRequest(qintptr, qintptr) { m_services->OnDevRequest(); }
+    void OnDevList(qintptr listId, qintptr) { m_services->OnDevList(int(listId)); }
+    void OnDevText(qintptr, qintptr) { m_services->OnDevText(); }
+    void OnDevKeyTaken(qintptr, qintptr) { m_services->OnDevKeyTaken(); }
+    void OnDevData(qintptr, qintptr) { m_services->OnDevData(); }
+    void OnDevReadback(qintptr first, qintptr last) { m_services->OnDevReadback(int(first), int(last)); }
+    void OnDevProgress(qintptr, qintptr) { m_services->OnDevProgress(); }
+    void OnDevFileProgress(qintptr total, qintptr position) { m_services->OnDevFileProgress(int(total), int(position)); }
+    void OnDevClose(qintptr, qintptr) { m_services->OnDevClose(); }
+    void OnDevShowPage(qintptr pageId, qintptr) { m_services->ShowPage(std::uint32_t(pageId)); }
+    void OnDevReport(qintptr, qintptr) { m_services->OnDevReport(); }
+    void OnTransportKey(quintptr code, qintptr) { m_services->OnTransportKey(int(code)); }
+    void OnMenuCommand(quintptr commandId, qintptr) { m_services->OnMenuCommand(int(commandId)); }
+    void OnKeyPress(quintptr keyCode, qintptr) { m_services->OnKeyPress(std::uint32_t(keyCode)); }
 
     ConsoleDialogs &m_dialogs;
     ConfigFile m_config;
@@ -210,4 +219,10 @@ private:
     // Where the window goes for "normal size and place".
     QRect m_normalGeometry;
     bool m_closed = false;
+    // The session services come last, so the windows the unit opened go before
+    // the window's other children.
+    orbanex::FileChooser *m_fileChooser = nullptr;
+    std::unique_ptr<DialogFileChooser> m_dialogChooser;
+    std::unique_ptr<ConsoleServiceHost> m_serviceHost;
+    std::unique_ptr<orbanex::SessionServices> m_services;
 };

@@ -1,5 +1,6 @@
 #include "ConsoleArt.h"
 
+#include "PageIcons.h"
 #include "kirodraw.h"
 
 #include <QFont>
@@ -173,25 +174,7 @@ QIcon ChangeIcon(int place)
 
 QIcon PageIcon(std::uint32_t iconId)
 {
-    QPixmap pixmap = iconCanvas();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kiro::AccentColor, 4));
-    p.setBrush(QColor(40, 40, 40));
-    p.drawRoundedRect(QRectF(4, 4, 56, 56), 8, 8);
-    // Each icon number gets its own mark: a number of bars rising like a gauge.
-    const int marks = 1 + int(iconId % 13) % 5;
-    p.setPen(Qt::NoPen);
-    p.setBrush(kiro::AccentColor);
-    for (int i = 0; i < marks; ++i) {
-        const qreal height = 8 + i * 8;
-        p.drawRect(QRectF(12 + i * 9, 52 - height, 6, height));
-    }
-    if (iconId % 2 != 0) {
-        p.setBrush(kiro::LightBevelColor);
-        p.drawEllipse(QPointF(46, 18), 5, 5);
-    }
-    return QIcon(pixmap);
+    return PageIcons::icon(iconId);
 }
 
 } // namespace ConsoleArt

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace orbanex {
+
+class DeviceSession;
+
+// What a file dialog is opened with: the filter in the dialog's own form
+// ("Text (*.txt);;All (*)"), a proposed file name and the suffix added to a
+// name typed without one.
+struct FileDialogSetup {
+    QString filter;
+    QString defaultName;
+    QString defaultSuffix;
+};
+
+// Where the user picks files and hears about file failures. The program uses the
+// platform's dialogs and message box; tests script the answers.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // The chosen path; empty when the user cancelled.
+    virtual QString chooseFileToOpen(const FileDialogSetup &setup) = 0;
+    virtual QString chooseFileToSave(const FileDialogSetup &setup) = 0;
+    // An OK box with the message, titled with the program's name; returns when closed.
+    virtual void tellUser(const QString &message) = 0;
+};
+
+inline const QString kFileTooLongText = QStringLiteral("File too long");
+
+// The unit's name for a file it stores, reduced to a plain file name: the part
+// after the last '/' or '\', and nothing when that is "." or "..". The unit's
+// name is a proposal only; it must not choose a folder.
+QString plainFileName(QByteArrayView proposed);
+// The unit's filter ("description|pattern|description|pattern|") in the dialog's
+// form; "*.*" means every file.
+QString dialogFilter(QByteArrayView unitFilter);
+
+// Reading a file for the unit: at most the file buffer's size.
+struct FetchedFile {
+    enum Outcome { Read, TooLong, Failed };
+    Outcome outcome = Failed;
+    QByteArray contents;
+    QString message; // what the user is told when it was not read
+};
+FetchedFile readFileForUnit(const QString &path);
+// Writes the bytes so that an existing file is replaced only by the complete new
+// one. Returns an empty text on success, else what the user is told.
+QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> bytes);
+
+// Request 'o': lets the user choose a file and loads it into the session's file
+// buffer. Returns the final requestState: 2 when read, 4 when cancelled, too long
+// or not readable (the user is told why).
+std::uint8_t runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
+// Request 's': lets the user choose where the file the unit stored goes and writes
+// it. Returns 2 when written, 4 when cancelled or not written (the user is told why).
+std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
+// The page report: saved where the user chooses; a cancel leaves no file. Returns
+// true when a file was written.
+bool saveReport(FileChooser &chooser, const QByteArray &text);
+
+} // namespace orbanex
