@@ -148,6 +148,8 @@ bool DeviceLink::OpenTrace(const QString &path)
         auto file = std::make_unique<QFile>(path);
         if (file->open(QIODevice::WriteOnly | QIODevice::Truncate))
             m_traceFile = std::move(file);
+        else
+            m_traceError = file->errorString();
     }
     return true;
 }

@@ -83,6 +83,8 @@ public:
     bool OpenTrace(const QString &path);
     bool CloseTrace();
     bool isTracing() const { return m_traceFile != nullptr; }
+    // Why the last OpenTrace could not create its file.
+    QString traceErrorText() const { return m_traceError; }
     void TraceExchange();
 
     const ReceivedFrame &received() const { return m_rx; }
@@ -113,6 +115,7 @@ private:
     ReplyFrame m_reply;
     std::uint8_t m_txSum = 0;
     std::unique_ptr<QFile> m_traceFile;
+    QString m_traceError;
 };
 
 } // namespace orbanex

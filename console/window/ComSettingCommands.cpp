@@ -7,9 +7,9 @@
 
 #include <QDir>
 
-QString ComSettingText::TraceFileNotCreated(const QString &path)
+QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &cause)
 {
-    return QStringLiteral("The trace file %1 could not be created.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("The trace file %1 could not be created: %2").arg(QDir::toNativeSeparators(path), cause);
 }
 
 ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceLink &link, const ConfigFile &config,
@@ -49,7 +49,7 @@ void ComSettingCommands::OnTraceSwitch()
         const bool lockHad = m_link.OpenTrace(*path);
         m_traceOn = m_link.isTracing();
         if (lockHad && !m_traceOn)
-            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path), ConsoleDialogs::Icon::None);
+            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_link.traceErrorText()), ConsoleDialogs::Icon::None);
     }
     m_comSetting->done(kiro::IDCANCEL);
 }

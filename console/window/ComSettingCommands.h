@@ -18,7 +18,7 @@ namespace ComSettingText {
 inline const QString kUsbPortQuestion =
     QStringLiteral("COM port will be automatically selected for USB devices\nDo you want to continue?");
 inline const QString kRestartNotice = QStringLiteral("Please close and restart the ORBANEX application");
-QString TraceFileNotCreated(const QString &path);
+QString TraceFileNotCreated(const QString &path, const QString &cause);
 } // namespace ComSettingText
 
 // The main window's commands 104 (open the COM setting window) and 106 (switch

@@ -219,8 +219,11 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
+    // The message names the file and the system's reason.
     QCOMPARE(m_dialogs.told,
-             reported ? QStringList{ComSettingText::TraceFileNotCreated(*m_chooser.answer)} : QStringList{});
+             reported ? QStringList{QStringLiteral("The trace file %1 could not be created: No such file or directory")
+                                        .arg(*m_chooser.answer)}
+                      : QStringList{});
 
     // The next window shows the trace off, and the next switch asks for a file again.
     bool checked = true;
