@@ -5,11 +5,11 @@
 #include "ScriptedHotplugMonitor.h"
 #include "ScriptedPortDiscovery.h"
 #include "UnitIdentity.h"
+#include "MouseDrive.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,18 +40,7 @@ public:
     std::optional<QString> ChooseTraceFile(QWidget *) override { return answer; }
 };
 
-void clickButton(QWidget *button)
-{
-    const QPoint centre = button->rect().center();
-    for (const auto &[type, pressed, held] :
-         {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
-          std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
-          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
-        QMouseEvent event(type, QPointF(centre), QPointF(button->mapToGlobal(centre)), pressed, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &event);
-    }
-}
+using testsupport::clickButton;
 
 void feedFrame(orbanex::MemoryPort &port, char command, quint8 flag, std::vector<std::uint8_t> data = {})
 {
