@@ -6,6 +6,7 @@
 #include "ScriptedPortDiscovery.h"
 #include "UnitIdentity.h"
 #include "MouseDrive.h"
+#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,20 +20,6 @@
 #include <memory>
 
 namespace {
-
-class ScriptedDialogs : public ConsoleDialogs {
-public:
-    bool answerYes = true;
-    QStringList questions;
-    QStringList told;
-
-    bool AskYesNo(QWidget *, const QString &text, Icon) override
-    {
-        questions << text;
-        return answerYes;
-    }
-    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
-};
 
 class ScriptedChooser : public TraceFileChooser {
 public:
