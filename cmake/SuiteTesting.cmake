@@ -22,3 +22,11 @@ function(suite_add_qtests)
             TIMEOUT 300)
     endforeach()
 endfunction()
+
+# Header-only helpers shared by widget tests (tests/support), e.g. driving a
+# widget with synthetic mouse events. Only the widget builds have QtWidgets.
+add_library(suite_test_support INTERFACE)
+target_include_directories(suite_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+if(TARGET Qt6::Widgets)
+    target_link_libraries(suite_test_support INTERFACE Qt6::Widgets)
+endif()

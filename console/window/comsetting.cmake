@@ -13,5 +13,5 @@ add_library(orbanex_comsetting STATIC
 target_include_directories(orbanex_comsetting PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(orbanex_comsetting PUBLIC orbanex_supervision orbanex_widgets orbanex_link Qt6::Widgets)
 
-suite_add_qtests(PREFIX comsetting LIBS orbanex_comsetting orbanex_session simunit LABELS window
+suite_add_qtests(PREFIX comsetting LIBS orbanex_comsetting orbanex_session simunit suite_test_support LABELS window
                  DIR ${CMAKE_CURRENT_LIST_DIR}/tests/comsetting)

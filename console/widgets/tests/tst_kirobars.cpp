@@ -26,6 +26,17 @@ QList<std::pair<int, int>> orangeRuns(const QImage &image, int y)
 
 using Runs = QList<std::pair<int, int>>;
 
+// Places `bar` at `geometry` inside `window` of `windowSize` and shows both; false if the window never got on screen.
+template <typename Bar>
+bool showBar(QWidget &window, QSize windowSize, Bar &bar, QRect geometry)
+{
+    window.resize(windowSize);
+    bar.Create(geometry, &window);
+    bar.show();
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
 } // namespace
 
 class TestKiroBars : public QObject
@@ -70,12 +81,8 @@ void TestKiroBars::progressFillLength()
     QFETCH(int, fill);
 
     QWidget window;
-    window.resize(450, 80);
     CKiroProgress bar;
-    bar.Create(QRect(20, 20, 410, 30), &window);
-    bar.show();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showBar(window, QSize(450, 80), bar, QRect(20, 20, 410, 30)));
 
     QCOMPARE(bar.SetRange(minPos, maxPos), minPos);
     bar.SetPos(setPos);
@@ -95,12 +102,8 @@ void TestKiroBars::progressFillLength()
 void TestKiroBars::progressSetRangeAloneDoesNotRedraw()
 {
     QWidget window;
-    window.resize(450, 80);
     CKiroProgress bar;
-    bar.Create(QRect(20, 20, 410, 30), &window);
-    bar.show();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showBar(window, QSize(450, 80), bar, QRect(20, 20, 410, 30)));
 
     bar.SetPos(50);
     QCOMPARE(orangeRuns(screenPicture(&bar), 15), (Runs{{3, 205}}));
@@ -139,12 +142,8 @@ void TestKiroBars::workBarBlocksAfterTicks()
     QFETCH(Runs, blocks);
 
     QWidget window;
-    window.resize(450, 60);
     CKiroWorkBar bar;
-    bar.Create(QRect(20, 20, 410, 22), &window);
-    bar.show();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showBar(window, QSize(450, 60), bar, QRect(20, 20, 410, 22)));
 
     for (int i = 0; i < ticks; ++i)
         bar.tick();
@@ -159,12 +158,8 @@ void TestKiroBars::workBarBlocksAfterTicks()
 void TestKiroBars::workBarRepaintWithoutStepShowsEmptyTrack()
 {
     QWidget window;
-    window.resize(450, 60);
     CKiroWorkBar bar;
-    bar.Create(QRect(20, 20, 410, 22), &window);
-    bar.show();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showBar(window, QSize(450, 60), bar, QRect(20, 20, 410, 22)));
     QCOMPARE(orangeRuns(screenPicture(&bar), 11), Runs{});
 
     for (int i = 0; i < 10; ++i)
@@ -178,12 +173,8 @@ void TestKiroBars::workBarRepaintWithoutStepShowsEmptyTrack()
 void TestKiroBars::workBarAnimatesWhileStarted()
 {
     QWidget window;
-    window.resize(450, 60);
     CKiroWorkBar bar;
-    bar.Create(QRect(20, 20, 410, 22), &window);
-    bar.show();
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(showBar(window, QSize(450, 60), bar, QRect(20, 20, 410, 22)));
 
     bar.Start();
     QTRY_VERIFY(bar.x() >= CKiroWorkBar::StartX + 20);

@@ -2,8 +2,8 @@
 #include "kirobutton.h"
 #include "kiromessages.h"
 #include "kirosysbutton.h"
+#include "MouseDrive.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
@@ -31,11 +31,7 @@ public:
     }
 };
 
-void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
+using testsupport::sendMouse;
 
 void hover(QWidget *button)
 {

@@ -5,27 +5,15 @@
 #include "kirostatic.h"
 #include "kirosysbutton.h"
 #include "kiroworkbar.h"
+#include "MouseDrive.h"
 
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
-void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-
-void clickButton(QWidget *button)
-{
-    const QPoint centre = button->rect().center();
-    sendMouse(button, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
-    sendMouse(button, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(button, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
-}
+using testsupport::clickButton;
 
 QRect geometryOf(const QWidget *widget)
 {

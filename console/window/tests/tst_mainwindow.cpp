@@ -5,10 +5,10 @@
 #include "MemoryPort.h"
 #include "ScriptedHotplugMonitor.h"
 #include "ScriptedPortDiscovery.h"
+#include "MouseDrive.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
@@ -86,8 +86,7 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint at)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    testsupport::sendMouse(widget, type, at, button, held);
 }
 
 void sendWheel(QWidget *widget, int globalX, int turn)

@@ -5,11 +5,12 @@
 #include "ScriptedHotplugMonitor.h"
 #include "ScriptedPortDiscovery.h"
 #include "UnitIdentity.h"
+#include "MouseDrive.h"
+#include "ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,38 +21,13 @@
 
 namespace {
 
-class ScriptedDialogs : public ConsoleDialogs {
-public:
-    bool answerYes = true;
-    QStringList questions;
-    QStringList told;
-
-    bool AskYesNo(QWidget *, const QString &text, Icon) override
-    {
-        questions << text;
-        return answerYes;
-    }
-    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
-};
-
 class ScriptedChooser : public TraceFileChooser {
 public:
     std::optional<QString> answer;
     std::optional<QString> ChooseTraceFile(QWidget *) override { return answer; }
 };
 
-void clickButton(QWidget *button)
-{
-    const QPoint centre = button->rect().center();
-    for (const auto &[type, pressed, held] :
-         {std::tuple{QEvent::MouseMove, Qt::NoButton, Qt::MouseButtons(Qt::NoButton)},
-          std::tuple{QEvent::MouseButtonPress, Qt::LeftButton, Qt::MouseButtons(Qt::LeftButton)},
-          std::tuple{QEvent::MouseButtonRelease, Qt::LeftButton, Qt::MouseButtons(Qt::NoButton)}}) {
-        QMouseEvent event(type, QPointF(centre), QPointF(button->mapToGlobal(centre)), pressed, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &event);
-    }
-}
+using testsupport::clickButton;
 
 void feedFrame(orbanex::MemoryPort &port, char command, quint8 flag, std::vector<std::uint8_t> data = {})
 {

@@ -6,6 +6,7 @@
 #include "ScriptedHotplugMonitor.h"
 #include "ScriptedPortDiscovery.h"
 #include "UnitIdentity.h"
+#include "ScriptedDialogs.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -16,21 +17,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the window's message boxes and keeps what they said.
-class ScriptedDialogs : public ConsoleDialogs {
-public:
-    bool answerYes = true;
-    QStringList questions;
-    QStringList told;
-
-    bool AskYesNo(QWidget *, const QString &text, Icon) override
-    {
-        questions << text;
-        return answerYes;
-    }
-    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
-};
 
 enum class Event {
     UnitTalks,          // frames arrive every 20 ms from now on

@@ -6,6 +6,7 @@
 #include "kirodraw.h"
 #include "kirostatic.h"
 #include "kirosysbutton.h"
+#include "MouseDrive.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -38,19 +38,8 @@ public:
     }
 };
 
-void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, target->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-
-void clickButton(QWidget *button)
-{
-    const QPoint centre = button->rect().center();
-    sendMouse(button, QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton);
-    sendMouse(button, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(button, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
-}
+using testsupport::clickButton;
+using testsupport::sendMouse;
 
 QByteArray contentsOf(const QString &path)
 {
