@@ -83,15 +83,10 @@ bool FdChannel::refill()
     }
 }
 
-bool FdChannel::writeAll(std::span<const std::uint8_t> bytes)
+bool writeAllBefore(int fd, std::span<const std::uint8_t> bytes, std::chrono::steady_clock::time_point deadline)
 {
-    const auto deadline =
-        Clock::now() + std::chrono::milliseconds(std::int64_t(m_timeoutMs) * std::int64_t(bytes.size()));
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const int fd = m_fd.load();
-        if (fd < 0)
-            return false;
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put > 0) {
             done += std::size_t(put);
@@ -109,6 +104,15 @@ bool FdChannel::writeAll(std::span<const std::uint8_t> bytes)
         return false;
     }
     return true;
+}
+
+bool FdChannel::writeAll(std::span<const std::uint8_t> bytes)
+{
+    const int fd = m_fd.load();
+    if (fd < 0)
+        return false;
+    return writeAllBefore(
+        fd, bytes, Clock::now() + std::chrono::milliseconds(std::int64_t(m_timeoutMs) * std::int64_t(bytes.size())));
 }
 
 } // namespace orbanex

@@ -3,11 +3,16 @@
 #include "FrameCodec.h"
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <cstdint>
 #include <span>
 
 namespace orbanex {
+
+// Writes every byte to a non-blocking descriptor, waiting for room until the deadline;
+// false on an error or when the deadline passes first.
+bool writeAllBefore(int fd, std::span<const std::uint8_t> bytes, std::chrono::steady_clock::time_point deadline);
 
 // Byte I/O on a POSIX file descriptor with a bounded wait per byte, shared by the
 // serial port and by the master side of a pseudo-terminal. Reads fetch what is

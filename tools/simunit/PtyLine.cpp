@@ -1,5 +1,7 @@
 #include "PtyLine.h"
 
+#include "FdChannel.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -104,26 +106,9 @@ bool PtyLine::write(QByteArrayView bytes)
 {
     if (!consoleAttached())
         return false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(m_master, bytes.data() + done, std::size_t(bytes.size() - done));
-        if (put > 0) {
-            done += put;
-            continue;
-        }
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0 && errno == EAGAIN) {
-            pollfd entry{m_master, POLLOUT, 0};
-            const int left = remainingMs(deadline);
-            if (left == 0 || ::poll(&entry, 1, left) <= 0)
-                return false;
-            continue;
-        }
-        return false;
-    }
-    return true;
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t *>(bytes.data()),
+                                             std::size_t(bytes.size()));
+    return orbanex::writeAllBefore(m_master, data, Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs));
 }
 
 std::optional<quint8> PtyLine::readByte(int timeoutMs)
