@@ -12,9 +12,9 @@
 // hand-over back and the wake-up of the unit's thread: an upper bound of the
 // console's own share. A pseudo-terminal has no baud rate, so the fetch is compared
 // with the time its bytes would take on the wire rather than timed at wire speed.
-#include "DeviceSession.h"
-#include "PtyLine.h"
-#include "SimulatedUnit.h"
+#include "session/DeviceSession.h"
+#include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Fuzz target: an arbitrary byte stream on the line, served poll step by poll step by
 // a whole session on an in-memory port. Every reply must be a well-formed frame.
-#include "DeviceSession.h"
-#include "MemoryPort.h"
-#include "RecordingEventSink.h"
+#include "session/DeviceSession.h"
+#include "testing/MemoryPort.h"
+#include "testing/RecordingEventSink.h"
 
 #include <cstdlib>
 #include <deque>

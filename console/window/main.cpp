@@ -1,8 +1,8 @@
 // The console program: its one window, run until it is closed.
-#include "COrbanexNewDlg.h"
-#include "SystemHotplugMonitor.h"
-#include "SystemPortDiscovery.h"
-#include "UnitIdentity.h"
+#include "window/COrbanexNewDlg.h"
+#include "supervision/SystemHotplugMonitor.h"
+#include "supervision/SystemPortDiscovery.h"
+#include "supervision/UnitIdentity.h"
 
 #include <QApplication>
 

@@ -2,14 +2,14 @@
 // message box.
 #include "gallerypage.h"
 
-#include "kirobutton.h"
-#include "kirodialog.h"
-#include "kirodraw.h"
-#include "kiromessagebox.h"
-#include "kiroprogress.h"
-#include "kirostatic.h"
-#include "kirosysbutton.h"
-#include "kiroworkbar.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirodialog.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kiromessagebox.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kirostatic.h"
+#include "widgets/kirosysbutton.h"
+#include "widgets/kiroworkbar.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,15 +3,15 @@
 // a live menu window that route the widgets' messages as the console does.
 #include "gallerypage.h"
 
-#include "kirobutton.h"
-#include "kirodraw.h"
-#include "kirolistwnd.h"
-#include "kiromenu.h"
-#include "kiromessages.h"
-#include "kiroscrollbar.h"
-#include "kiroshowbox.h"
-#include "kirostringwnd.h"
-#include "memdc.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kirolistwnd.h"
+#include "widgets/kiromenu.h"
+#include "widgets/kiromessages.h"
+#include "widgets/kiroscrollbar.h"
+#include "widgets/kiroshowbox.h"
+#include "widgets/kirostringwnd.h"
+#include "widgets/memdc.h"
 
 #include <QApplication>
 #include <QIcon>

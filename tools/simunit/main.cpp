@@ -1,8 +1,8 @@
 // The simulated handheld unit: creates a pseudo-terminal pair, prints the path the
 // console should open as its serial port on the first line of standard output, and
 // plays the demo on the other side until it is stopped or the console went away.
-#include "DemoScenario.h"
-#include "PtyLine.h"
+#include "simunit/DemoScenario.h"
+#include "simunit/PtyLine.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,7 +1,7 @@
 // The reader side of the link: poll step, link-alive counting, the reader thread's
 // start and stop, the bounded session lock, and port open/close results.
-#include "DeviceLink.h"
-#include "MemoryPort.h"
+#include "link/DeviceLink.h"
+#include "testing/MemoryPort.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // Frame codec: the bytes a frame is written as, and how reading copes with good,
 // damaged and misaligned input.
-#include "FrameCodec.h"
+#include "link/FrameCodec.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // The termios serial port: open failures carry the system's text and leak nothing,
 // and an opened terminal is put into the link's raw 57600 8N1 mode with stale input gone.
-#include "TermiosPort.h"
+#include "link/TermiosPort.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DeviceSession.h"
-#include "MemoryPort.h"
-#include "RecordingEventSink.h"
+#include "session/DeviceSession.h"
+#include "testing/MemoryPort.h"
+#include "testing/RecordingEventSink.h"
 
 #include <QMetaType>
 

@@ -1,9 +1,9 @@
 // The content models' parsers: the menu description and the payloads of 'B', 'N',
 // 'D', 'P', 'L', 'T' and 'W', well-formed and broken, always inside their tables.
-#include "ContentModels.h"
-#include "FileModel.h"
-#include "MenuModel.h"
-#include "RequestModel.h"
+#include "session/ContentModels.h"
+#include "session/FileModel.h"
+#include "session/MenuModel.h"
+#include "session/RequestModel.h"
 
 #include <QtTest>
 

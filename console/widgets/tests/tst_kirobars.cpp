@@ -1,6 +1,6 @@
 // The progress bar's fill length and the work bar's blocks, read back from what the bars put on screen.
-#include "kiroprogress.h"
-#include "kiroworkbar.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kiroworkbar.h"
 #include "screenpicture.h"
 
 #include <QTest>

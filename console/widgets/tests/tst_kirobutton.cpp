@@ -1,8 +1,8 @@
 // CKiroButton and CKiroSysButton: what a release tells the parent and in which order, toggling, and the drawn looks.
-#include "kirobutton.h"
-#include "kiromessages.h"
-#include "kirosysbutton.h"
-#include "MouseDrive.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kiromessages.h"
+#include "widgets/kirosysbutton.h"
+#include "testing/MouseDrive.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,9 +1,9 @@
 // CKiroDialog's results, minimising and dragging by the band, and how CKiroStatic lays out its text.
-#include "kirodialog.h"
-#include "kirostatic.h"
-#include "kirosysbutton.h"
-#include "labeltext.h"
-#include "MouseDrive.h"
+#include "widgets/kirodialog.h"
+#include "widgets/kirostatic.h"
+#include "widgets/kirosysbutton.h"
+#include "widgets/labeltext.h"
+#include "testing/MouseDrive.h"
 
 #include <QStandardPaths>
 #include <QTest>

@@ -1,9 +1,9 @@
 // List and text-entry windows: how each run ends (OK, Enter, Escape, close button) and the answer it leaves in selection and result.
-#include "kirobutton.h"
-#include "kirolistwnd.h"
-#include "kirostatic.h"
-#include "kirostringwnd.h"
-#include "kirosysbutton.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirolistwnd.h"
+#include "widgets/kirostatic.h"
+#include "widgets/kirostringwnd.h"
+#include "widgets/kirosysbutton.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 // Tree menu: paths and table limits, the depth-first layout and content size after adding and toggling, branch commands kept and item commands passed up, and the scroll offset kept through layouts.
-#include "kirobutton.h"
-#include "kiromenu.h"
-#include "kiromessages.h"
-#include "menutree.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kiromenu.h"
+#include "widgets/kiromessages.h"
+#include "widgets/menutree.h"
 
 #include <QImage>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // CKiroMessageBox: the split of its text into three lines, its controls by kind, its answers and where it opens.
-#include "kirobutton.h"
-#include "kiromessagebox.h"
-#include "kiroprogress.h"
-#include "kirostatic.h"
-#include "kirosysbutton.h"
-#include "kiroworkbar.h"
-#include "MouseDrive.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kiromessagebox.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kirostatic.h"
+#include "widgets/kirosysbutton.h"
+#include "widgets/kiroworkbar.h"
+#include "testing/MouseDrive.h"
 
 #include <QStandardPaths>
 #include <QTest>

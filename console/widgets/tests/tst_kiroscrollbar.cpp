@@ -1,8 +1,8 @@
 // Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps and the messages to the parent.
-#include "kirodraw.h"
-#include "kiromessages.h"
-#include "kiroscrollbar.h"
-#include "scrollbarmodel.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kiromessages.h"
+#include "widgets/kiroscrollbar.h"
+#include "widgets/scrollbarmodel.h"
 
 #include <QImage>
 #include <QtTest>

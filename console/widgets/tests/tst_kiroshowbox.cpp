@@ -1,7 +1,7 @@
 // Value box: the caption split measured in the box's own caption font, the places of caption and value, and that only SetValue redraws.
-#include "captionsplit.h"
-#include "kirodraw.h"
-#include "kiroshowbox.h"
+#include "widgets/captionsplit.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kiroshowbox.h"
 
 #include <QFontMetrics>
 #include <QImage>

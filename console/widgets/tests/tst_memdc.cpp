@@ -1,5 +1,5 @@
 // CMemDC puts one region's drawing on the target in one piece, at the target's coordinates and over a background fill.
-#include "memdc.h"
+#include "widgets/memdc.h"
 
 #include <QPicture>
 #include <QTest>

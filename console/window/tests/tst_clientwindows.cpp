@@ -1,12 +1,12 @@
 // Protects the menu and page areas: the menu window's passing on and scrolling, the choice box's list and its Change button, the form's scrolling and reset, and the control each page element kind gets.
-#include "CChooseBox.h"
-#include "CClientWnd.h"
-#include "CMenuWnd.h"
-#include "MenuModel.h"
-#include "kirobutton.h"
-#include "kiroprogress.h"
-#include "kiroshowbox.h"
-#include "kirostatic.h"
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "session/MenuModel.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kiroshowbox.h"
+#include "widgets/kirostatic.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,11 +1,11 @@
 // Protects the console main window: its layout, dragging by the edges and the band, the window-state cycle with its saved file, wheel routing and the ways of closing it.
-#include "CClientWnd.h"
-#include "CMenuWnd.h"
-#include "COrbanexNewDlg.h"
-#include "MemoryPort.h"
-#include "ScriptedHotplugMonitor.h"
-#include "ScriptedPortDiscovery.h"
-#include "MouseDrive.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "window/COrbanexNewDlg.h"
+#include "testing/MemoryPort.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "testing/MouseDrive.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The main window's "Com setting" button and the trace switch of the COM setting window's popup menu, through the real main window: the USB question, the restart notice with the port in use unchanged, and the trace recording the unit's frames.
-#include "COrbanexNewDlg.h"
-#include "ComSetting.h"
-#include "MemoryPort.h"
-#include "ScriptedHotplugMonitor.h"
-#include "ScriptedPortDiscovery.h"
-#include "UnitIdentity.h"
-#include "MouseDrive.h"
-#include "ScriptedDialogs.h"
+#include "window/COrbanexNewDlg.h"
+#include "window/ComSetting.h"
+#include "testing/MemoryPort.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "supervision/UnitIdentity.h"
+#include "testing/MouseDrive.h"
+#include "testing/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QComboBox>

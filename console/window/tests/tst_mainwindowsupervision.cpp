@@ -1,12 +1,12 @@
 // The real main window, headless, keeps its status line and picture in step with the link in COM and USB mode, driven by scripted port discovery, scripted hot-plug notices and a unit that talks or falls silent on an in-memory port.
-#include "COrbanexNewDlg.h"
-#include "ConsoleArt.h"
-#include "FrameCodec.h"
-#include "MemoryPort.h"
-#include "ScriptedHotplugMonitor.h"
-#include "ScriptedPortDiscovery.h"
-#include "UnitIdentity.h"
-#include "ScriptedDialogs.h"
+#include "window/COrbanexNewDlg.h"
+#include "window/ConsoleArt.h"
+#include "link/FrameCodec.h"
+#include "testing/MemoryPort.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "supervision/UnitIdentity.h"
+#include "testing/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QStandardPaths>

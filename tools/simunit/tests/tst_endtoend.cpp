@@ -1,9 +1,9 @@
 // The console's real reader thread serves the simulated unit over a real pseudo-terminal: handshake, menu upload, file store and fetch, and a noisy line.
-#include "DemoScenario.h"
-#include "DeviceSession.h"
-#include "PtyLine.h"
-#include "RecordingEventSink.h"
-#include "SimulatedUnit.h"
+#include "simunit/DemoScenario.h"
+#include "session/DeviceSession.h"
+#include "simunit/PtyLine.h"
+#include "testing/RecordingEventSink.h"
+#include "simunit/SimulatedUnit.h"
 
 #include <QScopeGuard>
 #include <QStandardPaths>

@@ -1,0 +1,176 @@
+#include "link/DeviceLink.h"
+
+#include <cerrno>
+#include <climits>
+
+namespace orbanex {
+
+DeviceLink::DeviceLink(std::unique_ptr<SerialPort> port) : m_port(std::move(port)) {}
+
+DeviceLink::~DeviceLink()
+{
+    ClosePort();
+}
+
+bool DeviceLink::OpenPort(int number)
+{
+    const std::string path = comDevicePath(number);
+    if (path.empty()) {
+        ClosePort();
+        m_openError = systemErrorText(EINVAL);
+        return false;
+    }
+    return OpenDevice(path);
+}
+
+bool DeviceLink::OpenDevice(const std::string &path)
+{
+    ClosePort();
+    if (m_port->open(path)) {
+        m_openError.clear();
+        return true;
+    }
+    m_openError = m_port->errorText();
+    return false;
+}
+
+void DeviceLink::StartReader()
+{
+    if (m_reader.joinable())
+        StopReader();
+    if (m_handler)
+        m_handler->readerStarting();
+    m_stopEvent.reset();
+    m_readerRunning = true;
+    m_reader = std::thread([this] { ReaderLoop(); });
+}
+
+void DeviceLink::StopReader()
+{
+    if (m_reader.joinable()) {
+        if (std::this_thread::get_id() == m_reader.get_id()) {
+            m_stopEvent.set(); // cannot wait for itself; the loop ends after this step
+            return;
+        }
+        m_stopEvent.set();
+        if (m_handler)
+            m_handler->readerStopping();
+        m_reader.join();
+        m_reader = {};
+    }
+    m_linkAlive = false;
+}
+
+int DeviceLink::ClosePort()
+{
+    StopReader();
+    if (!m_port->isOpen())
+        return 1;
+    return m_port->close() ? 1 : 0;
+}
+
+void DeviceLink::ReaderLoop()
+{
+    for (;;) {
+        // The pause between steps is only taken when the window thread waits for the
+        // lock; otherwise the next read starts at once and the reply latency stays low.
+        const auto pause = m_lockWaiters.load() > 0 ? std::chrono::milliseconds(1)
+                                                    : std::chrono::milliseconds(0);
+        if (m_stopEvent.wait(pause))
+            break;
+        int result = 0;
+        {
+            std::lock_guard lock(m_sessionLock);
+            result = PollStep();
+        }
+        if (result == 0)
+            break;
+    }
+    m_readerRunning = false;
+}
+
+std::unique_lock<std::timed_mutex> DeviceLink::lockSession(std::chrono::milliseconds wait)
+{
+    ++m_lockWaiters;
+    std::unique_lock lock(m_sessionLock, wait);
+    --m_lockWaiters;
+    return lock;
+}
+
+int DeviceLink::PollStep()
+{
+    if (!m_port->isOpen())
+        return 0;
+    if (!ReadFrame()) {
+        const int failed = m_failCount.load();
+        if (failed < INT_MAX)
+            m_failCount = failed + 1;
+        if (m_failCount.load() > kFailedReadsTolerated)
+            m_linkAlive = false;
+        return 1;
+    }
+    m_linkAlive = true;
+    if (m_handler) {
+        m_handler->HandleHello();
+        if (m_handler->isSessionStarted()) {
+            m_handler->Dispatch();
+            WriteFrame(m_reply.replyCommand, m_reply.replyFlag, m_reply.data());
+            TraceExchange();
+        }
+    }
+    m_failCount = 0;
+    return 1;
+}
+
+bool DeviceLink::ReadFrame()
+{
+    if (!m_port->isOpen())
+        return false;
+    return readFrame(*m_port, m_rx) == FrameError::None;
+}
+
+bool DeviceLink::WriteFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data)
+{
+    FrameBytes frame{};
+    const int size = encodeFrame(command, flag, data, frame);
+    if (size == 0)
+        return false;
+    m_txSum = frame[std::size_t(size - 1)];
+    return m_port->write({frame.data(), std::size_t(size)});
+}
+
+bool DeviceLink::OpenTrace(const QString &path)
+{
+    const auto lock = lockSession(kTraceOpenLockWait);
+    if (!lock.owns_lock())
+        return false;
+    if (!m_traceFile) {
+        auto file = std::make_unique<QFile>(path);
+        if (file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            m_traceFile = std::move(file);
+        else
+            m_traceError = file->errorString();
+    }
+    return true;
+}
+
+bool DeviceLink::CloseTrace()
+{
+    const auto lock = lockSession(kTraceCloseLockWait);
+    if (!lock.owns_lock())
+        return false;
+    m_traceFile.reset();
+    return true;
+}
+
+void DeviceLink::TraceExchange()
+{
+    if (!m_traceFile)
+        return;
+    // One write per record, pushed out at once so a trace survives a crash; write
+    // errors are ignored.
+    m_traceFile->write(formatTraceRecord(m_rx, m_reply, m_txSum));
+    m_traceFile->flush();
+}
+
+} // namespace orbanex

@@ -1,0 +1,89 @@
+#include "link/TermiosPort.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace orbanex {
+
+std::string comDevicePath(int number)
+{
+    if (number < 1)
+        return {};
+    return "/dev/ttyS" + std::to_string(number - 1);
+}
+
+std::unique_ptr<SerialPort> makeTermiosPort()
+{
+    return std::make_unique<TermiosPort>();
+}
+
+std::string systemErrorText(int error)
+{
+    char buffer[256] = {};
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char *text = strerror_r(error, buffer, sizeof buffer);
+    return text ? std::string(text) : std::string(buffer);
+}
+
+void applyLinkSettings(termios &settings)
+{
+    settings.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON
+                                  | IXOFF | IXANY | INPCK);
+    settings.c_oflag &= ~tcflag_t(OPOST);
+    settings.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cflag &= ~tcflag_t(CSIZE | PARENB | CSTOPB);
+    settings.c_cflag |= tcflag_t(CS8 | CREAD);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    cfsetispeed(&settings, B57600);
+    cfsetospeed(&settings, B57600);
+}
+
+// Exclusive use outlives the descriptor on a pseudo-terminal whose other side stays open,
+// so it is given up before closing; otherwise nobody but root could open the line again.
+static bool releaseAndClose(int fd)
+{
+    ::ioctl(fd, TIOCNXCL);
+    return ::close(fd) == 0;
+}
+
+TermiosPort::~TermiosPort()
+{
+    close();
+}
+
+bool TermiosPort::open(const std::string &path)
+{
+    close();
+    m_errorText.clear();
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        m_errorText = systemErrorText(errno);
+        return false;
+    }
+    termios settings{};
+    const bool configured = ::ioctl(fd, TIOCEXCL) == 0 && ::tcgetattr(fd, &settings) == 0
+        && (applyLinkSettings(settings), ::tcsetattr(fd, TCSANOW, &settings) == 0)
+        && ::tcflush(fd, TCIFLUSH) == 0;
+    if (!configured) {
+        m_errorText = systemErrorText(errno);
+        releaseAndClose(fd);
+        return false;
+    }
+    m_channel.setFd(fd);
+    return true;
+}
+
+bool TermiosPort::close()
+{
+    const int fd = m_channel.fd();
+    if (fd < 0)
+        return true;
+    m_channel.setFd(-1);
+    return releaseAndClose(fd);
+}
+
+} // namespace orbanex

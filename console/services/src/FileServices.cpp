@@ -1,0 +1,152 @@
+#include "services/FileServices.h"
+
+#include "session/DeviceSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace orbanex {
+
+namespace {
+
+QString failure(const char *what, const QString &path, const QString &cause)
+{
+    return QStringLiteral("Cannot %1 the file \"%2\": %3").arg(QLatin1String(what), QDir::toNativeSeparators(path), cause);
+}
+
+QString reportFilter()
+{
+    return dialogFilter("(*.txt)|*.txt|(*.*)|*.*|");
+}
+
+} // namespace
+
+QString plainFileName(QByteArrayView proposed)
+{
+    QString name = QString::fromLatin1(proposed);
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    name = name.mid(cut + 1);
+    if (name == u"." || name == u"..")
+        return {};
+    return name;
+}
+
+QString dialogFilter(QByteArrayView unitFilter)
+{
+    const QStringList parts = QString::fromLatin1(unitFilter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        if (patterns.isEmpty())
+            continue;
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == u"*.*")
+                pattern = QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(u' '));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+FetchedFile readFileForUnit(const QString &path)
+{
+    FetchedFile fetched;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fetched.message = failure("open", path, file.errorString());
+        return fetched;
+    }
+    // One byte more than fits tells a file that is too long, also where the
+    // file system reports no size.
+    QByteArray contents = file.read(kFileBufferBytes + 1);
+    if (contents.size() > kFileBufferBytes) {
+        fetched.outcome = FetchedFile::TooLong;
+        fetched.message = kFileTooLongText;
+        return fetched;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        fetched.message = failure("read", path, file.errorString());
+        return fetched;
+    }
+    fetched.outcome = FetchedFile::Read;
+    fetched.contents = std::move(contents);
+    return fetched;
+}
+
+QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return failure("create", path, file.errorString());
+    const auto written = file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
+    if (written != qint64(bytes.size())) {
+        const QString cause = file.errorString();
+        file.cancelWriting();
+        return failure("write", path, cause);
+    }
+    if (!file.commit())
+        return failure("write", path, file.errorString());
+    return {};
+}
+
+std::uint8_t runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+{
+    const QString path = chooser.chooseFileToOpen({dialogFilter(unitFilter), {}, {}});
+    if (path.isEmpty())
+        return 4;
+    const FetchedFile fetched = readFileForUnit(path);
+    if (fetched.outcome != FetchedFile::Read) {
+        chooser.tellUser(fetched.message);
+        return 4;
+    }
+    const QByteArray name = QFileInfo(path).fileName().toLatin1();
+    session.updateModels([&](SessionModels &models) { models.file.load(fetched.contents, name); });
+    return 2;
+}
+
+std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+{
+    const auto [name, extension] = session.withModels([](const SessionModels &models) {
+        return std::pair{models.file.name(), models.file.extension()};
+    });
+    QString suffix = QString::fromLatin1(extension);
+    if (suffix.contains(u'/') || suffix.contains(u'\\'))
+        suffix.clear();
+    const QString path = chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});
+    if (path.isEmpty())
+        return 4;
+    // Copied out, so the reader is never held up while the disk is written.
+    const QByteArray contents = session.withModels([](const SessionModels &models) {
+        const auto bytes = models.file.contents();
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    });
+    const QString error = writeFileForUnit(
+        path, {reinterpret_cast<const std::uint8_t *>(contents.constData()), std::size_t(contents.size())});
+    if (!error.isEmpty()) {
+        chooser.tellUser(error);
+        return 4;
+    }
+    return 2;
+}
+
+bool saveReport(FileChooser &chooser, const QByteArray &text)
+{
+    const QString path = chooser.chooseFileToSave({reportFilter(), QStringLiteral("report"), QStringLiteral("txt")});
+    if (path.isEmpty())
+        return false;
+    const QString error = writeFileForUnit(
+        path, {reinterpret_cast<const std::uint8_t *>(text.constData()), std::size_t(text.size())});
+    if (!error.isEmpty()) {
+        chooser.tellUser(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace orbanex

@@ -1,0 +1,269 @@
+// Files stored and fetched for the unit: names the unit proposes, dialog filters, byte-identical reading and writing, and every failure ending the request with 4 and a message naming the file.
+#include "session/DeviceSession.h"
+#include "services/FileServices.h"
+#include "testing/MemoryPort.h"
+#include "testing/ScriptedFileChooser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbanex;
+
+namespace {
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(size);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+std::span<const std::uint8_t> spanOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())};
+}
+
+// A session holding a file the unit stored with 'N' and 'E'.
+void storeInSession(DeviceSession &session, const QByteArray &name, const QByteArray &bytes)
+{
+    session.updateModels([&](SessionModels &models) {
+        models.file.setNameAndSize(spanOf(name + '|' + QByteArray::number(bytes.size()) + '^'));
+        models.file.append(spanOf(bytes), true);
+    });
+}
+
+QByteArray sessionFile(const DeviceSession &session)
+{
+    return session.withModels([](const SessionModels &models) {
+        const auto bytes = models.file.contents();
+        return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    });
+}
+
+} // namespace
+
+class TestFileServices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void plainNames_data()
+    {
+        QTest::addColumn<QByteArray>("proposed");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("plain name") << QByteArray("LOG01.FU1") << QStringLiteral("LOG01.FU1");
+        QTest::newRow("two dots kept") << QByteArray("a.b.map") << QStringLiteral("a.b.map");
+        QTest::newRow("absolute path") << QByteArray("/etc/passwd") << QStringLiteral("passwd");
+        QTest::newRow("climbing out") << QByteArray("../../.bashrc") << QStringLiteral(".bashrc");
+        QTest::newRow("backslash folders") << QByteArray("C:\\Windows\\x.map") << QStringLiteral("x.map");
+        QTest::newRow("dot dot alone") << QByteArray("..") << QString();
+        QTest::newRow("folder only") << QByteArray("logs/") << QString();
+        QTest::newRow("ends in dot dot") << QByteArray("logs/..") << QString();
+        QTest::newRow("8-bit name") << QByteArray("M\xC4P.map") << QStringLiteral(u"M\u00C4P.map");
+    }
+    void plainNames()
+    {
+        QFETCH(QByteArray, proposed);
+        QTEST(plainFileName(proposed), "plain");
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("report filter") << QByteArray("(*.txt)|*.txt|(*.*)|*.*|")
+                                       << QStringLiteral("(*.txt) (*.txt);;(*.*) (*)");
+        QTest::newRow("log files") << QByteArray("Log files|*.fu1;*.fue|") << QStringLiteral("Log files (*.fu1 *.fue)");
+        QTest::newRow("no closing bar") << QByteArray("Maps|*.map") << QStringLiteral("Maps (*.map)");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("description without pattern") << QByteArray("Maps|") << QString();
+    }
+    void filters()
+    {
+        QFETCH(QByteArray, unit);
+        QTEST(dialogFilter(unit), "dialog");
+    }
+
+    // Request 'o': what the unit then finds in the file buffer and the state it reads.
+    void fetch_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("tooLong");
+        QTest::newRow("small file") << 130 << 2 << false;
+        QTest::newRow("empty file") << 0 << 2 << false;
+        QTest::newRow("exactly the buffer") << kFileBufferBytes << 2 << false;
+        QTest::newRow("one byte too long") << kFileBufferBytes + 1 << 4 << true;
+    }
+    void fetch()
+    {
+        QFETCH(int, size);
+        QFETCH(int, state);
+        QFETCH(bool, tooLong);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ECU.map"));
+        const QByteArray bytes = randomBytes(size);
+        writeFile(path, bytes);
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "OLD.BIN", "old contents");
+        ScriptedFileChooser chooser;
+        chooser.answers << path;
+
+        QCOMPARE(int(runOpenRequest(session, chooser, "Maps|*.map|")), state);
+        QCOMPARE(chooser.openSetups.size(), 1);
+        QCOMPARE(chooser.openSetups[0].filter, QStringLiteral("Maps (*.map)"));
+        QVERIFY(chooser.openSetups[0].defaultName.isEmpty());
+        if (tooLong) {
+            QCOMPARE(chooser.messages, QStringList{QStringLiteral("File too long")});
+            QCOMPARE(sessionFile(session), QByteArray("old contents"));
+            return;
+        }
+        QVERIFY(chooser.messages.isEmpty());
+        QCOMPARE(sessionFile(session), bytes);
+        const auto [name, declared] = session.withModels([](const SessionModels &models) {
+            return std::pair{models.file.name(), models.file.declaredSize()};
+        });
+        QCOMPARE(name, QByteArray("ECU.map"));
+        QCOMPARE(declared, size);
+    }
+
+    void fetchFailures_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("missing file") << QStringLiteral("gone.map") << QStringLiteral("Cannot open");
+        QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("Cannot");
+        QTest::newRow("cancelled") << QString() << QString();
+    }
+    void fetchFailures()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, cause);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "KEEP.BIN", "kept");
+        ScriptedFileChooser chooser;
+        const QString path = entry.isEmpty() ? QString() : dir.filePath(entry);
+        chooser.answers << path;
+
+        QCOMPARE(int(runOpenRequest(session, chooser, "")), 4);
+        QCOMPARE(sessionFile(session), QByteArray("kept"));
+        if (cause.isEmpty()) {
+            QVERIFY(chooser.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(chooser.messages.size(), 1);
+        QVERIFY2(chooser.messages[0].startsWith(cause), qPrintable(chooser.messages[0]));
+        QVERIFY2(chooser.messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(chooser.messages[0]));
+    }
+
+    // Request 's': the stored file written byte for byte, under the name the user chose.
+    void store_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new file") << 1500 << false;
+        QTest::newRow("replaces an existing file") << 700 << true;
+        QTest::newRow("full buffer") << kFileBufferBytes << false;
+        QTest::newRow("empty file") << 0 << false;
+    }
+    void store()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LOG01.FU1"));
+        if (existing)
+            writeFile(path, QByteArray(5000, 'x'));
+        const QByteArray bytes = randomBytes(size);
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "../logs/LOG01.FU1", bytes);
+        ScriptedFileChooser chooser;
+        chooser.answers << path;
+
+        QCOMPARE(int(runSaveRequest(session, chooser, "Logs|*.fu1|")), 2);
+        QCOMPARE(chooser.saveSetups.size(), 1);
+        QCOMPARE(chooser.saveSetups[0].defaultName, QStringLiteral("LOG01.FU1"));
+        QCOMPARE(chooser.saveSetups[0].defaultSuffix, QStringLiteral("FU1"));
+        QCOMPARE(readAll(path), bytes);
+        QVERIFY(chooser.messages.isEmpty());
+    }
+
+    void storeFailures_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder that does not exist") << QStringLiteral("missing/LOG.FU1");
+        QTest::newRow("folder that is a file") << QStringLiteral("plain.txt/LOG.FU1");
+        QTest::newRow("a folder in place of the file") << QStringLiteral("folder");
+    }
+    void storeFailures()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("plain.txt")), "keep me");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "LOG.FU1", randomBytes(300));
+        ScriptedFileChooser chooser;
+        const QString path = dir.filePath(target);
+        chooser.answers << path;
+
+        QCOMPARE(int(runSaveRequest(session, chooser, "")), 4);
+        QCOMPARE(chooser.messages.size(), 1);
+        QVERIFY2(chooser.messages[0].startsWith(QStringLiteral("Cannot")), qPrintable(chooser.messages[0]));
+        QVERIFY2(chooser.messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(chooser.messages[0]));
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("keep me"));
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    }
+
+    void storeCancelledWritesNothing()
+    {
+        QTemporaryDir dir;
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "LOG.FU1", "abc");
+        ScriptedFileChooser chooser;
+        QCOMPARE(int(runSaveRequest(session, chooser, "")), 4);
+        QVERIFY(chooser.messages.isEmpty());
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void report()
+    {
+        QTemporaryDir dir;
+        ScriptedFileChooser chooser;
+        const QString path = dir.filePath(QStringLiteral("report.txt"));
+        chooser.answers << path;
+        QVERIFY(saveReport(chooser, "ENGINE: 850\r\n"));
+        QCOMPARE(readAll(path), QByteArray("ENGINE: 850\r\n"));
+        QCOMPARE(chooser.saveSetups[0].defaultName, QStringLiteral("report"));
+        QCOMPARE(chooser.saveSetups[0].defaultSuffix, QStringLiteral("txt"));
+        QCOMPARE(chooser.saveSetups[0].filter, QStringLiteral("(*.txt) (*.txt);;(*.*) (*)"));
+
+        QVERIFY(!saveReport(chooser, "cancelled"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.txt")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileServices)
+#include "tst_fileservices.moc"

@@ -1,0 +1,304 @@
+#include "session/DeviceSession.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace orbanex {
+
+namespace {
+
+std::uint8_t byteAt(std::span<const std::uint8_t> data, std::size_t index)
+{
+    return index < data.size() ? data[index] : 0;
+}
+
+} // namespace
+
+DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port)
+    : DeviceLink(std::move(port)), m_models(std::make_unique<SessionModels>())
+{
+    m_models->data.setReadbackLimit(effectiveMaxReply());
+    setFrameHandler(this);
+}
+
+DeviceSession::~DeviceSession()
+{
+    ClosePort();
+    setFrameHandler(nullptr);
+}
+
+int DeviceSession::effectiveMaxReply() const
+{
+    return std::clamp(m_maxReply.load(), kMinEffectiveMaxReply, kMaxEffectiveMaxReply);
+}
+
+void DeviceSession::readerStopping()
+{
+    if (DeviceEventSink *sink = m_notifyWindow.load())
+        sink->cancelSends();
+}
+
+void DeviceSession::readerStarting()
+{
+    if (DeviceEventSink *sink = m_notifyWindow.load())
+        sink->resumeSends();
+}
+
+void DeviceSession::post(DeviceEvent event, qintptr wParam, qintptr lParam)
+{
+    if (DeviceEventSink *sink = m_notifyWindow.load())
+        sink->post(event, wParam, lParam);
+}
+
+void DeviceSession::send(DeviceEvent event, qintptr wParam, qintptr lParam)
+{
+    if (DeviceEventSink *sink = m_notifyWindow.load())
+        sink->send(event, wParam, lParam);
+}
+
+void DeviceSession::HandleHello()
+{
+    if (m_sessionStarted)
+        return;
+    const ReceivedFrame &frame = received();
+    if (frame.rxCommand != 'H') {
+        m_sessionStarted = true;
+        return;
+    }
+    if (m_helloAnswered)
+        return;
+    // An opening frame without data keeps the default reply size.
+    if (frame.rxLength > 0) {
+        m_maxReply = frame.rxData[0];
+        updateModels([this](SessionModels &models) { models.data.setReadbackLimit(effectiveMaxReply()); });
+    }
+    WriteFrame('H', 1, {});
+    m_helloAnswered = true;
+}
+
+void DeviceSession::setReply(std::uint8_t letter, std::span<const std::uint8_t> data)
+{
+    ReplyFrame &out = reply();
+    out.replyCommand = letter;
+    out.replyFlag = 1;
+    out.replyLength = int(std::min(data.size(), std::size_t(kMaxTxDataBytes)));
+    std::copy_n(data.begin(), out.replyLength, out.replyData.begin());
+}
+
+void DeviceSession::replyStatus()
+{
+    std::array<std::uint8_t, kFrameBufferBytes> data{};
+    int length = 0;
+    {
+        std::lock_guard lock(m_modelMutex);
+        const SessionStatus &status = m_models->status;
+        for (std::uint8_t byte : status.bytes.keyCode)
+            data[std::size_t(length++)] = byte;
+        data[std::size_t(length++)] = status.bytes.requestState;
+        data[std::size_t(length++)] = status.bytes.choice;
+        data[std::size_t(length++)] = status.bytes.menuLoaded;
+        const auto textLength = int(status.replyText.size());
+        if (textLength > 0 && textLength < effectiveMaxReply() - 11) {
+            std::copy(status.replyText.begin(), status.replyText.end(), data.begin() + length);
+            length += textLength;
+        }
+    }
+    data[std::size_t(length++)] = '^';
+    setReply('A', {data.data(), std::size_t(length)});
+}
+
+void DeviceSession::replyFileName()
+{
+    std::array<std::uint8_t, kFrameBufferBytes> data{};
+    int length = 0;
+    {
+        std::lock_guard lock(m_modelMutex);
+        FileModel &file = m_models->file;
+        const QByteArray name = file.name();
+        char size[16];
+        const int sizeLength = std::snprintf(size, sizeof size, "%d", file.declaredSize());
+        // The whole reply must fit the frame too: a long name with a ten-digit size
+        // would not, even when the name alone is below the limit.
+        if (name.size() < effectiveMaxReply() - 5 && name.size() + sizeLength + 2 <= kMaxTxDataBytes) {
+            std::copy(name.begin(), name.end(), data.begin());
+            length = int(name.size());
+            data[std::size_t(length++)] = '|';
+            std::copy_n(size, sizeLength, data.begin() + length);
+            length += sizeLength;
+        }
+        file.rewind();
+    }
+    data[std::size_t(length++)] = '^';
+    setReply('N', {data.data(), std::size_t(length)});
+}
+
+void DeviceSession::replyFileChunk()
+{
+    std::array<std::uint8_t, kFrameBufferBytes> chunk{};
+    int count = 0;
+    int size = 0;
+    int position = 0;
+    {
+        std::lock_guard lock(m_modelMutex);
+        FileModel &file = m_models->file;
+        const auto taken = file.takeChunk(effectiveMaxReply() - 4);
+        count = int(taken.size());
+        std::copy(taken.begin(), taken.end(), chunk.begin());
+        size = file.size();
+        position = file.position();
+    }
+    setReply('I', {chunk.data(), std::size_t(count)});
+    post(WM_DEV_FILE_PROGRESS, size, count > 0 ? position : 0);
+}
+
+void DeviceSession::replyReadback(std::uint8_t first, std::uint8_t last)
+{
+    // Emptied here rather than only by the window, so a unit asking with no window
+    // attached gets an empty text instead of the last one.
+    updateModels([](SessionModels &models) { models.data.clearReadback(); });
+    send(WM_DEV_READBACK, first, last);
+    std::array<std::uint8_t, kMaxReadbackReply> text{};
+    int length = 0;
+    {
+        std::lock_guard lock(m_modelMutex);
+        const auto readback = m_models->data.readback();
+        length = int(std::min(readback.size(), text.size()));
+        std::copy_n(readback.begin(), length, text.begin());
+    }
+    setReply('O', {text.data(), std::size_t(length)});
+}
+
+void DeviceSession::Dispatch()
+{
+    const ReceivedFrame &frame = received();
+    const std::uint8_t letter = frame.rxCommand;
+    const std::span<const std::uint8_t> data = frame.data();
+    const bool lastFrame = frame.rxFlag == 1;
+    const bool sameContent = m_prevCommand == letter;
+    m_prevCommand = letter;
+    static constexpr std::span<const std::uint8_t> noData;
+
+    switch (letter) {
+    case 'B':
+        updateModels([&](SessionModels &models) { models.request.set(data); });
+        post(WM_DEV_REQUEST, 0, 0);
+        setReply('K', noData);
+        break;
+    case 'C': {
+        const bool parsed = updateModels([&](SessionModels &models) {
+            if (!sameContent)
+                models.menu.clearRaw();
+            models.menu.append(data);
+            if (!lastFrame)
+                return false;
+            models.menu.parse();
+            models.status.bytes.menuLoaded = 1;
+            return true;
+        });
+        if (parsed)
+            post(WM_DEV_MENU);
+        setReply('K', noData);
+        break;
+    }
+    case 'D':
+        updateModels([&](SessionModels &models) { models.data.parse(data); });
+        post(WM_DEV_DATA);
+        replyStatus();
+        break;
+    case 'E': {
+        const auto [declared, held] = updateModels([&](SessionModels &models) {
+            models.file.append(data, frame.rxFlag == 2);
+            return std::pair{models.file.declaredSize(), models.file.size()};
+        });
+        send(WM_DEV_FILE_PROGRESS, declared, held);
+        setReply('K', noData);
+        break;
+    }
+    case 'F':
+        replyFileChunk();
+        break;
+    case 'G':
+        replyFileName();
+        break;
+    case 'H':
+    case 'S':
+        replyStatus();
+        break;
+    case 'J':
+        post(WM_DEV_SHOW_PAGE, qintptr(byteAt(data, 0)) << 8 | byteAt(data, 1));
+        setReply('K', noData);
+        break;
+    case 'L': {
+        const int listId = updateModels([&](SessionModels &models) {
+            if (!sameContent)
+                models.list.clear();
+            models.list.append(data);
+            if (!lastFrame)
+                return -1;
+            models.list.parse();
+            return models.list.listId();
+        });
+        if (listId >= 0)
+            post(WM_DEV_LIST, listId);
+        setReply('K', noData);
+        break;
+    }
+    case 'N':
+        updateModels([&](SessionModels &models) { models.file.setNameAndSize(data); });
+        setReply('K', noData);
+        break;
+    case 'P':
+        updateModels([&](SessionModels &models) { models.progress.parse(data); });
+        post(WM_DEV_PROGRESS);
+        replyStatus();
+        break;
+    case 'R':
+        replyReadback(byteAt(data, 0), byteAt(data, 1));
+        break;
+    case 'T': {
+        const bool parsed = updateModels([&](SessionModels &models) {
+            if (!sameContent)
+                models.text.clear();
+            models.text.append(data);
+            if (lastFrame)
+                models.text.parse();
+            return lastFrame;
+        });
+        if (parsed)
+            post(WM_DEV_TEXT);
+        setReply('K', noData);
+        break;
+    }
+    case 'W':
+        updateModels([&](SessionModels &models) { models.report.append(data); });
+        if (lastFrame)
+            send(WM_DEV_REPORT);
+        updateModels([](SessionModels &models) { models.report.clear(); });
+        setReply('K', noData);
+        break;
+    case 'X':
+        post(WM_DEV_REQUEST, 0, 1);
+        setReply('K', noData);
+        break;
+    case 'Y':
+        updateModels([](SessionModels &models) { models.status.bytes.clearKeyCode(); });
+        send(WM_DEV_KEY_TAKEN);
+        setReply('K', noData);
+        break;
+    case 'Z':
+        updateModels([](SessionModels &models) {
+            models.status.bytes.requestState = kNone;
+            models.status.bytes.choice = kNone;
+            models.status.replyText.clear();
+        });
+        send(WM_DEV_CLOSE);
+        setReply('K', noData);
+        break;
+    default:
+        // Unknown letters get the previous reply again; before any reply was built
+        // that is a plain acknowledgement 'K' (the reply fields start that way).
+        break;
+    }
+}
+
+} // namespace orbanex

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "supervision/PortDiscovery.h"
+
+// Port discovery over the running system: the serial port list of Qt for names,
+// descriptions and USB ids, sysfs for the driver of each port. The system keeps
+// no record of unplugged ports, so USB serial ports seen once are remembered in
+// a small file beside the configuration file and count as registered from then on.
+class SystemPortDiscovery : public PortDiscovery {
+public:
+    struct Locations {
+        QString sysRoot;         // usually "/sys"
+        QString modulesFolder;   // usually "/lib/modules/<kernel release>"
+        QString recordPath;      // the remembered USB serial ports
+    };
+
+    SystemPortDiscovery();
+    explicit SystemPortDiscovery(Locations locations);
+
+    static Locations DefaultLocations();
+
+    bool IsUsbSerialDriverRegistered() const override;
+    QList<SerialPortEntry> RegisteredPorts() const override;
+    QList<SerialPortEntry> PresentPorts() const override;
+
+    // The name of the kernel driver behind a tty, from sysfs: the driver of its
+    // device or of the nearest parent that has one, passing over the kernel's
+    // generic serial port layer.
+    static QString DriverOfPort(const QString &sysRoot, const QString &portName);
+
+    static QString FriendlyName(const QString &description, const QString &portName);
+
+private:
+    QList<SerialPortEntry> ReadRecord() const;
+    void WriteRecord(const QList<SerialPortEntry> &ports) const;
+
+    Locations m_locations;
+};

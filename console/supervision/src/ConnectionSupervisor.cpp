@@ -1,0 +1,167 @@
+#include "supervision/ConnectionSupervisor.h"
+
+#include "supervision/ConfigFile.h"
+#include "supervision/PortDiscovery.h"
+
+#include <QtGlobal>
+
+QString SupervisionText::ErrorOpeningCom(int number, const QString &systemText)
+{
+    return QStringLiteral("Error opening COM%1:\n%2").arg(number).arg(systemText);
+}
+
+QString SupervisionText::ErrorOpeningDevice(const QString &deviceName, const QString &systemText)
+{
+    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, systemText);
+}
+
+ConnectionSupervisor::ConnectionSupervisor(const PortDiscovery &discovery, HotplugMonitor &hotplug,
+                                           SupervisedPort &port, SupervisionView &view, const ConfigFile &config,
+                                           UnitUsbId unit)
+    : m_discovery(discovery), m_hotplug(hotplug), m_port(port), m_view(view), m_config(config), m_unit(unit)
+{
+}
+
+QString ConnectionSupervisor::DeviceOverrideFromEnvironment()
+{
+    return qEnvironmentVariable("ORBANEX_DEVICE");
+}
+
+void ConnectionSupervisor::Start(int comPort, int windowState, const QString &deviceOverride)
+{
+    m_comPort = comPort;
+    if (!deviceOverride.isEmpty()) {
+        StartOnDevice(deviceOverride);
+        return;
+    }
+    if (m_comPort != 0 && IsUsbDriverInstalled(m_discovery) && m_view.AskYesNo(SupervisionText::kUsbQuestion)) {
+        // The file keeps the old port when it cannot be written, and so does this run.
+        if (const std::optional<QString> failure = m_config.Write(0, windowState))
+            m_view.ShowMessage(*failure);
+        else
+            m_comPort = 0;
+    }
+    if (m_comPort != 0)
+        StartComMode();
+    else
+        StartUsbMode();
+}
+
+void ConnectionSupervisor::StartOnDevice(const QString &deviceName)
+{
+    QString errorText;
+    if (!m_port.OpenDevice(deviceName, errorText)) {
+        m_view.ShowMessage(SupervisionText::ErrorOpeningDevice(deviceName, errorText));
+        return;
+    }
+    m_port.StartReader();
+    m_view.StartTimer(kTimerPeriodMs);
+}
+
+void ConnectionSupervisor::StartComMode()
+{
+    QString errorText;
+    if (!m_port.OpenPort(m_comPort, errorText)) {
+        m_view.ShowMessage(SupervisionText::ErrorOpeningCom(m_comPort, errorText));
+        return;
+    }
+    m_port.StartReader();
+    m_view.StartTimer(kTimerPeriodMs);
+}
+
+void ConnectionSupervisor::StartUsbMode()
+{
+    m_usbMode = IsUsbDriverInstalled(m_discovery);
+    m_unitPresent = false;
+    if (!m_usbMode) {
+        m_view.ShowMessage(SupervisionText::kUsbDriverMissing);
+        return;
+    }
+    m_hotplug.Register([this](const UsbDeviceNotice &notice) { OnDeviceChange(notice); });
+    const QString unitPort = FindUnitPort(m_discovery);
+    m_unitPresent = !unitPort.isEmpty();
+    if (!m_unitPresent) {
+        m_view.ShowStatus(SupervisionText::kUnplugged, StatusPicture::Busy);
+        m_view.StartTimer(kTimerPeriodMs);
+    } else if (OpenUnitPort(unitPort)) {
+        m_view.ShowStatus(SupervisionText::kOpenPushKey, StatusPicture::Ready);
+        m_view.StartTimer(kTimerPeriodMs);
+    } else {
+        m_view.ShowStatus(SupervisionText::kStandbyTurnOn, StatusPicture::Busy);
+        m_view.StartTimer(kRetryPeriodMs);
+    }
+}
+
+bool ConnectionSupervisor::OpenUnitPort(const QString &deviceName)
+{
+    // A unit that is switched off or in standby refuses the open; the reason
+    // is not shown, the status line asks for a key press instead.
+    QString errorText;
+    if (deviceName.isEmpty() || !m_port.OpenDevice(deviceName, errorText))
+        return false;
+    m_port.StartReader();
+    return true;
+}
+
+void ConnectionSupervisor::OnTimer()
+{
+    if (!m_usbMode) {
+        TrackLink(SupervisionText::kNotConnected);
+        return;
+    }
+    if (!m_unitPresent)
+        return;
+    if (!m_port.IsPortOpen()) {
+        const QString unitPort = FindUnitPort(m_discovery);
+        m_unitPresent = !unitPort.isEmpty();
+        if (!m_unitPresent) {
+            m_view.ShowStatus(SupervisionText::kIsUnplugged, StatusPicture::Busy);
+        } else if (OpenUnitPort(unitPort)) {
+            m_view.StartTimer(kTimerPeriodMs);
+            m_view.ShowStatus(SupervisionText::kOpen, StatusPicture::Ready);
+        } else {
+            m_view.StartTimer(kRetryPeriodMs);
+        }
+    }
+    if (m_unitPresent && m_port.IsPortOpen())
+        TrackLink(SupervisionText::kCommunicationError);
+}
+
+void ConnectionSupervisor::TrackLink(const QString &lostText)
+{
+    // Shown only when the link changes, so the texts of a running session stay.
+    const bool alive = m_port.IsLinkAlive();
+    if (alive && !m_connectedShown) {
+        m_connectedShown = true;
+        m_view.ShowStatus(SupervisionText::kConnected, StatusPicture::Ready);
+    } else if (!alive && m_connectedShown) {
+        m_connectedShown = false;
+        m_view.ShowStatus(lostText, StatusPicture::Busy);
+    }
+}
+
+bool ConnectionSupervisor::OnDeviceChange(const UsbDeviceNotice &notice)
+{
+    if (!m_usbMode || notice.vendorId != m_unit.vendorId || notice.productId != m_unit.productId)
+        return true;
+    if (notice.kind == UsbDeviceNotice::Kind::Removal) {
+        m_unitPresent = false;
+        m_connectedShown = false;
+        m_port.ClosePort();
+        m_view.ShowStatus(SupervisionText::kUnplugged, StatusPicture::Busy);
+        return true;
+    }
+    // A second unit plugged in while one is open leaves the open one serving.
+    if (m_port.IsPortOpen())
+        return true;
+    const QString unitPort = FindUnitPort(m_discovery);
+    m_unitPresent = !unitPort.isEmpty();
+    if (OpenUnitPort(unitPort)) {
+        m_view.ShowStatus(SupervisionText::kOpen, StatusPicture::Ready);
+        m_view.StartTimer(kTimerPeriodMs);
+    } else {
+        m_view.ShowStatus(SupervisionText::kStandby, StatusPicture::Busy);
+        m_view.StartTimer(kRetryPeriodMs);
+    }
+    return true;
+}

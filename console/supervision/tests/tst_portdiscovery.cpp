@@ -1,0 +1,253 @@
+// Finding the unit among the serial ports: the registered-port and present-port matches, the driver check, and the sysfs and record lookups of the system discovery.
+#include "supervision/PortDiscovery.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "supervision/SystemPortDiscovery.h"
+#include "supervision/UnitIdentity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+SerialPortEntry PortWithFriendlyName(const QString &friendlyName)
+{
+    SerialPortEntry port;
+    port.portName = QStringLiteral("ttyACM0");
+    port.systemLocation = QStringLiteral("/dev/ttyACM0");
+    port.friendlyName = friendlyName;
+    return port;
+}
+
+// System discovery over a fake sysfs, with the present ports set by the test.
+class SystemDiscoveryWithPorts : public SystemPortDiscovery {
+public:
+    using SystemPortDiscovery::SystemPortDiscovery;
+    QList<SerialPortEntry> present;
+    QList<SerialPortEntry> PresentPorts() const override { return present; }
+};
+
+} // namespace
+
+class TestPortDiscovery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void unitPortRegisteredByFriendlyNameStart_data();
+    void unitPortRegisteredByFriendlyNameStart();
+    void findUnitPortByDescriptionIgnoringCase_data();
+    void findUnitPortByDescriptionIgnoringCase();
+    void usbDriverInstalledNeedsDriverAndRegisteredUnit_data();
+    void usbDriverInstalledNeedsDriverAndRegisteredUnit();
+
+    void driverOfPortFromSysfs();
+    void usbSerialDriverFromSysfsOrModuleList_data();
+    void usbSerialDriverFromSysfsOrModuleList();
+    void unpluggedUsbPortStaysRegistered();
+};
+
+void TestPortDiscovery::unitPortRegisteredByFriendlyNameStart_data()
+{
+    QTest::addColumn<QString>("friendlyName");
+    QTest::addColumn<bool>("registered");
+
+    QTest::newRow("description with port name") << QStringLiteral("ORBANEX diagnostic tool (ttyACM0)") << true;
+    QTest::newRow("description only, nothing after it") << QStringLiteral("ORBANEX diagnostic tool") << false;
+    QTest::newRow("lower case") << QStringLiteral("orbanex diagnostic tool (ttyACM0)") << false;
+    QTest::newRow("description further in") << QStringLiteral("USB ORBANEX diagnostic tool (ttyACM0)") << false;
+    QTest::newRow("another device") << QStringLiteral("Serial adapter (ttyUSB0)") << false;
+}
+
+void TestPortDiscovery::unitPortRegisteredByFriendlyNameStart()
+{
+    QFETCH(QString, friendlyName);
+    QFETCH(bool, registered);
+
+    ScriptedPortDiscovery discovery;
+    discovery.registered = {PortWithFriendlyName(QStringLiteral("Serial port (ttyS0)")),
+                            PortWithFriendlyName(friendlyName)};
+    QCOMPARE(IsUnitPortRegistered(discovery, UnitIdentity::kDescription), registered);
+    // Only registered ports count, not the present ones.
+    ScriptedPortDiscovery presentOnly;
+    presentOnly.present = discovery.registered;
+    QVERIFY(!IsUnitPortRegistered(presentOnly, UnitIdentity::kDescription));
+}
+
+void TestPortDiscovery::findUnitPortByDescriptionIgnoringCase_data()
+{
+    QTest::addColumn<QStringList>("descriptions");   // of ttyACM0, ttyACM1, ...
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("other letter case") << QStringList{QStringLiteral("orbanex DIAGNOSTIC tool")}
+                                       << QStringLiteral("/dev/ttyACM0");
+    QTest::newRow("second of two ports") << QStringList{QStringLiteral("Modem"), QStringLiteral("ORBANEX diagnostic tool")}
+                                         << QStringLiteral("/dev/ttyACM1");
+    QTest::newRow("first match wins") << QStringList{QStringLiteral("ORBANEX diagnostic tool"), QStringLiteral("ORBANEX diagnostic tool")}
+                                      << QStringLiteral("/dev/ttyACM0");
+    QTest::newRow("longer description") << QStringList{QStringLiteral("ORBANEX diagnostic tool (ttyACM0)")} << QString();
+    QTest::newRow("no ports") << QStringList{} << QString();
+}
+
+void TestPortDiscovery::findUnitPortByDescriptionIgnoringCase()
+{
+    QFETCH(QStringList, descriptions);
+    QFETCH(QString, found);
+
+    ScriptedPortDiscovery discovery;
+    for (qsizetype i = 0; i < descriptions.size(); ++i)
+        discovery.present.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM%1").arg(i), descriptions[i]));
+    // A registered but absent unit port is not found.
+    discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM9"), UnitIdentity::kDescription));
+    QCOMPARE(FindUnitPort(discovery), found);
+}
+
+void TestPortDiscovery::usbDriverInstalledNeedsDriverAndRegisteredUnit_data()
+{
+    QTest::addColumn<bool>("driver");
+    QTest::addColumn<bool>("unitRegistered");
+    QTest::addColumn<bool>("installed");
+
+    QTest::newRow("driver and unit") << true << true << true;
+    QTest::newRow("driver, no unit ever") << true << false << false;
+    QTest::newRow("unit, no driver") << false << true << false;
+}
+
+void TestPortDiscovery::usbDriverInstalledNeedsDriverAndRegisteredUnit()
+{
+    QFETCH(bool, driver);
+    QFETCH(bool, unitRegistered);
+    QFETCH(bool, installed);
+
+    ScriptedPortDiscovery discovery;
+    discovery.usbSerialDriverRegistered = driver;
+    if (unitRegistered)
+        discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
+    QCOMPARE(IsUsbDriverInstalled(discovery), installed);
+}
+
+void TestPortDiscovery::driverOfPortFromSysfs()
+{
+    QTemporaryDir sys;
+    QDir root(sys.path());
+    // A USB serial port whose tty device is the USB interface, bound to the driver.
+    QVERIFY(root.mkpath(QStringLiteral("bus/usb/drivers/cdc_acm")));
+    QVERIFY(root.mkpath(QStringLiteral("devices/usb1/1-1:1.0/tty/ttyACM0")));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/usb/drivers/cdc_acm")),
+                        sys.filePath(QStringLiteral("devices/usb1/1-1:1.0/driver"))));
+    // An adapter whose port device has no driver of its own; its interface has.
+    QVERIFY(root.mkpath(QStringLiteral("bus/usb/drivers/adapter_serial")));
+    QVERIFY(root.mkpath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0")));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/usb/drivers/adapter_serial")),
+                        sys.filePath(QStringLiteral("devices/usb1/1-2:1.0/driver"))));
+    QVERIFY(root.mkpath(QStringLiteral("class/tty")));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("devices/usb1/1-1:1.0/tty/ttyACM0")),
+                        sys.filePath(QStringLiteral("class/tty/ttyACM0"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("devices/usb1/1-1:1.0")),
+                        sys.filePath(QStringLiteral("devices/usb1/1-1:1.0/tty/ttyACM0/device"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0")),
+                        sys.filePath(QStringLiteral("class/tty/ttyUSB0"))));
+    QVERIFY(root.mkpath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0/tty")));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0")),
+                        sys.filePath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0/tty/device"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("devices/usb1/1-2:1.0/ttyUSB0/tty")),
+                        sys.filePath(QStringLiteral("class/tty/ttyUSB1"))));
+
+    // A built-in port under the kernel's generic serial layer: port, controller, then the hardware's driver.
+    const QString uart = QStringLiteral("devices/pnp0/00:00/00:00:0/00:00:0.0");
+    for (const QString &driver : {QStringLiteral("bus/serial-base/drivers/port"), QStringLiteral("bus/serial-base/drivers/ctrl"),
+                                  QStringLiteral("bus/pnp/drivers/serial")})
+        QVERIFY(root.mkpath(driver));
+    QVERIFY(root.mkpath(uart + QStringLiteral("/tty/ttyS0")));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/port")), sys.filePath(uart + QStringLiteral("/driver"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/ctrl")),
+                        sys.filePath(QStringLiteral("devices/pnp0/00:00/00:00:0/driver"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/pnp/drivers/serial")), sys.filePath(QStringLiteral("devices/pnp0/00:00/driver"))));
+    QVERIFY(QFile::link(sys.filePath(uart), sys.filePath(uart + QStringLiteral("/tty/ttyS0/device"))));
+    QVERIFY(QFile::link(sys.filePath(uart + QStringLiteral("/tty/ttyS0")), sys.filePath(QStringLiteral("class/tty/ttyS0"))));
+
+    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyS0")), QStringLiteral("serial"));
+    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyACM0")), QStringLiteral("cdc_acm"));
+    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyUSB1")), QStringLiteral("adapter_serial"));
+    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyS7")), QString());
+}
+
+void TestPortDiscovery::usbSerialDriverFromSysfsOrModuleList_data()
+{
+    QTest::addColumn<bool>("onBus");
+    QTest::addColumn<QByteArray>("modulesDep");
+    QTest::addColumn<QByteArray>("modulesBuiltin");
+    QTest::addColumn<bool>("registered");
+
+    QTest::newRow("bound on the bus") << true << QByteArray() << QByteArray() << true;
+    QTest::newRow("module listed, compressed")
+        << false << QByteArray("kernel/drivers/usb/class/cdc-acm.ko.xz: kernel/drivers/usb/core/usbcore.ko.xz\n")
+        << QByteArray() << true;
+    QTest::newRow("built in") << false << QByteArray() << QByteArray("kernel/drivers/usb/class/cdc-acm.ko\n") << true;
+    QTest::newRow("other modules only")
+        << false << QByteArray("kernel/drivers/usb/class/cdc-wdm.ko:\nkernel/drivers/net/usb/cdc-acm-net.ko:\n")
+        << QByteArray() << false;
+    QTest::newRow("nothing") << false << QByteArray() << QByteArray() << false;
+}
+
+void TestPortDiscovery::usbSerialDriverFromSysfsOrModuleList()
+{
+    QFETCH(bool, onBus);
+    QFETCH(QByteArray, modulesDep);
+    QFETCH(QByteArray, modulesBuiltin);
+    QFETCH(bool, registered);
+
+    QTemporaryDir root;
+    QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("sys/bus/usb/drivers/usb")));
+    if (onBus)
+        QVERIFY(dir.mkpath(QStringLiteral("sys/bus/usb/drivers/cdc_acm")));
+    QVERIFY(dir.mkpath(QStringLiteral("modules")));
+    for (const auto &[name, content] : {std::pair{QStringLiteral("modules/modules.dep"), modulesDep},
+                                        std::pair{QStringLiteral("modules/modules.builtin"), modulesBuiltin}}) {
+        QFile file(root.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const SystemPortDiscovery discovery({root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("modules")),
+                                         root.filePath(QStringLiteral("usb-ports"))});
+    QCOMPARE(discovery.IsUsbSerialDriverRegistered(), registered);
+}
+
+void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
+{
+    QTemporaryDir root;
+    const SystemPortDiscovery::Locations locations{root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("modules")),
+                                                   root.filePath(QStringLiteral("config/usb-ports"))};
+    SerialPortEntry fixed;
+    fixed.portName = QStringLiteral("ttyS0");
+    fixed.systemLocation = QStringLiteral("/dev/ttyS0");
+    fixed.description = QStringLiteral("Serial port");
+    fixed.friendlyName = SystemPortDiscovery::FriendlyName(fixed.description, fixed.portName);
+    SerialPortEntry unit = ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
+    unit.description += QStringLiteral("\twith a tab");
+    unit.friendlyName = SystemPortDiscovery::FriendlyName(unit.description, unit.portName);
+
+    SystemDiscoveryWithPorts plugged(locations);
+    plugged.present = {fixed, unit};
+    QCOMPARE(plugged.RegisteredPorts().size(), 2);
+    QCOMPARE(plugged.RegisteredPorts().size(), 2);   // seen again: remembered once
+
+    // A later run with the unit unplugged still knows its port.
+    SystemDiscoveryWithPorts unplugged(locations);
+    unplugged.present = {fixed};
+    const QList<SerialPortEntry> registered = unplugged.RegisteredPorts();
+    QCOMPARE(registered.size(), 2);
+    QCOMPARE(registered.last().portName, QStringLiteral("ttyACM0"));
+    QCOMPARE(registered.last().description, UnitIdentity::kDescription + QStringLiteral(" with a tab"));
+    QCOMPARE(registered.last().vendorId, std::optional<quint16>(UnitIdentity::kVendorId));
+    QCOMPARE(registered.last().productId, std::optional<quint16>(UnitIdentity::kProductId));
+    QVERIFY(IsUnitPortRegistered(unplugged, UnitIdentity::kDescription));
+    QCOMPARE(FindUnitPort(unplugged), QString());
+}
+
+QTEST_GUILESS_MAIN(TestPortDiscovery)
+#include "tst_portdiscovery.moc"

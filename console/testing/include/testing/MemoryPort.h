@@ -1,0 +1,46 @@
+#pragma once
+
+#include "link/SerialPort.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace orbanex {
+
+// A serial port in memory: bytes fed in are read back one at a time, bytes written
+// are collected. Used by tests, the fuzz harness and anything that drives the poll
+// step without a terminal. A read of an empty port waits at most the read timeout
+// (none by default, so a test never sleeps).
+class MemoryPort : public SerialPort {
+public:
+    bool open(const std::string &path) override;
+    bool close() override;
+    bool isOpen() const override;
+    bool readByte(std::uint8_t &byte) override;
+    bool write(std::span<const std::uint8_t> bytes) override;
+    std::string errorText() const override;
+
+    void feed(std::span<const std::uint8_t> bytes);
+    std::vector<std::uint8_t> takeWritten();
+    std::size_t pendingInput() const;
+    void setReadTimeout(std::chrono::milliseconds timeout);
+    // The next opens fail with this text; empty lets them succeed again.
+    void setOpenError(const std::string &text);
+    std::string openedPath() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_inputArrived;
+    std::deque<std::uint8_t> m_input;
+    std::vector<std::uint8_t> m_written;
+    std::chrono::milliseconds m_readTimeout{0};
+    std::string m_openError;
+    std::string m_errorText;
+    std::string m_path;
+    bool m_open = false;
+};
+
+} // namespace orbanex

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "services/FileServices.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace orbanex {
+
+// A file chooser that answers from a script, for tests: each dialog takes the next
+// answer (a path, or an empty text for cancel; cancel once the script is empty) and
+// remembers how it was opened; messages are recorded. `onDialog` runs while a
+// dialog is "open", as user interaction would, before it answers.
+class ScriptedFileChooser : public FileChooser {
+public:
+    QStringList answers;
+    QList<FileDialogSetup> openSetups;
+    QList<FileDialogSetup> saveSetups;
+    QStringList messages;
+    std::function<void()> onDialog;
+
+    QString chooseFileToOpen(const FileDialogSetup &setup) override
+    {
+        openSetups << setup;
+        return answer();
+    }
+    QString chooseFileToSave(const FileDialogSetup &setup) override
+    {
+        saveSetups << setup;
+        return answer();
+    }
+    void tellUser(const QString &message) override { messages << message; }
+
+private:
+    QString answer()
+    {
+        if (onDialog)
+            onDialog();
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+} // namespace orbanex

@@ -1,0 +1,103 @@
+#include "testing/MemoryPort.h"
+
+#include <utility>
+
+namespace orbanex {
+
+bool MemoryPort::open(const std::string &path)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_openError.empty()) {
+        m_errorText = m_openError;
+        m_open = false;
+        return false;
+    }
+    m_path = path;
+    m_open = true;
+    m_input.clear();
+    return true;
+}
+
+bool MemoryPort::close()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    m_inputArrived.notify_all();
+    return true;
+}
+
+bool MemoryPort::isOpen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
+bool MemoryPort::readByte(std::uint8_t &byte)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_inputArrived.wait_for(lock, m_readTimeout, [this] { return !m_input.empty() || !m_open; }))
+        return false;
+    if (!m_open || m_input.empty())
+        return false;
+    byte = m_input.front();
+    m_input.pop_front();
+    return true;
+}
+
+bool MemoryPort::write(std::span<const std::uint8_t> bytes)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_open)
+        return false;
+    m_written.insert(m_written.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+std::string MemoryPort::errorText() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_errorText;
+}
+
+void MemoryPort::feed(std::span<const std::uint8_t> bytes)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_input.insert(m_input.end(), bytes.begin(), bytes.end());
+    }
+    m_inputArrived.notify_all();
+}
+
+std::vector<std::uint8_t> MemoryPort::takeWritten()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_written, {});
+}
+
+std::size_t MemoryPort::pendingInput() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_input.size();
+}
+
+void MemoryPort::setReadTimeout(std::chrono::milliseconds timeout)
+{
+    std::lock_guard lock(m_mutex);
+    m_readTimeout = timeout;
+}
+
+void MemoryPort::setOpenError(const std::string &text)
+{
+    std::lock_guard lock(m_mutex);
+    m_openError = text;
+}
+
+std::string MemoryPort::openedPath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_path;
+}
+
+} // namespace orbanex

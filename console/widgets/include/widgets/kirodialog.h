@@ -1,0 +1,64 @@
+#pragma once
+
+#include "widgets/kiromessages.h"
+
+#include <QDialog>
+
+class CKiroSysButton;
+
+// Base of the console's popup windows: a frameless window with a dark body, an
+// orange band along the top by which it is dragged, an orange frame, and close
+// (command 101) and minimise (command 103) buttons in the band.
+//
+// Commands arrive as WM_COMMAND messages from child buttons (kiromessages.h)
+// and go to OnCommand(): 1 ends the window with IDOK, 2 and 101 with IDCANCEL,
+// 103 minimises it (and its owner too when it runs modally). Enter is command
+// 1, Escape command 2. DoModal() returns IDOK (1) or IDCANCEL (2); a modeless
+// window ended by a command is hidden and stays alive.
+class CKiroDialog : public QDialog, public CKiroMessageTarget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BandHeight = 25;
+    static constexpr int CloseCommand = 101;
+    static constexpr int MinimiseCommand = 103;
+
+    CKiroDialog(QWidget *parent, bool showSystemButtons);
+
+    virtual int DoModal();
+
+    bool isModalRun() const { return m_modal; }
+    bool isDragging() const { return m_dragging; }
+    // The band's buttons; null before the window is first shown.
+    CKiroSysButton *closeButton() const { return m_close; }
+    CKiroSysButton *minimiseButton() const { return m_minimise; }
+
+    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    virtual void OnCommand(int id);
+
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createSystemButtons();
+    void placeSystemButtons();
+
+    bool m_modal = false;
+    bool m_showSystemButtons = true;
+    int m_dragX = 0;
+    int m_dragY = 0;
+    bool m_dragging = false;
+    CKiroSysButton *m_close = nullptr;
+    CKiroSysButton *m_minimise = nullptr;
+};

@@ -1,0 +1,109 @@
+#include "widgets/kirodraw.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace kiro {
+
+void drawLineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color)
+{
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    if (dx == 0 && dy == 0)
+        return;
+    if (dy == 0) {
+        const int left = dx > 0 ? from.x() : to.x() + 1;
+        painter.fillRect(QRect(left, from.y(), std::abs(dx), 1), color);
+        return;
+    }
+    if (dx == 0) {
+        const int top = dy > 0 ? from.y() : to.y() + 1;
+        painter.fillRect(QRect(from.x(), top, 1, std::abs(dy)), color);
+        return;
+    }
+    const int stepX = dx > 0 ? 1 : -1;
+    const int stepY = dy > 0 ? 1 : -1;
+    if (std::abs(dx) == std::abs(dy)) {
+        for (int i = 0; i < std::abs(dx); ++i)
+            painter.fillRect(QRect(from.x() + i * stepX, from.y() + i * stepY, 1, 1), color);
+        return;
+    }
+    painter.save();
+    painter.setPen(QPen(color, 1));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawLine(from, to);
+    painter.restore();
+}
+
+void drawPolyline(QPainter &painter, std::initializer_list<QPoint> points, const QColor &color)
+{
+    const QPoint *previous = nullptr;
+    for (const QPoint &point : points) {
+        if (previous)
+            drawLineTo(painter, *previous, point, color);
+        previous = &point;
+    }
+}
+
+void drawBevel(QPainter &painter, const QRect &r)
+{
+    const int left = r.left();
+    const int top = r.top();
+    const int right = r.left() + r.width();
+    const int bottom = r.top() + r.height();
+    drawPolyline(painter, {{left, top}, {right - 1, top}, {right - 1, bottom - 1}}, LightBevelColor);
+    drawPolyline(painter, {{right - 1, bottom - 1}, {left, bottom - 1}, {left, top}}, DarkBevelColor);
+}
+
+namespace {
+
+int darkenChannel(int v, double percent)
+{
+    return static_cast<int>(v - (v / 100.0 * percent));
+}
+
+int lightenChannel(int v, double percent)
+{
+    return static_cast<int>(v + ((255 - v) / 100.0 * percent));
+}
+
+} // namespace
+
+QColor darken(const QColor &color, double percent)
+{
+    return QColor(darkenChannel(color.red(), percent), darkenChannel(color.green(), percent),
+                  darkenChannel(color.blue(), percent));
+}
+
+QColor lighten(const QColor &color, double percent)
+{
+    return QColor(lightenChannel(color.red(), percent), lightenChannel(color.green(), percent),
+                  lightenChannel(color.blue(), percent));
+}
+
+QString fontFamilyFor(const QString &faceName)
+{
+    if (faceName.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Mono");
+    return QStringLiteral("Liberation Sans");
+}
+
+QFont makeFont(const QString &faceName, int cellHeight, int averageWidth, int weight)
+{
+    QFont font(fontFamilyFor(faceName));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    int pixelSize = cellHeight;
+    font.setPixelSize(pixelSize);
+    while (pixelSize > 1 && QFontMetrics(font).height() > cellHeight)
+        font.setPixelSize(--pixelSize);
+    if (averageWidth > 0) {
+        const int natural = QFontMetrics(font).averageCharWidth();
+        if (natural > 0)
+            font.setStretch(qBound(50, 100 * averageWidth / natural, 200));
+    }
+    return font;
+}
+
+} // namespace kiro

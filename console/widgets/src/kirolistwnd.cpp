@@ -1,0 +1,50 @@
+#include "widgets/kirolistwnd.h"
+
+#include "widgets/dialogunits.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kirostatic.h"
+
+#include <QListWidget>
+
+namespace {
+
+const QColor LabelTextColor{200, 200, 200};
+
+} // namespace
+
+CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title)
+    : CKiroDialog(parent, true)
+    , m_title(title)
+{
+    setFixedSize(kiro::dluToPixels(274, 197));
+
+    m_titleLabel = new CKiroStatic(this);
+    m_titleLabel->Create(title, kiro::dluToPixels(7, 23, 260, 14), this);
+    m_titleLabel->SetColors(kiro::BodyColor, LabelTextColor);
+
+    m_list = new QListWidget(this);
+    m_list->setGeometry(kiro::dluToPixels(7, 42, 260, 114));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    const QRect box = m_list->geometry();
+    const int left = box.left();
+    const int right = box.left() + box.width();
+    const int bottom = box.top() + box.height();
+    m_ok = new CKiroButton(this);
+    m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace, kiro::rectLTRB(left, bottom + 10, right, bottom + 50),
+                 this, kiro::IDOK);
+
+    m_list->setFocus();
+}
+
+void CKiroListWnd::OnCommand(int id)
+{
+    if (id == kiro::IDOK) {
+        const QList<QListWidgetItem *> chosen = m_list->selectedItems();
+        m_selection = chosen.isEmpty() ? 0 : m_list->row(chosen.first()) + 1;
+    }
+    CKiroDialog::OnCommand(id);
+}

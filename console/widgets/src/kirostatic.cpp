@@ -1,0 +1,56 @@
+#include "widgets/kirostatic.h"
+
+#include "widgets/kirodraw.h"
+#include "widgets/labeltext.h"
+#include "widgets/memdc.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+CKiroStatic::CKiroStatic(QWidget *parent)
+    : QWidget(parent)
+    , m_font(kiro::makeFont(QStringLiteral("Arial"), 16, 8, QFont::Normal))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void CKiroStatic::Create(const QString &text, const QRect &rect, QWidget *parent)
+{
+    setParent(parent);
+    setGeometry(rect);
+    setText(text);
+    show();
+}
+
+void CKiroStatic::setText(const QString &text)
+{
+    m_text = text;
+    update();
+}
+
+void CKiroStatic::SetColors(const QColor &backColor, const QColor &textColor)
+{
+    m_backColor = backColor;
+    m_textColor = textColor;
+}
+
+void CKiroStatic::paintEvent(QPaintEvent *)
+{
+    QPainter screen(this);
+    CMemDC dc(screen, rect(), m_backColor);
+    dc.setClipRect(rect());
+    dc.setFont(m_font);
+    dc.setPen(m_textColor);
+    const QFontMetrics metrics(m_font);
+    int top = 0;
+    for (const LabelLine &line : layoutLabelText(m_text)) {
+        dc.drawText(0, top + metrics.ascent(), line.text);
+        for (const qsizetype index : line.underlined) {
+            const int x = metrics.horizontalAdvance(line.text.left(index));
+            const int width = metrics.horizontalAdvance(line.text.at(index));
+            dc.fillRect(QRect(x, top + metrics.ascent() + 1, width, 1), m_textColor);
+        }
+        top += metrics.height();
+    }
+}

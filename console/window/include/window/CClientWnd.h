@@ -1,0 +1,109 @@
+#pragma once
+
+#include "widgets/kiromessages.h"
+#include "widgets/kiroscrollbar.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+namespace orbanex {
+struct PageElement;
+}
+
+// The large grey surface the controls of a page are created on. Key buttons
+// on it send WM_KEY_PRESS, which goes on to the main window.
+class CClientForm : public QWidget, public CKiroMessageTarget {
+    Q_OBJECT
+public:
+    static constexpr int kMinWidth = 800;
+    static constexpr int kHeight = 1340;
+    static constexpr int kFirstControlId = 2000;
+
+    explicit CClientForm(QWidget *parent = nullptr);
+    ~CClientForm() override;
+
+    void SetOwnerWindow(QWidget *owner) { m_ownerWindow = owner; }
+
+    // Creates the element's control unless it has one; an unknown kind gets none.
+    void CreateElementControl(const orbanex::PageElement &element);
+    // Destroys the element's control, if it has one.
+    void RemoveElementControl(const orbanex::PageElement &element);
+    // The element's control while its page is shown, else null.
+    QWidget *ElementControl(const orbanex::PageElement &element) const;
+
+    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::unique_ptr<QWidget> MakeControl(const orbanex::PageElement &element);
+
+    QWidget *m_ownerWindow = nullptr;
+    // The controls of the elements shown, by element; the elements outlive them.
+    std::map<const orbanex::PageElement *, std::unique_ptr<QWidget>> m_controls;
+};
+
+// The viewport the form scrolls in.
+class CClientAreaWnd : public QWidget {
+    Q_OBJECT
+public:
+    explicit CClientAreaWnd(QWidget *parent = nullptr);
+
+    void SetOwnerWindow(QWidget *owner);
+    // Gives the form the viewport's width, at least 800, and its fixed height,
+    // at the viewport's origin. Returns the form's size.
+    QSize ResizeForm();
+
+    CClientForm &form() { return m_form; }
+    const CClientForm &form() const { return m_form; }
+
+private:
+    CClientForm m_form;
+    int m_formWidth = CClientForm::kMinWidth;
+};
+
+// The page area right of the menu: the viewport with a vertical and a
+// horizontal scroll bar, and a small corner square between them.
+class CClientWnd : public QWidget, public CKiroMessageTarget {
+    Q_OBJECT
+public:
+    // A visible child of `parent` (the main window) at rect.
+    CClientWnd(QWidget *parent, const QRect &rect);
+
+    void CreateElementControl(const orbanex::PageElement &element);
+    void RemoveElementControl(const orbanex::PageElement &element);
+    QWidget *ElementControl(const orbanex::PageElement &element) const;
+
+    // Both bars back to 0 and the form back to the viewport's origin.
+    void ResetScroll();
+
+    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+
+    CKiroScrollBar &verticalBar() { return m_vbar; }
+    CKiroScrollBar &horizontalBar() { return m_hbar; }
+    CClientAreaWnd &area() { return m_area; }
+    QSize formSize() const { return m_formSize; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void Layout();
+
+    CClientAreaWnd m_area;
+    QSize m_formSize;
+    QRect m_areaRect;
+    CKiroScrollBar m_vbar;
+    CKiroScrollBar m_hbar;
+    bool m_created = false;
+    QColor m_cornerColor{0, 0, 0};
+    int m_vPos = 0;
+    int m_lastV = 0;
+    int m_hPos = 0;
+    int m_lastH = 0;
+};

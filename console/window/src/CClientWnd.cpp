@@ -1,0 +1,292 @@
+#include "window/CClientWnd.h"
+
+#include "window/CChooseBox.h"
+#include "window/ConsoleArt.h"
+#include "session/MenuModel.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kiroshowbox.h"
+#include "widgets/kirostatic.h"
+#include "widgets/memdc.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPaintEvent>
+#include <QTextEdit>
+
+namespace {
+
+constexpr quint32 kIconKeyStyle = CKiroButton::SendKeyPress | CKiroButton::IconBox | CKiroButton::Frame;
+constexpr quint32 kPlainKeyStyle = CKiroButton::SendKeyPress | CKiroButton::NormalFace;
+constexpr int kPageIconSize = 80;
+
+const QColor kEntryFieldBack{230, 230, 230};
+const QColor kTextFieldBack{180, 180, 180};
+
+QString unitText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+void setBaseColour(QWidget &widget, const QColor &colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Text, Qt::black);
+    widget.setPalette(palette);
+}
+
+// The single-line entry field: what the user types shows in capitals.
+std::unique_ptr<QWidget> makeEntryField()
+{
+    auto field = std::make_unique<QLineEdit>();
+    QLineEdit *edit = field.get();
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(cursor);
+        }
+    });
+    setBaseColour(*edit, kEntryFieldBack);
+    edit->setFrame(false);
+    edit->setFont(kiro::makeFont(QStringLiteral("Arial"), 22, 12, 400));
+    return field;
+}
+
+// The read-only multi-line text field with a thin sunken edge.
+std::unique_ptr<QWidget> makeTextField()
+{
+    auto field = std::make_unique<QTextEdit>();
+    field->setReadOnly(true);
+    field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->setLineWidth(1);
+    setBaseColour(*field, kTextFieldBack);
+    field->setFont(kiro::makeFont(QStringLiteral("Arial"), 18, 12, 400));
+    return field;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CClientForm
+
+CClientForm::CClientForm(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CClientForm::~CClientForm() = default;
+
+void CClientForm::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    CMemDC dc(painter, rect(), kiro::HotFillColor);
+}
+
+qintptr CClientForm::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+{
+    if (message == kiro::WM_KEY_PRESS)
+        sendKiroMessage(m_ownerWindow, this, message, wParam, lParam);
+    return 0;
+}
+
+void CClientForm::CreateElementControl(const orbanex::PageElement &element)
+{
+    if (m_controls.contains(&element))
+        return;
+    if (std::unique_ptr<QWidget> control = MakeControl(element))
+        m_controls.emplace(&element, std::move(control));
+}
+
+void CClientForm::RemoveElementControl(const orbanex::PageElement &element)
+{
+    m_controls.erase(&element);
+}
+
+QWidget *CClientForm::ElementControl(const orbanex::PageElement &element) const
+{
+    const auto found = m_controls.find(&element);
+    return found == m_controls.end() ? nullptr : found->second.get();
+}
+
+std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &element)
+{
+    const QString first = unitText(element.firstText());
+    const QRect rect = element.pixelRect();
+    const int controlId = kFirstControlId + element.id;
+
+    switch (element.kind) {
+    case 'b': {
+        auto button = std::make_unique<CKiroButton>();
+        if (element.iconType != 0) {
+            button->Create(first, kIconKeyStyle, rect, this, controlId);
+            button->SetBackColor(kiro::HotFillColor);
+            const QIcon icon = ConsoleArt::PageIcon(element.iconId);
+            button->SetIcons(icon, kPageIconSize, kPageIconSize, icon, kPageIconSize, kPageIconSize, icon,
+                             kPageIconSize, kPageIconSize);
+        } else {
+            button->Create(first, kPlainKeyStyle, rect, this, controlId);
+        }
+        button->SetKeyCode(element.keyCode);
+        return button;
+    }
+    case 'c': {
+        auto box = std::make_unique<CChooseBox>();
+        box->Create(this, rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
+        box->SetCaption(first);
+        box->SetChoices(unitText(element.secondText()));
+        return box;
+    }
+    case 'p': {
+        auto bar = std::make_unique<CKiroProgress>();
+        bar->Create(rect, this);
+        bar->show();
+        return bar;
+    }
+    case 's': {
+        auto box = std::make_unique<CKiroShowBox>();
+        box->Create(rect, this, controlId);
+        box->setWindowTitle(first);
+        box->SetCaption(first);
+        box->SetValue(QString());
+        return box;
+    }
+    case 't': {
+        auto label = std::make_unique<CKiroStatic>();
+        label->Create(first, rect, this);
+        return label;
+    }
+    case 'e':
+    case 'l':
+    case 'x': {
+        std::unique_ptr<QWidget> control = element.kind == 'e' ? makeEntryField()
+            : element.kind == 'x'                              ? makeTextField()
+                                                               : std::make_unique<QListWidget>();
+        control->setParent(this);
+        control->setGeometry(rect);
+        control->setProperty("controlId", controlId);
+        control->show();
+        return control;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// ------------------------------------------------------------- CClientAreaWnd
+
+CClientAreaWnd::CClientAreaWnd(QWidget *parent) : QWidget(parent), m_form(this)
+{
+    m_form.show();
+}
+
+void CClientAreaWnd::SetOwnerWindow(QWidget *owner)
+{
+    m_form.SetOwnerWindow(owner);
+}
+
+QSize CClientAreaWnd::ResizeForm()
+{
+    m_formWidth = std::max(width(), CClientForm::kMinWidth);
+    m_form.setGeometry(0, 0, m_formWidth, CClientForm::kHeight);
+    return m_form.size();
+}
+
+// ----------------------------------------------------------------- CClientWnd
+
+CClientWnd::CClientWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_area(this)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_vbar.Create(CKiroScrollBar::Vertical, this);
+    m_hbar.Create(CKiroScrollBar::Horizontal, this);
+    m_created = true;
+    m_area.SetOwnerWindow(parent);
+    setGeometry(rect);
+    Layout();
+    show();
+}
+
+void CClientWnd::CreateElementControl(const orbanex::PageElement &element)
+{
+    m_area.form().CreateElementControl(element);
+}
+
+void CClientWnd::RemoveElementControl(const orbanex::PageElement &element)
+{
+    m_area.form().RemoveElementControl(element);
+}
+
+QWidget *CClientWnd::ElementControl(const orbanex::PageElement &element) const
+{
+    return m_area.form().ElementControl(element);
+}
+
+void CClientWnd::ResetScroll()
+{
+    m_vbar.SetPos(0);
+    m_vbar.repaint();
+    m_hbar.SetPos(0);
+    m_hbar.repaint();
+    m_area.scroll(m_lastH, m_lastV);
+    m_lastH = 0;
+    m_lastV = 0;
+    m_hPos = 0;
+    m_vPos = 0;
+}
+
+void CClientWnd::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_created)
+        Layout();
+}
+
+void CClientWnd::Layout()
+{
+    const int right = width();
+    const int bottom = height();
+    m_vbar.Reposition(0, 0, right, bottom);
+    m_hbar.Reposition(0, 0, right, bottom);
+    m_areaRect = kiro::rectLTRB(0, 0, right - CKiroScrollBar::thickness, bottom - CKiroScrollBar::thickness);
+    m_area.setGeometry(m_areaRect);
+    m_area.show();
+    m_formSize = m_area.ResizeForm();
+    m_vbar.SetRange(0, m_formSize.height(), m_areaRect.height());
+    m_vbar.repaint();
+    m_hbar.SetRange(0, m_formSize.width(), m_areaRect.width());
+    m_hbar.repaint();
+    m_lastV = 0;
+    m_lastH = 0;
+}
+
+void CClientWnd::paintEvent(QPaintEvent *)
+{
+    const int t = CKiroScrollBar::thickness;
+    const QRect corner = kiro::rectLTRB(width() - t, height() - t, width(), height());
+    QPainter painter(this);
+    CMemDC dc(painter, corner, m_cornerColor);
+    kiro::drawBevel(dc, corner);
+}
+
+qintptr CClientWnd::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+{
+    switch (message) {
+    case kiro::WM_SB_VSCROLL:
+        m_vPos = m_vbar.GetPos();
+        m_area.scroll(0, m_lastV - m_vPos);
+        m_lastV = m_vPos;
+        return 0;
+    case kiro::WM_SB_HSCROLL:
+        m_hPos = m_hbar.GetPos();
+        m_area.scroll(m_lastH - m_hPos, 0);
+        m_lastH = m_hPos;
+        return 0;
+    case kiro::WM_SB_WHEEL:
+        sendKiroMessage(&m_vbar, this, message, wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,572 @@
+#include "window/COrbanexNewDlg.h"
+
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "window/ConsoleArt.h"
+#include "window/ConsoleServiceHost.h"
+#include "window/DialogFileChooser.h"
+#include "widgets/kirodraw.h"
+#include "widgets/memdc.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWheelEvent>
+
+#ifndef ORBANEX_MAKER_WEB_ADDRESS
+#error "ORBANEX_MAKER_WEB_ADDRESS must be defined by the build"
+#endif
+
+namespace {
+
+using WindowGeometry::DragZone;
+
+constexpr quint32 kComButtonStyle = 268;   // icon box, caption beside the icon, frame
+constexpr quint32 kInfoButtonStyle = 12;   // icon box with frame
+const QRect kComButtonRect = kiro::rectLTRB(325, 24, 450, 74);
+const QRect kInfoButtonRect = kiro::rectLTRB(455, 24, 500, 74);
+constexpr int kButtonIconSize = 40;
+constexpr QSize kMenuBranchSize{180, 30};
+constexpr QSize kMenuItemSize{200, 45};
+constexpr int kMenuIndent = 30;
+
+const QColor kFrameShadow{64, 64, 64};
+const QColor kSysButtonFace{40, 40, 40};
+
+} // namespace
+
+QString COrbanexNewDlg::InfoText()
+{
+    return QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
+        + QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu");
+}
+
+COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_dialogs(context.dialogs),
+      m_config(std::move(context.config)),
+      m_deviceOverride(std::move(context.deviceOverride)),
+      m_session(std::move(context.port)),
+      m_supervisor(context.discovery, context.hotplug, *this, *this, m_config),
+      m_comSettingCommands(*this, m_session, m_config, m_dialogs,
+                           context.traceChooser ? *context.traceChooser : m_saveDialog)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
+    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this, &COrbanexNewDlg::OnDeviceEvent);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
+}
+
+COrbanexNewDlg::~COrbanexNewDlg()
+{
+    m_timer1.stop();
+    m_session.ClosePort();
+    m_session.setNotifyWindow(nullptr);
+}
+
+int COrbanexNewDlg::DoModal()
+{
+    Initialise();
+    return m_closed ? result() : exec();
+}
+
+void COrbanexNewDlg::Initialise()
+{
+    const QIcon icon = ConsoleArt::ProgramIcon();
+    setWindowIcon(icon);
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_normalGeometry = geometry();
+    ShowMaximised();
+    m_windowState = WindowGeometry::FittedToWorkArea;
+    setWindowTitle(kWindowText);
+
+    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size(), m_menuWidth);
+    const struct {
+        CKiroSysButton &button;
+        int glyph;
+        QRect rect;
+        int command;
+    } sysButtons[] = {{m_close, CKiroSysButton::Close, layout.close, CloseCommand},
+                      {m_maximise, CKiroSysButton::Maximise, layout.maximise, NextStateCommand},
+                      {m_minimise, CKiroSysButton::Minimise, layout.minimise, MinimiseCommand}};
+    for (const auto &sys : sysButtons) {
+        sys.button.Create(sys.glyph, sys.rect.x(), sys.rect.y(), WindowGeometry::kSysButtonSize, this, sys.command);
+        sys.button.SetBackColor(kiro::AccentColor);
+        sys.button.SetGlyphColors(kSysButtonFace, kiro::AccentColor, kiro::DarkBevelColor, kSysButtonFace);
+    }
+
+    m_menuRect = layout.menu;
+    m_menuWnd = std::make_unique<CMenuWnd>(this, m_menuRect);
+    m_menuWnd->SetBackColor(kiro::BodyColor);
+    m_menuWnd->SetBranchColor(kiro::AccentColor);
+    m_menuWnd->SetBranchSize(kMenuBranchSize.height(), kMenuBranchSize.width());
+    m_menuWnd->SetItemSize(kMenuItemSize.height(), kMenuItemSize.width());
+    m_menuWnd->SetIndent(kMenuIndent);
+    m_layoutReady = true;
+    m_clientRect = layout.client;
+    m_clientWnd = std::make_unique<CClientWnd>(this, m_clientRect);
+
+    m_comButton.Create(QStringLiteral("Com setting"), kComButtonStyle, kComButtonRect, this, ComSettingCommand);
+    m_comButton.SetBackColor(kiro::BodyColor);
+    m_comButton.SetFont(QStringLiteral("MS sans serif"), 10);
+    const QIcon comIcon = ConsoleArt::ComSettingIcon();
+    m_comButton.SetIcons(comIcon, kButtonIconSize, kButtonIconSize, comIcon, kButtonIconSize, kButtonIconSize,
+                         comIcon, kButtonIconSize, kButtonIconSize);
+    m_infoButton.Create(QStringLiteral("info"), kInfoButtonStyle, kInfoButtonRect, this, InfoCommand);
+    m_infoButton.SetBackColor(kiro::BodyColor);
+    const QIcon infoIcon = ConsoleArt::InfoIcon();
+    m_infoButton.SetIcons(infoIcon, kButtonIconSize, kButtonIconSize, infoIcon, kButtonIconSize, kButtonIconSize,
+                          infoIcon, kButtonIconSize, kButtonIconSize);
+
+    m_status.Create(SupervisionText::kNotConnected, layout.status, this);
+    m_status.SetColors(kiro::BodyColor, kiro::LightBevelColor);
+    m_workBar.Create(layout.workBar, this);
+    m_workBar.show();
+    m_readyPicture = ConsoleArt::ReadyPicture();
+    m_busyPicture = ConsoleArt::BusyPicture();
+    m_led.setParent(this);
+    m_led.setGeometry(layout.led);
+    m_led.setPixmap(m_busyPicture);
+    m_led.show();
+
+    if (!m_fileChooser) {
+        m_dialogChooser = std::make_unique<DialogFileChooser>(
+            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); });
+        m_fileChooser = m_dialogChooser.get();
+    }
+    m_serviceHost = std::make_unique<ConsoleServiceHost>(*this, m_workBar);
+    m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_fileChooser);
+
+    const ConsoleConfig config = m_config.Read();
+    if (config.windowState) {
+        m_windowState = *config.windowState;
+        ApplyWindowState(m_windowState);
+    }
+    LayoutChildren();
+    m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
+}
+
+// ------------------------------------------------------------------ the port
+
+bool COrbanexNewDlg::OpenPort(int number, QString &errorText)
+{
+    if (m_session.OpenPort(number))
+        return true;
+    errorText = QString::fromLocal8Bit(m_session.openErrorText());
+    return false;
+}
+
+bool COrbanexNewDlg::OpenDevice(const QString &deviceName, QString &errorText)
+{
+    if (m_session.OpenDevice(deviceName.toStdString()))
+        return true;
+    errorText = QString::fromLocal8Bit(m_session.openErrorText());
+    return false;
+}
+
+void COrbanexNewDlg::StartReader()
+{
+    m_session.setNotifyWindow(&m_events);
+    m_session.StartReader();
+}
+
+void COrbanexNewDlg::ClosePort()
+{
+    m_session.ClosePort();
+}
+
+bool COrbanexNewDlg::IsPortOpen() const
+{
+    return m_session.isPortOpen();
+}
+
+bool COrbanexNewDlg::IsLinkAlive() const
+{
+    return m_session.IsLinkAlive();
+}
+
+// ------------------------------------------------------- supervision's view
+
+void COrbanexNewDlg::ShowStatus(const QString &text, StatusPicture picture)
+{
+    m_status.setText(text);
+    m_led.setPixmap(picture == StatusPicture::Ready ? m_readyPicture : m_busyPicture);
+    m_status.repaint();
+    m_led.repaint();
+}
+
+void COrbanexNewDlg::ShowStatusText(const QString &text)
+{
+    m_status.setText(text);
+    m_status.repaint();
+}
+
+void COrbanexNewDlg::StartTimer(int periodMs)
+{
+    m_timer1.start(periodMs);
+}
+
+void COrbanexNewDlg::ShowMessage(const QString &text)
+{
+    m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None);
+}
+
+bool COrbanexNewDlg::AskYesNo(const QString &question)
+{
+    return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None);
+}
+
+// ------------------------------------------------------------------ messages
+
+void COrbanexNewDlg::OnDeviceEvent(int event, qintptr wParam, qintptr lParam, bool)
+{
+    switch (event) {
+    case orbanex::WM_DEV_MENU: OnDevMenu(wParam, lParam); break;
+    case orbanex::WM_DEV_REQUEST: OnDevRequest(wParam, lParam); break;
+    case orbanex::WM_DEV_LIST: OnDevList(wParam, lParam); break;
+    case orbanex::WM_DEV_TEXT: OnDevText(wParam, lParam); break;
+    case orbanex::WM_DEV_KEY_TAKEN: OnDevKeyTaken(wParam, lParam); break;
+    case orbanex::WM_DEV_DATA: OnDevData(wParam, lParam); break;
+    case orbanex::WM_DEV_READBACK: OnDevReadback(wParam, lParam); break;
+    case orbanex::WM_DEV_PROGRESS: OnDevProgress(wParam, lParam); break;
+    case orbanex::WM_DEV_FILE_PROGRESS: OnDevFileProgress(wParam, lParam); break;
+    case orbanex::WM_DEV_CLOSE: OnDevClose(wParam, lParam); break;
+    case orbanex::WM_DEV_SHOW_PAGE: OnDevShowPage(wParam, lParam); break;
+    case orbanex::WM_DEV_REPORT: OnDevReport(wParam, lParam); break;
+    default: break;
+    }
+}
+
+qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+{
+    switch (message) {
+    case kiro::WM_COMMAND:
+        OnCommand(int(wParam & 0xFFFF));
+        return 0;
+    case kiro::WM_MENU_RESIZED:
+        OnMenuResized();
+        return 0;
+    case kiro::WM_TRANSPORT_KEY:
+        OnTransportKey(wParam, lParam);
+        return 0;
+    case kiro::WM_MENU_COMMAND:
+        OnMenuCommand(wParam, lParam);
+        return 0;
+    case kiro::WM_MENU_CLOSE:
+        AskToClose();
+        return 0;
+    case kiro::WM_KEY_PRESS:
+        OnKeyPress(wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void COrbanexNewDlg::OnCommand(int id)
+{
+    switch (id) {
+    case CloseCommand: CloseNow(); break;
+    case NextStateCommand: NextWindowState(); break;
+    case MinimiseCommand: Minimise(); break;
+    case ComSettingCommand: OnComSetting(); break;
+    case InfoCommand: ShowInfo(); break;
+    case TraceCommand: OnTrace(); break;
+    default: break;
+    }
+}
+
+// -------------------------------------------------------- commands, closing
+
+void COrbanexNewDlg::OnComSetting()
+{
+    m_comSettingCommands.OnComSetting(m_supervisor.usbMode(), m_windowState);
+}
+
+void COrbanexNewDlg::OnTrace()
+{
+    m_comSettingCommands.OnTraceSwitch();
+}
+
+void COrbanexNewDlg::ShowInfo()
+{
+    m_dialogs.Tell(this, InfoText(), ConsoleDialogs::Icon::Information);
+}
+
+void COrbanexNewDlg::AskToClose()
+{
+    if (m_dialogs.AskYesNo(this, kCloseQuestion, ConsoleDialogs::Icon::Information))
+        CloseNow();
+}
+
+void COrbanexNewDlg::CloseNow()
+{
+    m_closed = true;
+    done(QDialog::Accepted);
+}
+
+void COrbanexNewDlg::accept()
+{
+    AskToClose();
+}
+
+void COrbanexNewDlg::reject()
+{
+    AskToClose();
+}
+
+void COrbanexNewDlg::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+    case Qt::Key_Escape:
+        AskToClose();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void COrbanexNewDlg::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    // The window system's close request takes the path of Escape.
+    event->ignore();
+    AskToClose();
+}
+
+// -------------------------------------------------------------- window state
+
+void COrbanexNewDlg::FitToWorkArea()
+{
+    if (QScreen *screen = this->screen()) {
+        showNormal();
+        setGeometry(screen->availableGeometry());
+    }
+}
+
+void COrbanexNewDlg::ShowMaximised()
+{
+    // Without a window manager nothing else would size the window.
+    if (QScreen *screen = this->screen(); screen && !isMaximized())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
+void COrbanexNewDlg::ShowNormalSize()
+{
+    showNormal();
+    setGeometry(m_normalGeometry);
+}
+
+void COrbanexNewDlg::ApplyWindowState(int state)
+{
+    switch (state) {
+    case WindowGeometry::FittedToWorkArea: FitToWorkArea(); break;
+    case WindowGeometry::Maximised: ShowMaximised(); break;
+    default: ShowNormalSize(); break;
+    }
+}
+
+void COrbanexNewDlg::NextWindowState()
+{
+    m_windowState = WindowGeometry::NextWindowState(m_windowState);
+    ApplyWindowState(m_windowState);
+    repaint();
+    if (const std::optional<QString> failure = m_config.Write(m_supervisor.comPort(), m_windowState))
+        m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
+}
+
+void COrbanexNewDlg::Minimise()
+{
+    showMinimized();
+    repaint();
+    m_restorePending = true;
+}
+
+// -------------------------------------------------------------------- layout
+
+void COrbanexNewDlg::PlaceSystemButtons()
+{
+    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size(), m_menuWidth);
+    m_close.Move(layout.close.x(), layout.close.y());
+    m_maximise.Move(layout.maximise.x(), layout.maximise.y());
+    m_minimise.Move(layout.minimise.x(), layout.minimise.y());
+}
+
+void COrbanexNewDlg::LayoutChildren()
+{
+    if (!m_layoutReady)
+        return;
+    // Every size change puts the menu back to its standard width.
+    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size(), m_menuWidth);
+    m_menuRect = layout.menu;
+    m_clientRect = layout.client;
+    m_menuWnd->setGeometry(m_menuRect);
+    m_clientWnd->setGeometry(m_clientRect);
+    m_status.setGeometry(layout.status);
+    m_led.setGeometry(layout.led);
+    m_workBar.setGeometry(layout.workBar);
+    PlaceSystemButtons();
+}
+
+void COrbanexNewDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    LayoutChildren();
+    if (m_windowState == WindowGeometry::NormalSize && !isMaximized() && !isMinimized())
+        m_normalGeometry = geometry();
+}
+
+void COrbanexNewDlg::OnMenuResized()
+{
+    m_menuRect = m_menuWnd->geometry();
+    m_clientRect = WindowGeometry::ClientRectBeside(m_menuRect, size());
+    m_clientWnd->setGeometry(m_clientRect);
+}
+
+// ------------------------------------------------------------------ painting
+
+void COrbanexNewDlg::DrawFrame(QPainter &painter) const
+{
+    const int right = width();
+    const int bottom = height();
+    const auto drawWith = [&](const QPen &pen, int lastGrip) {
+        painter.setPen(pen);
+        painter.drawLine(right - 6, 30, right - 6, bottom - 6);
+        painter.drawLine(right - 6, bottom - 6, 6, bottom - 6);
+        for (const int k : {16, 13, lastGrip})
+            painter.drawLine(right - 6, bottom - k, right - k, bottom - 6);
+    };
+    drawWith(QPen(kFrameShadow, 3), 11);
+    drawWith(QPen(kiro::DarkBevelColor, 1), 10);
+}
+
+void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool topBand)
+{
+    CMemDC dc(painter, region, kiro::BodyColor);
+    if (topBand) {
+        PlaceSystemButtons();
+        if (m_logo.isNull())
+            m_logo = ConsoleArt::PrepareLogo(ConsoleArt::LogoBitmap(), kiro::BodyColor);
+        dc.fillRect(QRect(0, 0, ConsoleArt::kLogoWidth, ConsoleArt::kLogoHeight), QBrush(m_logo));
+        dc.fillRect(kiro::rectLTRB(280, 6, width() - 5, 23), kiro::AccentColor);
+    }
+    DrawFrame(dc);
+}
+
+void COrbanexNewDlg::paintEvent(QPaintEvent *)
+{
+    if (isMinimized())
+        return;
+    if (m_restorePending) {
+        m_restorePending = false;
+        if (m_windowState == WindowGeometry::FittedToWorkArea)
+            FitToWorkArea();
+    }
+    QPainter painter(this);
+    const QSize s = size();
+    PaintRegion(painter, WindowGeometry::BottomBand(s), false);
+    PaintRegion(painter, WindowGeometry::RightStrip(s), false);
+    PaintRegion(painter, WindowGeometry::LeftStrip(s), false);
+    PaintRegion(painter, WindowGeometry::TopBand(s), true);
+}
+
+// ------------------------------------------------------- moving and resizing
+
+DragZone COrbanexNewDlg::dragZone() const
+{
+    if (m_dragMove)
+        return DragZone::TopBand;
+    if (m_dragCorner)
+        return DragZone::Corner;
+    if (m_dragBottom)
+        return DragZone::BottomEdge;
+    if (m_dragRight)
+        return DragZone::RightEdge;
+    return DragZone::None;
+}
+
+void COrbanexNewDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    if (m_windowState != WindowGeometry::Maximised) {
+        switch (WindowGeometry::ZoneAt(size(), p)) {
+        case DragZone::RightEdge: m_dragRight = true; break;
+        case DragZone::BottomEdge: m_dragBottom = true; break;
+        case DragZone::Corner: m_dragCorner = true; break;
+        case DragZone::TopBand: m_dragMove = true; break;
+        case DragZone::None: break;
+        }
+    }
+    m_lastX = p.x();
+    m_lastY = p.y();
+}
+
+void COrbanexNewDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const DragZone zone =
+        m_windowState != WindowGeometry::Maximised ? WindowGeometry::ZoneAt(size(), p) : DragZone::None;
+    switch (zone) {
+    case DragZone::RightEdge: setCursor(Qt::SizeHorCursor); break;
+    case DragZone::BottomEdge: setCursor(Qt::SizeVerCursor); break;
+    case DragZone::Corner: setCursor(Qt::SizeFDiagCursor); break;
+    case DragZone::TopBand: setCursor(Qt::SizeAllCursor); break;
+    case DragZone::None:
+        if (dragZone() == DragZone::None)
+            unsetCursor();
+        break;
+    }
+
+    const int dx = p.x() - m_lastX;
+    const int dy = p.y() - m_lastY;
+    if (m_dragMove) {
+        // The window follows the pointer, so the press point stays where it is.
+        move(pos() + QPoint(dx, dy));
+        return;
+    }
+    QSize newSize = size();
+    if (m_dragCorner)
+        newSize += QSize(dx, dy);
+    else if (m_dragBottom)
+        newSize.rheight() += dy;
+    else if (m_dragRight)
+        newSize.rwidth() += dx;
+    else
+        return;
+    resize(newSize);
+    m_lastX = p.x();
+    m_lastY = p.y();
+    repaint();
+}
+
+void COrbanexNewDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    repaint();
+    m_dragRight = m_dragBottom = m_dragCorner = m_dragMove = false;
+}
+
+void COrbanexNewDlg::wheelEvent(QWheelEvent *event)
+{
+    const int pointerX = event->globalPosition().toPoint().x();
+    const int windowLeft = mapToGlobal(QPoint(0, 0)).x();
+    QWidget *target = WindowGeometry::WheelGoesToClient(pointerX, windowLeft, m_menuRect.x() + m_menuRect.width())
+        ? static_cast<QWidget *>(m_clientWnd.get())
+        : static_cast<QWidget *>(m_menuWnd.get());
+    const qintptr turn = event->angleDelta().y();
+    sendKiroMessage(target, this, kiro::WM_SB_WHEEL, quintptr(turn), 0);
+    event->accept();
+}

@@ -1,0 +1,169 @@
+#include "window/ComSetting.h"
+
+#include "supervision/ConfigFile.h"
+#include "window/ConsoleDialogs.h"
+#include "widgets/dialogunits.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirodraw.h"
+#include "widgets/kirostatic.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+// Placement in dialog units, from the window's template.
+constexpr int kWidthDlu = 150;
+constexpr int kHeightDlu = 88;
+constexpr QRect kPromptDlu{7, 25, 127, 16};
+constexpr QRect kPortListDlu{7, 37, 136, 163};   // height includes the dropped-down list
+
+// The OK button spans the port list's width, this far below its bottom edge.
+constexpr int kOkTopGap = 10;
+constexpr int kOkBottomGap = 55;
+
+constexpr int kDefaultPort = 1;
+constexpr int kDefaultWindowState = 0;
+
+} // namespace
+
+CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs)
+    : CKiroDialog(owner, true)
+    , m_config(config)
+    , m_dialogs(dialogs)
+{
+    setFixedSize(kiro::dluToPixels(kWidthDlu, kHeightDlu));
+
+    m_prompt = new CKiroStatic(this);
+    m_prompt->SetColors(kiro::BodyColor, kiro::LightBevelColor);
+    m_prompt->Create(ComSettingText::kPrompt,
+                     kiro::dluToPixels(kPromptDlu.x(), kPromptDlu.y(), kPromptDlu.width(), kPromptDlu.height()), this);
+
+    m_portList = new QComboBox(this);
+    m_portList->setEditable(true);
+    m_portList->setInsertPolicy(QComboBox::NoInsert);
+    m_portList->insertItem(0, ComSettingText::kUsb);
+    for (int port = 1; port <= kLastComPort; ++port)
+        m_portList->insertItem(port, QString::asprintf("%02d", port));
+    const QRect listRect =
+        kiro::dluToPixels(kPortListDlu.x(), kPortListDlu.y(), kPortListDlu.width(), kPortListDlu.height());
+    const int boxHeight = m_portList->sizeHint().height();
+    m_portList->setGeometry(listRect.x(), listRect.y(), listRect.width(), boxHeight);
+    const int rowHeight = qMax(1, m_portList->fontMetrics().height() + 2);
+    m_portList->setMaxVisibleItems(qMax(1, (listRect.height() - boxHeight) / rowHeight));
+
+    const QRect box = m_portList->geometry();
+    const int boxBottom = box.y() + box.height();
+    m_ok = new CKiroButton(this);
+    m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace,
+                 kiro::rectLTRB(box.x(), boxBottom + kOkTopGap, box.x() + box.width(), boxBottom + kOkBottomGap),
+                 this, kiro::IDOK);
+
+    m_popupMenu = new QMenu(this);
+    m_traceAction = m_popupMenu->addAction(ComSettingText::kVerboseItem);
+    m_traceAction->setCheckable(true);
+    connect(m_traceAction, &QAction::triggered, this, [this] {
+        // The check mark shows the owner's trace state, not the click.
+        m_traceAction->setChecked(m_traceShown);
+        sendKiroMessage(parentWidget(), this, kiro::WM_COMMAND, kTraceCommand);
+    });
+}
+
+int CComSetting::DoModal()
+{
+    OnInitDialog();
+    return CKiroDialog::DoModal();
+}
+
+void CComSetting::OnInitDialog()
+{
+    // The choice shown is what the file says, not the port in use.
+    if (!m_config.Exists()) {
+        if (const auto failure = m_config.Write(kDefaultPort, kDefaultWindowState))
+            m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
+        m_selection = kDefaultPort;
+    } else {
+        m_selection = m_config.Read().comPort;
+    }
+
+    if (m_selection >= 0 && m_selection <= kLastComPort) {
+        m_portList->setCurrentIndex(m_selection);
+    } else {
+        m_portList->setCurrentIndex(-1);
+        m_portList->setEditText(QString());
+    }
+    m_portList->repaint();
+
+    m_traceAction->setChecked(m_traceShown);
+}
+
+std::optional<int> CComSetting::PortFromText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(ComSettingText::kUsb, Qt::CaseInsensitive) == 0)
+        return 0;
+    bool isNumber = false;
+    const int port = trimmed.toInt(&isNumber, 10);
+    if (!isNumber || port < 1 || port > kLastComPort || trimmed.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return port;
+}
+
+std::optional<int> CComSetting::chosenPort() const
+{
+    const QString text = m_portList->currentText();
+    const int index = m_portList->currentIndex();
+    if (index >= 0 && index <= kLastComPort && m_portList->itemText(index) == text)
+        return index;
+    // Typed text counts when it names a line of the list.
+    return PortFromText(text);
+}
+
+void CComSetting::OnOK()
+{
+    const auto port = chosenPort();
+    if (!port) {
+        m_dialogs.Tell(this, ComSettingText::kBadPort, ConsoleDialogs::Icon::None);
+        return;
+    }
+    if (*port != m_selection) {
+        if (const auto failure = m_config.Write(*port, m_windowState)) {
+            m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
+            return;
+        }
+        m_selection = *port;
+        m_changed = true;
+    }
+    done(kiro::IDOK);
+}
+
+void CComSetting::OnCommand(int id)
+{
+    switch (id) {
+    case kiro::IDOK:
+        OnOK();
+        break;
+    case kiro::IDCANCEL:
+    case CloseCommand:
+        // Only OK, or the trace switch through the owner, ends this window.
+        break;
+    default:
+        CKiroDialog::OnCommand(id);
+        break;
+    }
+}
+
+void CComSetting::reject()
+{
+    // Escape and the window system's close request end nothing here.
+}
+
+void CComSetting::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        m_popupMenu->popup(QPoint(0, 0));
+        return;
+    }
+    CKiroDialog::mousePressEvent(event);
+}

@@ -1,0 +1,55 @@
+#include "window/ComSettingCommands.h"
+
+#include "window/ComSetting.h"
+#include "window/ConsoleDialogs.h"
+#include "link/DeviceLink.h"
+#include "window/TraceFileChooser.h"
+
+#include <QDir>
+
+QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &cause)
+{
+    return QStringLiteral("The trace file %1 could not be created: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceLink &link, const ConfigFile &config,
+                                       ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
+    : m_mainWindow(mainWindow)
+    , m_link(link)
+    , m_config(config)
+    , m_dialogs(dialogs)
+    , m_traceChooser(traceChooser)
+{
+}
+
+ComSettingCommands::~ComSettingCommands() = default;
+
+void ComSettingCommands::OnComSetting(bool usbMode, int windowState)
+{
+    if (usbMode && !m_dialogs.AskYesNo(&m_mainWindow, ComSettingText::kUsbPortQuestion, ConsoleDialogs::Icon::None))
+        return;
+    m_comSetting = std::make_unique<CComSetting>(&m_mainWindow, m_config, m_dialogs);
+    m_comSetting->setTraceShown(m_traceOn);
+    m_comSetting->setWindowState(windowState);
+    if (m_comSetting->DoModal() == kiro::IDOK && m_comSetting->changed())
+        m_dialogs.Tell(&m_mainWindow, ComSettingText::kRestartNotice, ConsoleDialogs::Icon::Information);
+}
+
+void ComSettingCommands::OnTraceSwitch()
+{
+    if (!m_comSetting)
+        return;
+    // Both operations drop out when the reader holds the session too long; the
+    // flag follows the file actually open, so the check mark never claims a
+    // trace that is not being written.
+    if (m_traceOn) {
+        m_link.CloseTrace();
+        m_traceOn = m_link.isTracing();
+    } else if (const auto path = m_traceChooser.ChooseTraceFile(m_comSetting.get())) {
+        const bool lockHad = m_link.OpenTrace(*path);
+        m_traceOn = m_link.isTracing();
+        if (lockHad && !m_traceOn)
+            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_link.traceErrorText()), ConsoleDialogs::Icon::None);
+    }
+    m_comSetting->done(kiro::IDCANCEL);
+}

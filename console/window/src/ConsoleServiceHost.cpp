@@ -1,0 +1,91 @@
+#include "window/ConsoleServiceHost.h"
+
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "window/COrbanexNewDlg.h"
+#include "window/PageIcons.h"
+#include "widgets/kiroworkbar.h"
+
+namespace {
+
+constexpr int kMenuIconSize = 32;
+
+} // namespace
+
+ConsoleServiceHost::ConsoleServiceHost(COrbanexNewDlg &window, CKiroWorkBar &workBar)
+    : m_window(window), m_workBar(workBar)
+{
+}
+
+QWidget *ConsoleServiceHost::hostWindow()
+{
+    return &m_window;
+}
+
+void ConsoleServiceHost::showStatus(const QString &text, Picture picture)
+{
+    if (picture == Picture::Unchanged)
+        m_window.ShowStatusText(text);
+    else
+        m_window.ShowStatus(text, picture == Picture::Ready ? StatusPicture::Ready : StatusPicture::Busy);
+}
+
+void ConsoleServiceHost::startWorkBar()
+{
+    m_workBar.Start();
+}
+
+void ConsoleServiceHost::stopWorkBar()
+{
+    m_workBar.Stop();
+}
+
+void ConsoleServiceHost::resetPageScroll()
+{
+    m_window.clientWnd()->ResetScroll();
+}
+
+void ConsoleServiceHost::createElementControl(const orbanex::PageElement &element)
+{
+    m_window.clientWnd()->CreateElementControl(element);
+}
+
+void ConsoleServiceHost::removeElementControl(const orbanex::PageElement &element)
+{
+    m_window.clientWnd()->RemoveElementControl(element);
+}
+
+QWidget *ConsoleServiceHost::elementControl(const orbanex::PageElement &element) const
+{
+    return m_window.clientWnd()->ElementControl(element);
+}
+
+QString ConsoleServiceHost::choiceOf(QWidget *choiceBox) const
+{
+    const auto *box = qobject_cast<CChooseBox *>(choiceBox);
+    return box ? box->GetChoice() : QString();
+}
+
+QString ConsoleServiceHost::choiceCaptionOf(QWidget *choiceBox) const
+{
+    const auto *box = qobject_cast<CChooseBox *>(choiceBox);
+    return box ? box->GetCaption() : QString();
+}
+
+void ConsoleServiceHost::selectChoice(QWidget *choiceBox, const QString &text)
+{
+    if (auto *box = qobject_cast<CChooseBox *>(choiceBox))
+        box->SelectChoice(text);
+}
+
+int ConsoleServiceHost::addBranch(const QString &text, int parentIndex)
+{
+    return m_window.menuWnd()->treeMenu().AddBranch(text, parentIndex);
+}
+
+int ConsoleServiceHost::addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId)
+{
+    return m_window.menuWnd()->treeMenu().AddItem(text, commandId, parentIndex, PageIcons::icon(iconId),
+                                                  kMenuIconSize, kMenuIconSize);
+}

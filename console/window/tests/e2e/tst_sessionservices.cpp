@@ -1,0 +1,648 @@
+// End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy, every request letter, the transport pad, stored and fetched files, read-back and report.
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "window/COrbanexNewDlg.h"
+#include "widgets/CTransportTool.h"
+#include "simunit/MenuDescription.h"
+#include "simunit/PtyLine.h"
+#include "testing/ScriptedFileChooser.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "simunit/SimulatedUnit.h"
+#include "widgets/kirobutton.h"
+#include "widgets/kirolistwnd.h"
+#include "widgets/kiromenu.h"
+#include "widgets/kiromessagebox.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kiroshowbox.h"
+#include "widgets/kirostatic.h"
+#include "widgets/kirostringwnd.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <future>
+#include <thread>
+
+using namespace orbanex;
+using namespace simunit;
+
+namespace {
+
+constexpr int kAnswerTimeoutMs = 10000;
+constexpr int kUnitWorkTimeoutMs = 30000;
+
+class ScriptedDialogs : public ConsoleDialogs {
+public:
+    QStringList told;
+    bool AskYesNo(QWidget *, const QString &, Icon) override { return false; }
+    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
+};
+
+// Page 5: a key button, texts, a list, a bar and a choice box. Page 6 reports the
+// automatic key FF FF 01 when shown.
+MenuDescription testMenu()
+{
+    MenuDescription menu;
+    menu.branch("Engine").item("Live data", 5, 2).endBranch().item("Service", 6, 13);
+    menu.page(5)
+        .keyButton(1, {2, 2, 30, 12}, "START", 0x010203)
+        .editField(3, {2, 14, 40, 20})
+        .label(4, {42, 14, 80, 20}, "LABEL")
+        .label(5, {2, 22, 40, 28}, "ENGINE")
+        .valueBox(6, {42, 22, 100, 32}, "Idle rpm")
+        .listBox(7, {2, 34, 60, 70})
+        .progressBar(8, {62, 34, 120, 40})
+        .choiceBox(9, {62, 42, 140, 52}, "Fan", {"ON", "OFF"});
+    menu.page(6, 0x000001).label(1, {2, 2, 40, 8}, "SERVICE");
+    return menu;
+}
+
+QByteArray fileBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + i / 253) & 0xFF);
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The console window on the slave side of a fresh pseudo-terminal, the unit on the master.
+struct Rig {
+    QTemporaryDir folder;
+    ScriptedPortDiscovery discovery;
+    ScriptedHotplugMonitor hotplug;
+    ScriptedDialogs dialogs;
+    ScriptedFileChooser chooser;
+    PtyLine line;
+    std::unique_ptr<COrbanexNewDlg> window;
+    std::unique_ptr<SimulatedUnit> unit;
+
+    bool start()
+    {
+        if (!line.open())
+            return false;
+        discovery.usbSerialDriverRegistered = false;
+        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
+                                                                 ConfigFile(folder.filePath("orbanex.cfg")),
+                                                                 line.slavePath()});
+        window->SetFileChooser(chooser);
+        window->Initialise();
+        unit = std::make_unique<SimulatedUnit>(line);
+        return QTest::qWaitForWindowExposed(window.get()) && line.waitForConsole(2000);
+    }
+
+    ~Rig()
+    {
+        window.reset();
+        line.close();
+    }
+
+    SessionServices &services() { return window->services(); }
+
+    // Runs the unit's side on its own thread while this thread serves the window,
+    // modal runs included, as a user's machine would.
+    template <typename Work>
+    auto unitDo(Work &&work)
+    {
+        auto future = std::async(std::launch::async, [this, &work] { return work(*unit); });
+        QElapsedTimer waited;
+        waited.start();
+        while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
+               && waited.elapsed() < kUnitWorkTimeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return future.get();
+    }
+
+    // Runs `act` once, from whichever event loop runs (a modal window's too), as soon
+    // as `ready` holds: the user answering a window.
+    void whenReady(std::function<bool()> ready, std::function<void()> act)
+    {
+        auto *timer = new QTimer(window.get());
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, act] {
+            if (!ready())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            act();
+        });
+        timer->start();
+    }
+
+    bool connectAndUpload()
+    {
+        return unitDo([](SimulatedUnit &unit) {
+            return unit.hello(64) == SimulatedUnit::HelloResult::Answered && unit.uploadMenu(testMenu(), 60);
+        });
+    }
+
+    std::optional<UnitStatus> status()
+    {
+        return unitDo([](SimulatedUnit &unit) { return unit.status(); });
+    }
+
+    const orbanex::PageElement *element(int pageIndex, int elementIndex)
+    {
+        return window->session().withModels([&](const SessionModels &models) {
+            return models.menu.page(pageIndex).used()[std::size_t(elementIndex)].get();
+        });
+    }
+    template <typename Control>
+    Control *control(int elementIndex)
+    {
+        return qobject_cast<Control *>(window->clientWnd()->ElementControl(*element(0, elementIndex)));
+    }
+};
+
+void click(QWidget *widget)
+{
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// Polls status until the window the unit asked for is open, at most two seconds.
+std::optional<UnitStatus> waitOpen(SimulatedUnit &unit)
+{
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<UnitStatus> status;
+    do {
+        status = unit.status();
+        if (status && status->requestState == UnitStatus::kWindowOpen)
+            break;
+        QThread::msleep(10);
+    } while (waited.elapsed() < 2000);
+    return status;
+}
+
+} // namespace
+
+class TestSessionServices : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Rig> m_rig;
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        m_rig = std::make_unique<Rig>();
+        QVERIFY2(m_rig->start(), qPrintable(m_rig->line.errorText()));
+        QVERIFY(m_rig->connectAndUpload());
+        QTRY_VERIFY(m_rig->window->menuWnd()->treeMenu().button(3));
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void menuUploadBuildsTheTree()
+    {
+        CKiroMenu &tree = m_rig->window->menuWnd()->treeMenu();
+        QCOMPARE(tree.button(1)->text(), QStringLiteral("Engine"));
+        QCOMPARE(tree.button(2)->text(), QStringLiteral("Live data"));
+        QCOMPARE(tree.button(3)->text(), QStringLiteral("Service"));
+        QCOMPARE(tree.tree().entry(1).kind, MenuTree::Branch);
+        QCOMPARE(tree.tree().entry(3).kind, MenuTree::Item);
+        // B sits inside A, hidden until A opens and then indented; C is at top level.
+        QVERIFY(!tree.button(2)->isVisible());
+        QVERIFY(tree.button(3)->isVisible());
+        QCOMPARE(tree.button(3)->x(), tree.button(1)->x());
+        click(tree.button(1));
+        QTRY_VERIFY(tree.button(2)->isVisible());
+        QVERIFY(tree.button(2)->x() > tree.button(1)->x());
+        QCOMPARE(m_rig->window->statusLine().text(), SessionServices::ReadyText);
+        const auto status = m_rig->status();
+        QVERIFY(status);
+        QCOMPARE(status->menuLoaded, quint8(1));
+    }
+
+    void treeItemsShowTheirPagesWhenNotBusy()
+    {
+        CKiroMenu &tree = m_rig->window->menuWnd()->treeMenu();
+        click(tree.button(1)); // opens the branch
+        QTRY_VERIFY(tree.button(2)->isVisible());
+        click(tree.button(2));
+        QTRY_COMPARE(m_rig->services().currentPageId(), 5u);
+        QVERIFY(m_rig->control<CKiroButton>(0));
+        QCOMPARE(m_rig->control<CKiroButton>(0)->text(), QStringLiteral("START"));
+
+        // Page 6 reports its automatic key and makes the console busy; while busy the
+        // tree menu opens no page.
+        click(tree.button(3));
+        QTRY_COMPARE(m_rig->services().currentPageId(), 6u);
+        QVERIFY(!m_rig->window->clientWnd()->ElementControl(*m_rig->element(0, 0)));
+        QVERIFY(m_rig->services().busy());
+        const auto status = m_rig->status();
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0x01}));
+        QCOMPARE(status->choice, quint8(255));
+        click(tree.button(2));
+        QTest::qWait(50);
+        QCOMPARE(m_rig->services().currentPageId(), 6u);
+
+        // 'J' is not held back by busy.
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5); }));
+        QTRY_COMPARE(m_rig->services().currentPageId(), 5u);
+    }
+
+    void keyPressReachesTheUnitAndTakingItEndsBusy()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
+            return unit.showPage(5) && unit.sendList(7, {"FIRST", "SECOND", "THIRD"});
+        }));
+        QTRY_VERIFY(m_rig->control<QListWidget>(5) && m_rig->control<QListWidget>(5)->count() == 3);
+        m_rig->control<QListWidget>(5)->item(2)->setSelected(true);
+
+        click(m_rig->control<CKiroButton>(0));
+        QVERIFY(m_rig->services().busy());
+        QCOMPARE(m_rig->window->statusLine().text(), SessionServices::BusyText);
+        QVERIFY(m_rig->window->workBar().isRunning());
+        auto status = m_rig->status();
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{1, 2, 3}));
+        QCOMPARE(status->choice, quint8(3));
+        QCOMPARE(status->replyText, QByteArray("THIRD"));
+
+        // A second key before 'Y' is ignored.
+        m_rig->control<QListWidget>(5)->clearSelection();
+        click(m_rig->control<CKiroButton>(0));
+        QCOMPARE(m_rig->status()->choice, quint8(3));
+
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.takeKey(); }));
+        QVERIFY(!m_rig->services().busy());
+        QCOMPARE(m_rig->window->statusLine().text(), SessionServices::ReadyText);
+        QVERIFY(!m_rig->window->workBar().isRunning());
+        status = m_rig->status();
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
+
+        // No line selected: choice 255, the reply text keeps its value.
+        click(m_rig->control<CKiroButton>(0));
+        status = m_rig->status();
+        QCOMPARE(status->choice, quint8(255));
+        QCOMPARE(status->replyText, QByteArray("THIRD"));
+    }
+
+    // While the reader holds sessionLock (waiting for a sent event, say), key presses
+    // and transport keys wait at most a second and are then dropped, so the window
+    // never deadlocks against the reader.
+    void keysGiveUpWhileTheSessionLockIsHeld()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5) && unit.request('a', ""); }));
+        QTRY_VERIFY(m_rig->control<CKiroButton>(0) && m_rig->services().transportPad());
+        click(m_rig->services().transportPad()->keyButton("ESC")); // the pad made the console busy
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.takeKey(); }));
+        QVERIFY(!m_rig->services().busy());
+
+        const auto pressWhileHeld = [this](QWidget *key) {
+            std::promise<bool> held;
+            std::promise<void> release;
+            std::thread holder([this, &held, &release] {
+                const auto lock = m_rig->window->session().lockSession(std::chrono::milliseconds(5000));
+                held.set_value(lock.owns_lock());
+                release.get_future().wait();
+            });
+            const bool owned = held.get_future().get();
+            QElapsedTimer waited;
+            waited.start();
+            QTest::mouseClick(key, Qt::LeftButton, {}, key->rect().center());
+            const qint64 elapsed = waited.elapsed();
+            release.set_value();
+            holder.join();
+            return owned ? elapsed : qint64(-1);
+        };
+        const qint64 keyWait = pressWhileHeld(m_rig->control<CKiroButton>(0));
+        QVERIFY2(keyWait >= 900 && keyWait < 3000, qPrintable(QString::number(keyWait)));
+        QVERIFY(!m_rig->services().busy());
+        const qint64 transportWait = pressWhileHeld(m_rig->services().transportPad()->keyButton(">>"));
+        QVERIFY2(transportWait >= 900 && transportWait < 3000, qPrintable(QString::number(transportWait)));
+        const auto status = m_rig->status();
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
+    }
+
+    // Each modal request answered by a click: what the unit then reads.
+    void modalRequests_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QByteArray>("replyText");
+        QTest::newRow("k OK") << 'k' << "left" << 2 << 255 << QByteArray();
+        QTest::newRow("k closed") << 'k' << "close" << 4 << 255 << QByteArray();
+        QTest::newRow("y YES") << 'y' << "left" << 3 << 255 << QByteArray();
+        QTest::newRow("y NO") << 'y' << "right" << 4 << 255 << QByteArray();
+        QTest::newRow("q COMPUTER") << 'q' << "left" << 3 << 255 << QByteArray();
+        QTest::newRow("q ORBANEX") << 'q' << "right" << 4 << 255 << QByteArray();
+        QTest::newRow("l third line") << 'l' << "line 3" << 2 << 3 << QByteArray("GAMMA");
+        QTest::newRow("l no line") << 'l' << "line 0" << 2 << 255 << QByteArray();
+        QTest::newRow("l closed") << 'l' << "close" << 4 << 255 << QByteArray();
+        QTest::newRow("n typed") << 'n' << "type" << 2 << 255 << QByteArray("ABC 12");
+        QTest::newRow("n closed") << 'n' << "close" << 4 << 255 << QByteArray();
+        QTest::newRow("o cancelled") << 'o' << "none" << 4 << 255 << QByteArray();
+        QTest::newRow("s cancelled") << 's' << "none" << 4 << 255 << QByteArray();
+    }
+    void modalRequests()
+    {
+        QFETCH(char, letter);
+        QFETCH(QString, answer);
+        Rig &rig = *m_rig;
+        // The user answers once the unit has seen the window open.
+        std::atomic<bool> seenOpen{false};
+        const auto open = [&rig, &seenOpen, letter] {
+            SessionServices &services = rig.services();
+            if (!seenOpen)
+                return false;
+            if (letter == 'l')
+                return services.listWindow() && services.listWindow()->list()->count() == 3;
+            if (letter == 'n')
+                return services.textWindow() != nullptr;
+            return services.messageBox() != nullptr;
+        };
+        if (letter != 'o' && letter != 's') {
+            rig.whenReady(open, [&rig, letter, answer] {
+                SessionServices &services = rig.services();
+                CKiroDialog *dialog = letter == 'l' ? static_cast<CKiroDialog *>(services.listWindow())
+                    : letter == 'n'                 ? static_cast<CKiroDialog *>(services.textWindow())
+                                                    : services.messageBox();
+                if (answer == u"close")
+                    return click(dialog->closeButton());
+                if (answer == u"left")
+                    return click(services.messageBox()->okButton() ? services.messageBox()->okButton()
+                                                                   : services.messageBox()->leftButton());
+                if (answer == u"right")
+                    return click(services.messageBox()->rightButton());
+                if (answer == u"type") {
+                    QTest::keyClicks(services.textWindow()->entryBox(), "ABC 12");
+                    return click(services.textWindow()->okButton());
+                }
+                const int line = answer.mid(5).toInt();
+                if (line > 0)
+                    services.listWindow()->list()->item(line - 1)->setSelected(true);
+                click(services.listWindow()->okButton());
+            });
+        }
+        const auto [whileOpen, answered] = rig.unitDo([letter, &seenOpen](SimulatedUnit &unit) {
+            unit.request(letter, "Question for you");
+            const std::optional<UnitStatus> whileOpen = letter == 'o' || letter == 's' ? unit.status() : waitOpen(unit);
+            seenOpen = true;
+            if (letter == 'l')
+                unit.sendList(0, {"ALPHA", "BETA", "GAMMA"});
+            return std::pair{whileOpen, unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000)};
+        });
+        QVERIFY(whileOpen && answered);
+        if (letter != 'o' && letter != 's')
+            QCOMPARE(whileOpen->requestState, quint8(1));
+        QTEST(int(answered->requestState), "state");
+        QTEST(int(answered->choice), "choice");
+        QTEST(answered->replyText, "replyText");
+        QVERIFY(!rig.services().messageBox() && !rig.services().listWindow() && !rig.services().textWindow());
+
+        // 'X' carries the same request out again; 'Z' then ends it as the unit's own
+        // close would.
+        if (letter == 'k') {
+            rig.whenReady(open, [&rig] { click(rig.services().messageBox()->okButton()); });
+            const auto again = rig.unitDo([](SimulatedUnit &unit) {
+                unit.closeRequest();
+                unit.repeatRequest();
+                return unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000);
+            });
+            QCOMPARE(again->requestState, quint8(2));
+        }
+    }
+
+    void modelessBoxesStayUntilClosed_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("t text") << 't' << 3;
+        QTest::newRow("w work bar") << 'w' << 4;
+        QTest::newRow("p progress") << 'p' << 5;
+    }
+    void modelessBoxesStayUntilClosed()
+    {
+        QFETCH(char, letter);
+        QFETCH(int, kind);
+        QVERIFY(m_rig->unitDo([letter](SimulatedUnit &unit) { return unit.request(letter, "Working"); }));
+        QTRY_VERIFY(m_rig->services().messageBox());
+        CKiroMessageBox *box = m_rig->services().messageBox();
+        QCOMPARE(box->GetKind(), kind);
+        QVERIFY(box->isVisible());
+        if (letter == 'p') {
+            QCOMPARE(box->progressBar()->maxPos(), 1000);
+            // The file progress of 'E' frames drives the box's bar.
+            QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.pushFile("A.BIN", fileBytes(100)); }));
+            QCOMPARE(box->progressBar()->maxPos(), 100);
+            QCOMPARE(box->progressBar()->pos(), 100);
+        }
+        auto status = m_rig->status();
+        QCOMPARE(status->requestState, quint8(1));
+        // A notice asked while the box is open shows nothing and makes the box count
+        // as modal, so 'Z' leaves it.
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('k', "Notice") && unit.closeRequest(); }));
+        QCOMPARE(m_rig->services().messageBox(), box);
+        QVERIFY(m_rig->unitDo([letter](SimulatedUnit &unit) { return unit.request(letter, "Again") && unit.closeRequest(); }));
+        QVERIFY(!m_rig->services().messageBox());
+        status = m_rig->status();
+        QCOMPARE(status->requestState, quint8(255));
+    }
+
+    void closeLeavesAnOpenQuestionOpen()
+    {
+        Rig &rig = *m_rig;
+        std::atomic<bool> closed{false};
+        bool stillOpen = false;
+        rig.whenReady([&closed] { return closed.load(); }, [&rig, &stillOpen] {
+            stillOpen = rig.services().messageBox() && rig.services().messageBox()->isVisible();
+            click(rig.services().messageBox()->leftButton());
+        });
+        const auto [afterClose, answered] = rig.unitDo([&closed](SimulatedUnit &unit) {
+            unit.request('y', "Erase the fault codes?");
+            waitOpen(unit);
+            unit.closeRequest();
+            const auto afterClose = unit.status();
+            closed = true;
+            return std::pair{afterClose, unit.awaitAnswer(kAnswerTimeoutMs, 10, kAnswerTimeoutMs)};
+        });
+        QVERIFY(stillOpen);
+        QCOMPARE(afterClose->requestState, quint8(255));
+        QCOMPARE(answered->requestState, quint8(3));
+    }
+
+    void closeCancelsTheListWindow()
+    {
+        const auto answered = m_rig->unitDo([](SimulatedUnit &unit) {
+            unit.request('l', "Pick");
+            waitOpen(unit);
+            unit.closeRequest();
+            return unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000);
+        });
+        QCOMPARE(answered->requestState, quint8(4));
+        QVERIFY(!m_rig->services().listWindow());
+    }
+
+    void transportPad()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('a', ""); }));
+        QTRY_VERIFY(m_rig->services().transportPad());
+        CTransportTool *pad = m_rig->services().transportPad();
+        QVERIFY(m_rig->services().busy());
+        QCOMPARE(m_rig->status()->requestState, quint8(255));
+
+        click(pad->keyButton(">>"));
+        QCOMPARE(m_rig->status()->keyBytes, (std::array<quint8, 3>{0xFE, 0x04, 0xFF}));
+        click(pad->keyButton("STOP"));
+        QCOMPARE(m_rig->status()->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
+        click(pad->keyButton("ESC"));
+        const auto status = m_rig->status();
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFE, 0x09, 0xFF}));
+        QCOMPARE(status->choice, quint8(255));
+        QVERIFY(!m_rig->services().busy());
+
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.sendProgress(255, 200, 50).has_value(); }));
+        QTRY_COMPARE(pad->progressBar()->pos(), 50);
+        QCOMPARE(pad->progressBar()->maxPos(), 200);
+
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('a', ""); }));
+        QTest::qWait(50);
+        QCOMPARE(m_rig->services().transportPad(), pad);
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.closeRequest(); }));
+        QVERIFY(!m_rig->services().transportPad());
+    }
+
+    void storedAndFetchedFilesAreByteIdentical()
+    {
+        const QByteArray bytes = fileBytes(5000);
+        const QString stored = m_rig->folder.filePath("LOG01.FU1");
+        m_rig->chooser.answers << stored;
+        const auto saved = m_rig->unitDo([&bytes](SimulatedUnit &unit) {
+            return unit.storeFile("../../LOG01.FU1", bytes, "Logs|*.fu1|", kAnswerTimeoutMs);
+        });
+        QCOMPARE(saved->requestState, quint8(2));
+        QCOMPARE(readAll(stored), bytes);
+        QCOMPARE(m_rig->chooser.saveSetups.constLast().defaultName, QStringLiteral("LOG01.FU1"));
+
+        const QString offered = m_rig->folder.filePath("ECU.map");
+        const QByteArray map = fileBytes(118798);
+        QFile file(offered);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(map) == map.size());
+        file.close();
+        m_rig->chooser.answers << offered;
+        const auto fetched = m_rig->unitDo([](SimulatedUnit &unit) { return unit.fetchFile("Maps|*.map|", kAnswerTimeoutMs); });
+        QVERIFY(fetched && fetched->complete);
+        QCOMPARE(fetched->name, QByteArray("ECU.map"));
+        QCOMPARE(fetched->bytes, map);
+    }
+
+    void fileFailuresEndTheRequestWithFour_data()
+    {
+        QTest::addColumn<bool>("fetch");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too long") << true << "big.bin" << "File too long";
+        QTest::newRow("missing file") << true << "missing.bin" << "Cannot open";
+        QTest::newRow("folder that cannot be written") << false << "no/such/folder/LOG.FU1" << "Cannot create";
+    }
+    void fileFailuresEndTheRequestWithFour()
+    {
+        QFETCH(bool, fetch);
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        QFile big(m_rig->folder.filePath("big.bin"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.write(fileBytes(393217)) == 393217);
+        big.close();
+        const QString path = m_rig->folder.filePath(target);
+        m_rig->chooser.answers << path;
+        const auto answered = m_rig->unitDo([fetch](SimulatedUnit &unit) -> std::optional<UnitStatus> {
+            if (!fetch)
+                return unit.storeFile("LOG.FU1", fileBytes(300), "", kAnswerTimeoutMs);
+            unit.request('o', "");
+            const auto status = unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000);
+            unit.closeRequest();
+            return status;
+        });
+        QCOMPARE(answered->requestState, quint8(4));
+        QCOMPARE(m_rig->chooser.messages.size(), 1);
+        QVERIFY2(m_rig->chooser.messages[0].startsWith(message), qPrintable(m_rig->chooser.messages[0]));
+        if (!fetch)
+            QVERIFY(!QFile::exists(path));
+    }
+
+    void pageContents()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
+            // A status poll between the two lists makes the second a new content.
+            return unit.showPage(5) && unit.sendList(7, {"A", "B", "C"}) && unit.status() && unit.sendList(7, {"X", "Y"})
+                && unit.sendList(0, {"NO", "WINDOW"}) && unit.sendText(4, "NEW LABEL")
+                && unit.sendData(3, 9, {"EDIT", "LBL", "ENG", "900", "LIST", "BAR", "OFF"}).has_value()
+                && unit.sendProgress(8, 200, 50).has_value();
+        }));
+        QTRY_VERIFY(m_rig->control<CKiroProgress>(6) && m_rig->control<CKiroProgress>(6)->pos() == 50);
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 200);
+        QListWidget *list = m_rig->control<QListWidget>(5);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("Y"));
+        QCOMPARE(m_rig->control<QLineEdit>(1)->text(), QStringLiteral("EDIT"));
+        QCOMPARE(m_rig->control<CKiroStatic>(2)->text(), QStringLiteral("LBL"));
+        QCOMPARE(m_rig->control<CKiroStatic>(3)->text(), QStringLiteral("ENG"));
+        QCOMPARE(m_rig->control<CKiroShowBox>(4)->GetValue(), QStringLiteral("900"));
+        // Page 5 has eight elements, so index 9 (the choice box) is not looked at.
+        QCOMPARE(m_rig->control<CChooseBox>(7)->GetChoice(), QStringLiteral("ON"));
+
+        // With no message box open, the file progress drives the page's bars; the end
+        // of a save request empties them.
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.pushFile("A.BIN", fileBytes(300)); }));
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 300);
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->pos(), 300);
+        const auto saved = m_rig->unitDo([](SimulatedUnit &unit) {
+            unit.request('s', "");
+            return unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000);
+        });
+        QCOMPARE(saved->requestState, quint8(4));
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 0);
+        QCOMPARE(m_rig->control<CKiroProgress>(6)->pos(), 0);
+    }
+
+    void readbackBytes()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5) && unit.sendText(3, "12"); }));
+        QTRY_VERIFY(m_rig->control<QLineEdit>(1) && m_rig->control<QLineEdit>(1)->text() == u"12");
+        const auto [example, choice, none] = m_rig->unitDo([](SimulatedUnit &unit) {
+            return std::tuple{unit.readBack(3, 4), unit.readBack(9, 9), unit.readBack(40, 50)};
+        });
+        QCOMPARE(*example, QByteArray("12|^"));
+        QCOMPARE(*choice, QByteArray("ON^"));
+        QCOMPARE(*none, QByteArray());
+    }
+
+    void reportBytes()
+    {
+        const QString path = m_rig->folder.filePath("report.txt");
+        m_rig->chooser.answers << path;
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
+            return unit.showPage(5) && unit.sendData(6, 6, {"850"}).has_value() && unit.report("", 2000)
+                && unit.report(QByteArray("\x05\xFC\x06\xFE", 4), 5000);
+        }));
+        QCOMPARE(m_rig->chooser.saveSetups.size(), 1);
+        QCOMPARE(readAll(path), QByteArray("ENGINE: Idle rpm: 850\r\n"));
+    }
+};
+
+QTEST_MAIN(TestSessionServices)
+#include "tst_sessionservices.moc"

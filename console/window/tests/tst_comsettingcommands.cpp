@@ -1,0 +1,338 @@
+// The main window's commands 104 and 106: the USB question and the restart notice around the COM setting window, and the traffic trace switched from its popup menu while a simulated unit talks to the console over a pseudo-terminal.
+#include "window/ComSetting.h"
+#include "window/ComSettingCommands.h"
+#include "supervision/ConfigFile.h"
+#include "session/DeviceSession.h"
+#include "simunit/PtyLine.h"
+#include "testing/RecordingEventSink.h"
+#include "testing/ScriptedConsoleDialogs.h"
+#include "simunit/SimulatedUnit.h"
+#include "widgets/kirobutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Stands in for the main window: passes commands 104 and 106 on as the real one does.
+class MainWindowStandIn : public QWidget, public CKiroMessageTarget {
+public:
+    ComSettingCommands *commands = nullptr;
+    bool usbMode = false;
+    int windowState = 0;
+
+    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr) override
+    {
+        if (message != kiro::WM_COMMAND)
+            return 0;
+        if (wParam == ComSettingCommands::kComSettingCommand)
+            commands->OnComSetting(usbMode, windowState);
+        else if (wParam == ComSettingCommands::kTraceCommand)
+            commands->OnTraceSwitch();
+        return 0;
+    }
+};
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The record of a status poll 'S' with flag 0 and no data starts like this; its
+// reply is an 'A'.
+const QByteArray kStatusRecordStart = QByteArrayLiteral("RX - 0x02,0x53,0x00 -  - 0x55,\r\n\t2,S,0,\r\nTX - 0x");
+
+using WindowAction = std::function<void(CComSetting &)>;
+
+} // namespace
+
+class TestComSettingCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void comSettingCommand_data();
+    void comSettingCommand();
+    void traceSwitchBeforeAnyWindowDoesNothing();
+    void traceSwitchThatOpensNoFile_data();
+    void traceSwitchThatOpensNoFile();
+    void traceRecordsExchangesAndRestartsEmpty();
+    void saveDialogOffersVerboseTxt_data();
+    void saveDialogOffersVerboseTxt();
+
+private:
+    // Sends command 104 to the main window and, once the COM setting window is
+    // on screen, does `action`; a window left open after it is ended with -1.
+    void comSetting(const WindowAction &action);
+    void traceSwitchFromMenu();
+    std::optional<int> lastResult() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ConfigFile> m_config;
+    std::unique_ptr<orbanex::DeviceSession> m_session;
+    std::unique_ptr<MainWindowStandIn> m_mainWindow;
+    std::unique_ptr<ComSettingCommands> m_commands;
+    ScriptedConsoleDialogs m_dialogs;
+    ScriptedTraceFileChooser m_chooser;
+};
+
+void TestComSettingCommands::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
+    m_session = std::make_unique<orbanex::DeviceSession>();
+    m_mainWindow = std::make_unique<MainWindowStandIn>();
+    m_dialogs = ScriptedConsoleDialogs();
+    m_chooser = ScriptedTraceFileChooser();
+    m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_dialogs, m_chooser);
+    m_mainWindow->commands = m_commands.get();
+}
+
+void TestComSettingCommands::cleanup()
+{
+    m_session->ClosePort();
+    m_commands.reset();
+    m_mainWindow.reset();
+    m_session.reset();
+    m_config.reset();
+    m_dir.reset();
+}
+
+void TestComSettingCommands::comSetting(const WindowAction &action)
+{
+    QTimer::singleShot(0, m_mainWindow.get(), [this, action] {
+        CComSetting *window = m_commands->comSetting();
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        action(*window);
+        if (window->isVisible())
+            window->done(-1);
+    });
+    sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
+}
+
+void TestComSettingCommands::traceSwitchFromMenu()
+{
+    comSetting([](CComSetting &window) { window.traceAction()->trigger(); });
+}
+
+std::optional<int> TestComSettingCommands::lastResult() const
+{
+    if (!m_commands->comSetting())
+        return std::nullopt;
+    return m_commands->comSetting()->result();
+}
+
+void TestComSettingCommands::comSettingCommand_data()
+{
+    QTest::addColumn<bool>("usbMode");
+    QTest::addColumn<bool>("answerYes");
+    QTest::addColumn<int>("pick");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("restartNotice");
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    QTest::newRow("COM mode, new port") << false << true << 0 << true << true << QByteArray("COM00,1");
+    QTest::newRow("COM mode, same port") << false << true << 1 << true << false << QByteArray("COM01,0");
+    QTest::newRow("USB mode, Yes") << true << true << 3 << true << true << QByteArray("COM03,1");
+    QTest::newRow("USB mode, No") << true << false << 3 << false << false << QByteArray("<missing>");
+}
+
+void TestComSettingCommands::comSettingCommand()
+{
+    QFETCH(bool, usbMode);
+    QFETCH(bool, answerYes);
+    QFETCH(int, pick);
+    QFETCH(bool, opened);
+    QFETCH(bool, restartNotice);
+    QFETCH(QByteArray, fileAfter);
+
+    m_mainWindow->usbMode = usbMode;
+    m_mainWindow->windowState = 1;
+    m_dialogs.answerYes = answerYes;
+    if (opened) {
+        comSetting([pick](CComSetting &window) {
+            window.portList()->setCurrentIndex(pick);
+            window.okButton()->click();
+        });
+    } else {
+        sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
+    }
+
+    QCOMPARE(m_dialogs.questions,
+             usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
+    QCOMPARE(bool(m_commands->comSetting()), opened);
+    if (opened)
+        QCOMPARE(lastResult(), std::optional<int>(kiro::IDOK));
+    QCOMPARE(m_dialogs.told, restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+    if (restartNotice)
+        QCOMPARE(m_dialogs.toldIcons.constFirst(), ConsoleDialogs::Icon::Information);
+    QCOMPARE(contentsOf(m_config->path()), fileAfter);
+}
+
+void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
+{
+    m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
+    sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kTraceCommand);
+    QCOMPARE(m_chooser.asked, 0);
+    QVERIFY(!m_commands->traceOn());
+    QVERIFY(!m_session->isTracing());
+    QVERIFY(!QFileInfo::exists(*m_chooser.answer));
+}
+
+void TestComSettingCommands::traceSwitchThatOpensNoFile_data()
+{
+    QTest::addColumn<QString>("chosen");   // empty: the file dialog was cancelled
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("file dialog cancelled") << QString() << false;
+    QTest::newRow("file cannot be created") << QStringLiteral("missing/folder/Verbose.txt") << true;
+}
+
+void TestComSettingCommands::traceSwitchThatOpensNoFile()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, reported);
+    if (!chosen.isEmpty())
+        m_chooser.answer = m_dir->filePath(chosen);
+
+    traceSwitchFromMenu();
+    QCOMPARE(m_chooser.asked, 1);
+    QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
+    QVERIFY(!m_commands->traceOn());
+    QVERIFY(!m_session->isTracing());
+    // The message names the file and the system's reason.
+    QCOMPARE(m_dialogs.told,
+             reported ? QStringList{QStringLiteral("The trace file %1 could not be created: No such file or directory")
+                                        .arg(*m_chooser.answer)}
+                      : QStringList{});
+
+    // The next window shows the trace off, and the next switch asks for a file again.
+    bool checked = true;
+    comSetting([&checked](CComSetting &window) {
+        checked = window.traceAction()->isChecked();
+        window.traceAction()->trigger();
+    });
+    QVERIFY(!checked);
+    QCOMPARE(m_chooser.asked, 2);
+}
+
+void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
+{
+    simunit::PtyLine line;
+    if (!line.open())
+        QSKIP(qPrintable(QStringLiteral("no pseudo-terminal for the simulated unit: ") + line.errorText()));
+    orbanex::RecordingEventSink events;
+    QVERIFY2(m_session->OpenDevice(line.slavePath().toStdString()), m_session->openErrorText().c_str());
+    m_session->setNotifyWindow(&events);
+    m_session->StartReader();
+    QVERIFY(line.waitForConsole(2000));
+    simunit::SimulatedUnit unit(line);
+    QCOMPARE(unit.hello(64), simunit::SimulatedUnit::HelloResult::Answered);
+
+    const QString path = m_dir->filePath(QStringLiteral("Verbose.txt"));
+    m_chooser.answer = path;
+
+    // On: the file is created and every exchange from now on lands in it.
+    traceSwitchFromMenu();
+    QPointer<CComSetting> firstWindow = m_commands->comSetting();
+    QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
+    QVERIFY(m_commands->traceOn());
+    QCOMPARE(contentsOf(path), QByteArray());
+    QVERIFY(unit.status());
+    QTRY_VERIFY(contentsOf(path).startsWith(kStatusRecordStart));
+    QCOMPARE(contentsOf(path).count("RX - "), 1);
+
+    // Off: the next window shows the check mark; the switch asks for no file.
+    bool checked = false;
+    comSetting([&checked](CComSetting &window) {
+        checked = window.traceAction()->isChecked();
+        window.traceAction()->trigger();
+    });
+    QVERIFY(checked);
+    QVERIFY(!firstWindow);   // the main window keeps only the last COM setting window
+    QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
+    QVERIFY(!m_commands->traceOn());
+    QCOMPARE(m_chooser.asked, 1);
+    const QByteArray traced = contentsOf(path);
+    QVERIFY(unit.status());
+    QTest::qWait(100);
+    QCOMPARE(contentsOf(path), traced);
+
+    // On again with the same name: a new, empty file.
+    traceSwitchFromMenu();
+    QVERIFY(m_commands->traceOn());
+    QCOMPARE(m_chooser.asked, 2);
+    QCOMPARE(contentsOf(path), QByteArray());
+    QVERIFY(unit.status());
+    QTRY_VERIFY(contentsOf(path).startsWith(kStatusRecordStart));
+    QCOMPARE(contentsOf(path).count("RX - "), 1);
+    QVERIFY(m_dialogs.told.isEmpty());
+
+    m_session->ClosePort();
+    m_session->setNotifyWindow(nullptr);
+}
+
+void TestComSettingCommands::saveDialogOffersVerboseTxt_data()
+{
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("confirmed") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestComSettingCommands::saveDialogOffersVerboseTxt()
+{
+    QFETCH(bool, confirmed);
+    QString offered;
+    QString suffix;
+    QStringList filters;
+    bool asksBeforeReplacing = false;
+    QTimer::singleShot(0, this, [&] {
+        QFileDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        suffix = dialog->defaultSuffix();
+        filters = dialog->nameFilters();
+        asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDirectory(m_dir->path());
+        dialog->selectFile(QStringLiteral("Verbose.txt"));
+        // QFileDialog hides accept(); through QDialog it checks and takes the name.
+        QDialog *asDialog = dialog;
+        if (confirmed)
+            asDialog->accept();
+        else
+            asDialog->reject();
+    });
+    SaveDialogTraceFileChooser chooser;
+    const std::optional<QString> chosen = chooser.ChooseTraceFile(m_mainWindow.get());
+
+    QCOMPARE(offered, QStringLiteral("Verbose.txt"));
+    QCOMPARE(suffix, QStringLiteral("txt"));
+    QCOMPARE(filters, (QStringList{QStringLiteral("(*.txt)"), QStringLiteral("(*.*)")}));
+    QVERIFY(asksBeforeReplacing);
+    if (confirmed)
+        QCOMPARE(chosen, std::optional<QString>(m_dir->filePath(QStringLiteral("Verbose.txt"))));
+    else
+        QVERIFY(!chosen);
+}
+
+QTEST_MAIN(TestComSettingCommands)
+#include "tst_comsettingcommands.moc"
