@@ -14,6 +14,10 @@ function(suite_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
 endfunction()
 
+# Tests labelled "threads" exercise the reader thread against the window thread;
+# the ThreadSanitizer build runs just these, and `thread_tests` builds just them.
+add_custom_target(thread_tests)
+
 # suite_add_qtests(PREFIX <name> LIBS <targets...> [LABELS <labels...>] [DIR <folder>])
 #
 # Every tst_*.cpp file of the calling folder's tests/ (or DIR) becomes one Qt Test
@@ -36,5 +40,8 @@ function(suite_add_qtests)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             LABELS "${ARG_LABELS}"
             TIMEOUT 300)
+        if("threads" IN_LIST ARG_LABELS)
+            add_dependencies(thread_tests ${name})
+        endif()
     endforeach()
 endfunction()
