@@ -5,7 +5,8 @@
 #include "session/DeviceSession.h"
 #include "simunit/PtyLine.h"
 #include "testing/RecordingEventSink.h"
-#include "testing/ScriptedConsoleDialogs.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedTraceFileChooser.h"
 #include "simunit/SimulatedUnit.h"
 #include "widgets/kirobutton.h"
 
@@ -90,7 +91,7 @@ private:
     std::unique_ptr<orbanex::DeviceSession> m_session;
     std::unique_ptr<MainWindowStandIn> m_mainWindow;
     std::unique_ptr<ComSettingCommands> m_commands;
-    ScriptedConsoleDialogs m_dialogs;
+    ScriptedDialogs m_dialogs;
     ScriptedTraceFileChooser m_chooser;
 };
 
@@ -101,7 +102,7 @@ void TestComSettingCommands::init()
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
     m_session = std::make_unique<orbanex::DeviceSession>();
     m_mainWindow = std::make_unique<MainWindowStandIn>();
-    m_dialogs = ScriptedConsoleDialogs();
+    m_dialogs = ScriptedDialogs();
     m_chooser = ScriptedTraceFileChooser();
     m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_dialogs, m_chooser);
     m_mainWindow->commands = m_commands.get();
@@ -168,7 +169,7 @@ void TestComSettingCommands::comSettingCommand()
 
     m_mainWindow->usbMode = usbMode;
     m_mainWindow->windowState = 1;
-    m_dialogs.answerYes = answerYes;
+    m_dialogs.answers = {answerYes};
     if (opened) {
         comSetting([pick](CComSetting &window) {
             window.portList()->setCurrentIndex(pick);
@@ -178,14 +179,13 @@ void TestComSettingCommands::comSettingCommand()
         sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
     }
 
-    QCOMPARE(m_dialogs.questions,
-             usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
+    QCOMPARE(m_dialogs.questionTexts(), usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
     QCOMPARE(bool(m_commands->comSetting()), opened);
     if (opened)
         QCOMPARE(lastResult(), std::optional<int>(kiro::IDOK));
-    QCOMPARE(m_dialogs.told, restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+    QCOMPARE(m_dialogs.toldTexts(), restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
     if (restartNotice)
-        QCOMPARE(m_dialogs.toldIcons.constFirst(), ConsoleDialogs::Icon::Information);
+        QCOMPARE(m_dialogs.told.constFirst().icon, ConsoleDialogs::Icon::Information);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
 }
 
@@ -193,7 +193,7 @@ void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
 {
     m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
     sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kTraceCommand);
-    QCOMPARE(m_chooser.asked, 0);
+    QVERIFY(m_chooser.owners.isEmpty());
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
     QVERIFY(!QFileInfo::exists(*m_chooser.answer));
@@ -215,12 +215,12 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
         m_chooser.answer = m_dir->filePath(chosen);
 
     traceSwitchFromMenu();
-    QCOMPARE(m_chooser.asked, 1);
+    QCOMPARE(m_chooser.owners.size(), 1);
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
     // The message names the file and the system's reason.
-    QCOMPARE(m_dialogs.told,
+    QCOMPARE(m_dialogs.toldTexts(),
              reported ? QStringList{QStringLiteral("The trace file %1 could not be created: No such file or directory")
                                         .arg(*m_chooser.answer)}
                       : QStringList{});
@@ -232,7 +232,7 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
         window.traceAction()->trigger();
     });
     QVERIFY(!checked);
-    QCOMPARE(m_chooser.asked, 2);
+    QCOMPARE(m_chooser.owners.size(), 2);
 }
 
 void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
@@ -271,7 +271,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
     QVERIFY(!firstWindow);   // the main window keeps only the last COM setting window
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
-    QCOMPARE(m_chooser.asked, 1);
+    QCOMPARE(m_chooser.owners.size(), 1);
     const QByteArray traced = contentsOf(path);
     QVERIFY(unit.status());
     QTest::qWait(100);
@@ -280,7 +280,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
     // On again with the same name: a new, empty file.
     traceSwitchFromMenu();
     QVERIFY(m_commands->traceOn());
-    QCOMPARE(m_chooser.asked, 2);
+    QCOMPARE(m_chooser.owners.size(), 2);
     QCOMPARE(contentsOf(path), QByteArray());
     QVERIFY(unit.status());
     QTRY_VERIFY(contentsOf(path).startsWith(kStatusRecordStart));

@@ -7,6 +7,7 @@
 #include "supervision/UnitIdentity.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedTraceFileChooser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-class ScriptedChooser : public TraceFileChooser {
-public:
-    std::optional<QString> answer;
-    std::optional<QString> ChooseTraceFile(QWidget *) override { return answer; }
-};
 
 using testsupport::clickButton;
 
@@ -62,7 +57,7 @@ private:
     ScriptedPortDiscovery m_discovery;
     ScriptedHotplugMonitor m_hotplug;
     ScriptedDialogs m_dialogs;
-    ScriptedChooser m_chooser;
+    ScriptedTraceFileChooser m_chooser;
     orbanex::MemoryPort *m_port = nullptr;   // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> m_window;
 };
@@ -75,7 +70,7 @@ void TestMainWindowComSetting::init()
     m_discovery.usbSerialDriverRegistered = false;
     m_hotplug = ScriptedHotplugMonitor();
     m_dialogs = ScriptedDialogs();
-    m_chooser = ScriptedChooser();
+    m_chooser = ScriptedTraceFileChooser();
 }
 
 void TestMainWindowComSetting::cleanup()
@@ -127,7 +122,7 @@ void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
         window.portList()->setCurrentIndex(0);
         clickButton(window.okButton());
     });
-    QCOMPARE(m_dialogs.told, QStringList{ComSettingText::kRestartNotice});
+    QCOMPARE(m_dialogs.toldTexts(), QStringList{ComSettingText::kRestartNotice});
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,2"));
     QVERIFY(m_window->IsPortOpen());
     QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
@@ -155,13 +150,13 @@ void TestMainWindowComSetting::usbModeAsksBeforeTheWindow()
     QVERIFY(m_window->supervisor().usbMode());
     const QString status = m_window->statusLine().text();
 
-    m_dialogs.answerYes = answerYes;
+    m_dialogs.answers = {answerYes};
     bool opened = false;
     if (answerYes)
         comSetting([&opened](CComSetting &window) { opened = window.portList()->currentText() == "USB"; });
     else
         clickButton(&m_window->comButton());
-    QCOMPARE(m_dialogs.questions, QStringList{ComSettingText::kUsbPortQuestion});
+    QCOMPARE(m_dialogs.questionTexts(), QStringList{ComSettingText::kUsbPortQuestion});
     QCOMPARE(bool(m_window->comSettingCommands().comSetting()), answerYes);
     QCOMPARE(opened, answerYes);
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,1"));

@@ -184,7 +184,7 @@ void TestMainWindowSupervision::run(const Script &script)
         QVERIFY2(picture() == step.picture, where + "picture");
         QVERIFY2(m_window->IsPortOpen() == step.portOpen, where + "port");
     }
-    QVERIFY2(m_dialogs.told.isEmpty(), qPrintable(m_dialogs.told.join(QLatin1Char('|'))));
+    QVERIFY2(m_dialogs.told.isEmpty(), qPrintable(m_dialogs.toldTexts().join(QLatin1Char('|'))));
 }
 
 void TestMainWindowSupervision::comMode()
@@ -213,7 +213,7 @@ void TestMainWindowSupervision::comPortThatCannotBeOpened()
     m_discovery.usbSerialDriverRegistered = false;
     start("COM07,1", "No such file or directory");
 
-    QCOMPARE(m_dialogs.told, QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")});
+    QCOMPARE(m_dialogs.toldTexts(), QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")});
     QCOMPARE(m_window->statusLine().text(), SupervisionText::kNotConnected);
     QCOMPARE(picture(), Picture::Busy);
     // Not retried: the unit's frames reach no open port.
@@ -305,9 +305,9 @@ void TestMainWindowSupervision::usbQuestionAtStart()
     // Configured for COM 3, but the unit was seen on USB: Yes switches to USB at once.
     m_discovery.registered.append(m_unitPort);
     m_discovery.present.append(m_unitPort);
-    m_dialogs.answerYes = true;
+    m_dialogs.answers = {true};
     start("COM03,2");
-    QCOMPARE(m_dialogs.questions, QStringList{SupervisionText::kUsbQuestion});
+    QCOMPARE(m_dialogs.questionTexts(), QStringList{SupervisionText::kUsbQuestion});
     QCOMPARE(configContent(), QByteArray("COM00,2"));
     QVERIFY(m_window->supervisor().usbMode());
     QCOMPARE(m_window->statusLine().text(), SupervisionText::kOpenPushKey);
