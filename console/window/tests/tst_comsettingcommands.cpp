@@ -124,6 +124,7 @@ void TestComSettingCommands::comSetting(const WindowAction &action)
         CComSetting *window = m_commands->comSetting();
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->parentWidget(), m_mainWindow.get());
         action(*window);
         if (window->isVisible())
             window->done(-1);
@@ -147,13 +148,15 @@ void TestComSettingCommands::comSettingCommand_data()
 {
     QTest::addColumn<bool>("usbMode");
     QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<int>("pick");
+    QTest::addColumn<int>("pick");   // -1: the window is closed without OK
     QTest::addColumn<bool>("opened");
     QTest::addColumn<bool>("restartNotice");
     QTest::addColumn<QByteArray>("fileAfter");
 
     QTest::newRow("COM mode, new port") << false << true << 0 << true << true << QByteArray("COM00,1");
     QTest::newRow("COM mode, same port") << false << true << 1 << true << false << QByteArray("COM01,0");
+    // Opening on a fresh system writes the default file; closing adds nothing.
+    QTest::newRow("USB mode, Yes, closed without OK") << true << true << -1 << true << false << QByteArray("COM01,0");
     QTest::newRow("USB mode, Yes") << true << true << 3 << true << true << QByteArray("COM03,1");
     QTest::newRow("USB mode, No") << true << false << 3 << false << false << QByteArray("<missing>");
 }
@@ -172,6 +175,8 @@ void TestComSettingCommands::comSettingCommand()
     m_dialogs.answers = {answerYes};
     if (opened) {
         comSetting([pick](CComSetting &window) {
+            if (pick < 0)
+                return;
             window.portList()->setCurrentIndex(pick);
             window.okButton()->click();
         });
@@ -182,8 +187,12 @@ void TestComSettingCommands::comSettingCommand()
     QCOMPARE(m_dialogs.questionTexts(), usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
     QCOMPARE(bool(m_commands->comSetting()), opened);
     if (opened)
-        QCOMPARE(lastResult(), std::optional<int>(kiro::IDOK));
+        QCOMPARE(lastResult(), std::optional<int>(pick < 0 ? -1 : kiro::IDOK));
     QCOMPARE(m_dialogs.toldTexts(), restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+    // Both boxes are shown over the main window, not over the COM setting window.
+    const QList<ScriptedDialogs::Box> shown = m_dialogs.questions + m_dialogs.told;
+    for (const ScriptedDialogs::Box &box : shown)
+        QCOMPARE(box.parent, m_mainWindow.get());
     if (restartNotice)
         QCOMPARE(m_dialogs.told.constFirst().icon, ConsoleDialogs::Icon::Information);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
@@ -215,7 +224,9 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
         m_chooser.answer = m_dir->filePath(chosen);
 
     traceSwitchFromMenu();
-    QCOMPARE(m_chooser.owners.size(), 1);
+    // The file dialog and the message are both shown over the COM setting window.
+    CComSetting *const shownOver = m_commands->comSetting();
+    QCOMPARE(m_chooser.owners, QList<QWidget *>{shownOver});
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
@@ -224,6 +235,8 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
              reported ? QStringList{QStringLiteral("The trace file %1 could not be created: No such file or directory")
                                         .arg(*m_chooser.answer)}
                       : QStringList{});
+    if (reported)
+        QCOMPARE(m_dialogs.told.constFirst().parent, shownOver);
 
     // The next window shows the trace off, and the next switch asks for a file again.
     bool checked = true;
