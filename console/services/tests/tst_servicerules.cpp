@@ -1,5 +1,6 @@
-// The request table, the close rule of 'Z' and the key bytes the console reports for automatic and transport keys.
+// The request rules as the console acts on them: the window each letter opens, the request states a modal run reports to the unit, what a close request shuts, and the key bytes reported for automatic and transport keys.
 #include "services/ServiceRules.h"
+#include "simunit/UnitStatus.h"
 
 #include <QTest>
 
@@ -7,90 +8,163 @@ using namespace orbanex;
 
 Q_DECLARE_METATYPE(orbanex::RequestSlot)
 
+namespace {
+
+// The message box kinds that run modally: a question (YES/NO), a notice (OK) and a
+// source choice (COMPUTER/unit). The other kinds stay on screen without answering.
+constexpr int kQuestionKind = 1;
+constexpr int kNoticeKind = 2;
+constexpr int kSourceChoiceKind = 6;
+
+// Request states the unit reads after a modal run.
+constexpr int kDone = 2;
+constexpr int kFirstAnswer = 3;
+constexpr int kSecondAnswerOrCancelled = 4;
+
+// The console windows open when a close request comes, and what the close does to each.
+enum Window { Box = 1, List = 2, Text = 4, Pad = 8 };
+
+int windowsShut(const ClosePlan &plan)
+{
+    return (plan.destroyMessageBox ? Box : 0) | (plan.cancelListWindow ? List : 0)
+        | (plan.cancelTextWindow ? Text : 0) | (plan.destroyTransportPad ? Pad : 0);
+}
+
+// One row for each letter that has a rule, found by asking for every byte.
+void addKnownLetterRows()
+{
+    QTest::addColumn<int>("letter");
+    for (int letter = 0; letter < 256; ++letter) {
+        if (requestRule(letter))
+            QTest::addRow("'%c'", letter) << letter;
+    }
+}
+
+} // namespace
+
 class TestServiceRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void requestRows_data()
+    void lettersOfEachWindowSlot_data()
     {
-        QTest::addColumn<char>("letter");
         QTest::addColumn<RequestSlot>("slot");
-        QTest::addColumn<bool>("modal");
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("accepted");
-        QTest::addColumn<int>("other");
-        QTest::newRow("y question") << 'y' << RequestSlot::MessageBox << true << 1 << 3 << 4;
-        QTest::newRow("k notice") << 'k' << RequestSlot::MessageBox << true << 2 << 2 << 4;
-        QTest::newRow("q source") << 'q' << RequestSlot::MessageBox << true << 6 << 3 << 4;
-        QTest::newRow("t text") << 't' << RequestSlot::MessageBox << false << 3 << 0 << 0;
-        QTest::newRow("w work") << 'w' << RequestSlot::MessageBox << false << 4 << 0 << 0;
-        QTest::newRow("p progress") << 'p' << RequestSlot::MessageBox << false << 5 << 0 << 0;
-        QTest::newRow("l list") << 'l' << RequestSlot::ListWindow << true << 0 << 2 << 4;
-        QTest::newRow("n text entry") << 'n' << RequestSlot::TextWindow << true << 0 << 2 << 4;
-        QTest::newRow("o open") << 'o' << RequestSlot::FileDialog << true << 0 << 2 << 4;
-        QTest::newRow("s save") << 's' << RequestSlot::FileDialog << true << 0 << 2 << 4;
-        QTest::newRow("a pad") << 'a' << RequestSlot::TransportPad << false << 0 << 0 << 0;
+        QTest::addColumn<QByteArray>("letters");
+        QTest::newRow("message box") << RequestSlot::MessageBox << QByteArray("kpqtwy");
+        QTest::newRow("list window") << RequestSlot::ListWindow << QByteArray("l");
+        QTest::newRow("text window") << RequestSlot::TextWindow << QByteArray("n");
+        QTest::newRow("file dialog") << RequestSlot::FileDialog << QByteArray("os");
+        QTest::newRow("transport pad") << RequestSlot::TransportPad << QByteArray("a");
     }
-    void requestRows()
+    void lettersOfEachWindowSlot()
     {
-        QFETCH(char, letter);
-        const std::optional<RequestRule> rule = requestRule(letter);
-        QVERIFY(rule);
-        QTEST(rule->slot, "slot");
-        QTEST(rule->modal, "modal");
-        QTEST(rule->boxKind, "kind");
-        QTEST(int(rule->acceptedState), "accepted");
-        QTEST(int(rule->otherState), "other");
+        QFETCH(RequestSlot, slot);
+        QByteArray found;
+        for (int letter = 0; letter < 256; ++letter) {
+            const std::optional<RequestRule> rule = requestRule(letter);
+            if (rule && rule->slot == slot)
+                found.append(char(letter));
+        }
+        QTEST(found, "letters");
     }
 
-    void unknownLettersDoNothing_data()
+    void unknownLettersGetNoRule_data()
     {
         QTest::addColumn<int>("letter");
-        QTest::newRow("upper Y") << int('Y');
+        QTest::newRow("close request Z") << int('Z');
+        QTest::newRow("upper-case Y") << int('Y');
         QTest::newRow("x") << int('x');
         QTest::newRow("zero") << 0;
         QTest::newRow("255") << 255;
+        QTest::newRow("y plus 256") << int('y') + 256;
+        QTest::newRow("negative") << -1;
     }
-    void unknownLettersDoNothing()
+    void unknownLettersGetNoRule()
     {
         QFETCH(int, letter);
         QVERIFY(!requestRule(letter));
     }
 
-    void closePlans_data()
+    void ruleStatesFollowHowTheWindowRuns_data() { addKnownLetterRows(); }
+    void ruleStatesFollowHowTheWindowRuns()
     {
-        QTest::addColumn<char>("letter");
-        QTest::addColumn<bool>("box");
-        QTest::addColumn<bool>("list");
-        QTest::addColumn<bool>("text");
-        QTest::addColumn<bool>("pad");
-        QTest::addColumn<bool>("closeBox");
-        QTest::addColumn<bool>("cancelList");
-        QTest::addColumn<bool>("cancelText");
-        QTest::newRow("work box closes") << 'w' << true << false << false << false << true << false << false;
-        QTest::newRow("text box closes") << 't' << true << false << false << false << true << false << false;
-        QTest::newRow("progress box closes") << 'p' << true << false << false << true << true << false << false;
-        QTest::newRow("question stays") << 'y' << true << false << false << false << false << false << false;
-        QTest::newRow("notice after work box stays") << 'k' << true << false << false << false << false << false << false;
-        QTest::newRow("source choice stays") << 'q' << true << false << false << false << false << false << false;
-        QTest::newRow("list cancelled") << 'l' << false << true << false << false << false << true << false;
-        QTest::newRow("list before text") << 'n' << false << true << true << false << false << true << false;
-        QTest::newRow("text cancelled") << 'n' << false << false << true << false << false << false << true;
-        QTest::newRow("box blocks the list") << 'l' << true << true << false << false << false << false << false;
-        QTest::newRow("nothing open") << 'a' << false << false << false << true << false << false << false;
+        QFETCH(int, letter);
+        const RequestRule rule = *requestRule(letter);
+        QCOMPARE(int(rule.letter), letter);
+        if (!rule.modal) {
+            // A modeless window reports nothing when it ends.
+            QCOMPARE(int(rule.acceptedState), 0);
+            QCOMPARE(int(rule.otherState), 0);
+            return;
+        }
+        // The unit must tell the accepting button from anything else, and read both as answered.
+        QVERIFY(rule.acceptedState != rule.otherState);
+        simunit::UnitStatus status;
+        for (const std::uint8_t state : {rule.acceptedState, rule.otherState}) {
+            status.requestState = state;
+            QVERIFY2(status.requestAnswered(), qPrintable(QString::number(state)));
+        }
+        // Escape, closing and the second button all read as the second answer or a cancel;
+        // only a box that offers two answers reports its first button as an answer.
+        QCOMPARE(int(rule.otherState), kSecondAnswerOrCancelled);
+        const bool twoAnswers = rule.slot == RequestSlot::MessageBox
+            && (rule.boxKind == kQuestionKind || rule.boxKind == kSourceChoiceKind);
+        QCOMPARE(int(rule.acceptedState), twoAnswers ? kFirstAnswer : kDone);
     }
-    void closePlans()
+
+    void boxKindMatchesHowTheBoxRuns_data() { addKnownLetterRows(); }
+    void boxKindMatchesHowTheBoxRuns()
     {
-        QFETCH(char, letter);
-        QFETCH(bool, box);
-        QFETCH(bool, list);
-        QFETCH(bool, text);
-        QFETCH(bool, pad);
-        const ClosePlan plan = closePlan(letter, box, list, text, pad);
-        QTEST(plan.destroyMessageBox, "closeBox");
-        QTEST(plan.cancelListWindow, "cancelList");
-        QTEST(plan.cancelTextWindow, "cancelText");
-        QCOMPARE(plan.destroyTransportPad, pad);
+        QFETCH(int, letter);
+        const RequestRule rule = *requestRule(letter);
+        if (rule.slot != RequestSlot::MessageBox) {
+            QCOMPARE(rule.boxKind, 0);
+            return;
+        }
+        const bool modalKind =
+            rule.boxKind == kQuestionKind || rule.boxKind == kNoticeKind || rule.boxKind == kSourceChoiceKind;
+        QCOMPARE(rule.modal, modalKind);
+        QVERIFY(rule.boxKind >= 1 && rule.boxKind <= 6);
+        // No two letters share a kind, so each letter shows its own box.
+        for (int other = 0; other < 256; ++other) {
+            const std::optional<RequestRule> otherRule = requestRule(other);
+            if (other != letter && otherRule && otherRule->slot == RequestSlot::MessageBox)
+                QVERIFY2(otherRule->boxKind != rule.boxKind, qPrintable(QString(QChar(other))));
+        }
+    }
+
+    void closeShutsAnOpenBoxOnlyWhenItWaitsForNoAnswer_data() { addKnownLetterRows(); }
+    void closeShutsAnOpenBoxOnlyWhenItWaitsForNoAnswer()
+    {
+        QFETCH(int, letter);
+        const RequestRule rule = *requestRule(letter);
+        const bool waitsForNoAnswer = rule.slot == RequestSlot::MessageBox && !rule.modal;
+        // The open box also keeps the list and text windows behind it from being cancelled.
+        const ClosePlan plan = closePlan(letter, true, true, true, false);
+        QCOMPARE(windowsShut(plan), waitsForNoAnswer ? int(Box) : 0);
+    }
+
+    void closePlanSituations_data()
+    {
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("shut");
+        QTest::newRow("nothing open") << int('a') << 0 << 0;
+        QTest::newRow("list window cancelled") << int('l') << int(List) << int(List);
+        QTest::newRow("list window before the text window") << int('n') << (List | Text) << int(List);
+        QTest::newRow("text window cancelled") << int('n') << int(Text) << int(Text);
+        QTest::newRow("transport pad goes with the progress box") << int('p') << (Box | Pad) << (Box | Pad);
+        QTest::newRow("transport pad goes beside a question") << int('y') << (Box | Pad) << int(Pad);
+        QTest::newRow("transport pad goes beside the list window") << int('l') << (List | Pad) << (List | Pad);
+        QTest::newRow("unknown letter keeps the box") << int('Z') << int(Box) << 0;
+    }
+    void closePlanSituations()
+    {
+        QFETCH(int, letter);
+        QFETCH(int, open);
+        const ClosePlan plan =
+            closePlan(letter, (open & Box) != 0, (open & List) != 0, (open & Text) != 0, (open & Pad) != 0);
+        QTEST(windowsShut(plan), "shut");
     }
 
     void keyBytes_data()

@@ -417,20 +417,34 @@ void TestConnectionSupervisor::usbModeWithoutDriver()
 void TestConnectionSupervisor::usbQuestion_data()
 {
     QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("unitPlugged");
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("comPortInUse");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QList<int>>("openedPorts");
+    QTest::addColumn<QStringList>("openedDevices");
 
-    QTest::newRow("yes") << true << QStringLiteral("COM00,2") << 0;
-    QTest::newRow("no") << false << QString() << 3;
+    QTest::newRow("yes, unit away") << true << false << QStringLiteral("COM00,2") << 0 << SupervisionText::kUnplugged
+                                    << QList<int>{} << QStringList{};
+    QTest::newRow("yes, unit plugged in opens it at once")
+        << true << true << QStringLiteral("COM00,2") << 0 << SupervisionText::kOpenPushKey << QList<int>{}
+        << QStringList{QStringLiteral("/dev/ttyACM0")};
+    QTest::newRow("no") << false << true << QString() << 3 << SupervisionText::kNotConnected << QList<int>{3}
+                        << QStringList{};
 }
 
 void TestConnectionSupervisor::usbQuestion()
 {
     QFETCH(bool, yes);
+    QFETCH(bool, unitPlugged);
     QFETCH(QString, file);
     QFETCH(int, comPortInUse);
 
-    m_discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
+    const SerialPortEntry unitPort =
+        ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
+    m_discovery.registered.append(unitPort);
+    if (unitPlugged)
+        m_discovery.present.append(unitPort);
     m_view.answerYes = yes;
     m_supervisor->Start(3, 2);
 
@@ -438,12 +452,9 @@ void TestConnectionSupervisor::usbQuestion()
     QCOMPARE(ReadConfig(), file);
     QCOMPARE(m_supervisor->comPort(), comPortInUse);
     QCOMPARE(m_supervisor->usbMode(), yes);
-    if (yes) {
-        QVERIFY(m_port.openedPorts.isEmpty());
-        QCOMPARE(m_view.status, SupervisionText::kUnplugged);
-    } else {
-        QCOMPARE(m_port.openedPorts, QList<int>{3});
-    }
+    QTEST(m_view.status, "status");
+    QTEST(m_port.openedPorts, "openedPorts");
+    QTEST(m_port.openedDevices, "openedDevices");
 }
 
 void TestConnectionSupervisor::usbQuestionWriteFailureKeepsComPort()

@@ -1,7 +1,7 @@
 // The COM setting window: its layout, the port list whose index is the port number, OK writing only a changed port, Escape and close doing nothing, and the popup menu's trace item going to the owner.
 #include "window/ComSetting.h"
 #include "supervision/ConfigFile.h"
-#include "testing/ScriptedConsoleDialogs.h"
+#include "testing/ScriptedDialogs.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kirostatic.h"
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ConfigFile> m_config;
     std::unique_ptr<CommandRecorder> m_owner;
-    ScriptedConsoleDialogs m_dialogs;
+    ScriptedDialogs m_dialogs;
 };
 
 void TestComSetting::init()
@@ -126,7 +126,7 @@ void TestComSetting::init()
     QVERIFY(m_dir->isValid());
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
     m_owner = std::make_unique<CommandRecorder>();
-    m_dialogs = ScriptedConsoleDialogs();
+    m_dialogs = ScriptedDialogs();
 }
 
 void TestComSetting::cleanup()
@@ -273,7 +273,9 @@ void TestComSetting::okWritesOnlyAChangedPort()
     if (result == kiro::IDOK) {
         QVERIFY(m_dialogs.told.isEmpty());
     } else {
-        QCOMPARE(m_dialogs.told, QStringList{ComSettingText::kBadPort});
+        // Over the COM setting window, which stays open for another try.
+        QCOMPARE(m_dialogs.toldTexts(), QStringList{ComSettingText::kBadPort});
+        QCOMPARE(m_dialogs.told.constFirst().parent, &window);
     }
 }
 
@@ -297,8 +299,8 @@ void TestComSetting::failedWriteKeepsTheWindowOpen()
     QVERIFY(!window.changed());
     QCOMPARE(window.selection(), 4);
     QCOMPARE(m_dialogs.told.size(), 1);
-    QVERIFY2(m_dialogs.told.constFirst().contains(QDir::toNativeSeparators(m_config->path())),
-             qPrintable(m_dialogs.told.constFirst()));
+    const QString told = m_dialogs.told.constFirst().text;
+    QVERIFY2(told.contains(QDir::toNativeSeparators(m_config->path())), qPrintable(told));
 }
 
 void TestComSetting::escapeAndCloseDoNothing_data()

@@ -5,7 +5,8 @@
 #include "session/DeviceSession.h"
 #include "simunit/PtyLine.h"
 #include "testing/RecordingEventSink.h"
-#include "testing/ScriptedConsoleDialogs.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedTraceFileChooser.h"
 #include "simunit/SimulatedUnit.h"
 #include "widgets/kirobutton.h"
 
@@ -90,7 +91,7 @@ private:
     std::unique_ptr<orbanex::DeviceSession> m_session;
     std::unique_ptr<MainWindowStandIn> m_mainWindow;
     std::unique_ptr<ComSettingCommands> m_commands;
-    ScriptedConsoleDialogs m_dialogs;
+    ScriptedDialogs m_dialogs;
     ScriptedTraceFileChooser m_chooser;
 };
 
@@ -101,7 +102,7 @@ void TestComSettingCommands::init()
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
     m_session = std::make_unique<orbanex::DeviceSession>();
     m_mainWindow = std::make_unique<MainWindowStandIn>();
-    m_dialogs = ScriptedConsoleDialogs();
+    m_dialogs = ScriptedDialogs();
     m_chooser = ScriptedTraceFileChooser();
     m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_dialogs, m_chooser);
     m_mainWindow->commands = m_commands.get();
@@ -123,6 +124,7 @@ void TestComSettingCommands::comSetting(const WindowAction &action)
         CComSetting *window = m_commands->comSetting();
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->parentWidget(), m_mainWindow.get());
         action(*window);
         if (window->isVisible())
             window->done(-1);
@@ -146,13 +148,15 @@ void TestComSettingCommands::comSettingCommand_data()
 {
     QTest::addColumn<bool>("usbMode");
     QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<int>("pick");
+    QTest::addColumn<int>("pick");   // -1: the window is closed without OK
     QTest::addColumn<bool>("opened");
     QTest::addColumn<bool>("restartNotice");
     QTest::addColumn<QByteArray>("fileAfter");
 
     QTest::newRow("COM mode, new port") << false << true << 0 << true << true << QByteArray("COM00,1");
     QTest::newRow("COM mode, same port") << false << true << 1 << true << false << QByteArray("COM01,0");
+    // Opening on a fresh system writes the default file; closing adds nothing.
+    QTest::newRow("USB mode, Yes, closed without OK") << true << true << -1 << true << false << QByteArray("COM01,0");
     QTest::newRow("USB mode, Yes") << true << true << 3 << true << true << QByteArray("COM03,1");
     QTest::newRow("USB mode, No") << true << false << 3 << false << false << QByteArray("<missing>");
 }
@@ -168,9 +172,11 @@ void TestComSettingCommands::comSettingCommand()
 
     m_mainWindow->usbMode = usbMode;
     m_mainWindow->windowState = 1;
-    m_dialogs.answerYes = answerYes;
+    m_dialogs.answers = {answerYes};
     if (opened) {
         comSetting([pick](CComSetting &window) {
+            if (pick < 0)
+                return;
             window.portList()->setCurrentIndex(pick);
             window.okButton()->click();
         });
@@ -178,14 +184,17 @@ void TestComSettingCommands::comSettingCommand()
         sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
     }
 
-    QCOMPARE(m_dialogs.questions,
-             usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
+    QCOMPARE(m_dialogs.questionTexts(), usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
     QCOMPARE(bool(m_commands->comSetting()), opened);
     if (opened)
-        QCOMPARE(lastResult(), std::optional<int>(kiro::IDOK));
-    QCOMPARE(m_dialogs.told, restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+        QCOMPARE(lastResult(), std::optional<int>(pick < 0 ? -1 : kiro::IDOK));
+    QCOMPARE(m_dialogs.toldTexts(), restartNotice ? QStringList{ComSettingText::kRestartNotice} : QStringList{});
+    // Both boxes are shown over the main window, not over the COM setting window.
+    const QList<ScriptedDialogs::Box> shown = m_dialogs.questions + m_dialogs.told;
+    for (const ScriptedDialogs::Box &box : shown)
+        QCOMPARE(box.parent, m_mainWindow.get());
     if (restartNotice)
-        QCOMPARE(m_dialogs.toldIcons.constFirst(), ConsoleDialogs::Icon::Information);
+        QCOMPARE(m_dialogs.told.constFirst().icon, ConsoleDialogs::Icon::Information);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
 }
 
@@ -193,7 +202,7 @@ void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
 {
     m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
     sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kTraceCommand);
-    QCOMPARE(m_chooser.asked, 0);
+    QVERIFY(m_chooser.owners.isEmpty());
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
     QVERIFY(!QFileInfo::exists(*m_chooser.answer));
@@ -215,15 +224,19 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
         m_chooser.answer = m_dir->filePath(chosen);
 
     traceSwitchFromMenu();
-    QCOMPARE(m_chooser.asked, 1);
+    // The file dialog and the message are both shown over the COM setting window.
+    CComSetting *const shownOver = m_commands->comSetting();
+    QCOMPARE(m_chooser.owners, QList<QWidget *>{shownOver});
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
     // The message names the file and the system's reason.
-    QCOMPARE(m_dialogs.told,
+    QCOMPARE(m_dialogs.toldTexts(),
              reported ? QStringList{QStringLiteral("The trace file %1 could not be created: No such file or directory")
                                         .arg(*m_chooser.answer)}
                       : QStringList{});
+    if (reported)
+        QCOMPARE(m_dialogs.told.constFirst().parent, shownOver);
 
     // The next window shows the trace off, and the next switch asks for a file again.
     bool checked = true;
@@ -232,7 +245,7 @@ void TestComSettingCommands::traceSwitchThatOpensNoFile()
         window.traceAction()->trigger();
     });
     QVERIFY(!checked);
-    QCOMPARE(m_chooser.asked, 2);
+    QCOMPARE(m_chooser.owners.size(), 2);
 }
 
 void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
@@ -271,7 +284,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
     QVERIFY(!firstWindow);   // the main window keeps only the last COM setting window
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
-    QCOMPARE(m_chooser.asked, 1);
+    QCOMPARE(m_chooser.owners.size(), 1);
     const QByteArray traced = contentsOf(path);
     QVERIFY(unit.status());
     QTest::qWait(100);
@@ -280,7 +293,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
     // On again with the same name: a new, empty file.
     traceSwitchFromMenu();
     QVERIFY(m_commands->traceOn());
-    QCOMPARE(m_chooser.asked, 2);
+    QCOMPARE(m_chooser.owners.size(), 2);
     QCOMPARE(contentsOf(path), QByteArray());
     QVERIFY(unit.status());
     QTRY_VERIFY(contentsOf(path).startsWith(kStatusRecordStart));

@@ -6,6 +6,7 @@
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
 #include "testing/MouseDrive.h"
+#include "testing/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,31 +18,11 @@
 #include <QWheelEvent>
 
 #include <atomic>
-#include <deque>
 #include <thread>
 
 namespace {
 
 using WindowGeometry::DragZone;
-
-// Answers the window's message boxes from a script and keeps what they said.
-class ScriptedDialogs : public ConsoleDialogs {
-public:
-    std::deque<bool> answers;   // answers to Yes/No questions; No when used up
-    QStringList questions;
-    QStringList told;
-
-    bool AskYesNo(QWidget *, const QString &text, Icon) override
-    {
-        questions << text;
-        if (answers.empty())
-            return false;
-        const bool answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
-};
 
 // One console window on an in-memory port, in COM mode without a USB driver.
 struct Console {
@@ -159,7 +140,7 @@ void TestMainWindow::startOpensThePortAndRunsTheReader()
     QVERIFY(console.start(config));
     COrbanexNewDlg &window = *console.window;
 
-    QCOMPARE(console.dialogs.told, told);
+    QCOMPARE(console.dialogs.toldTexts(), told);
     QCOMPARE(window.session().isReaderRunning(), !opened.isEmpty());
     if (!opened.isEmpty()) {
         QCOMPARE(QString::fromStdString(console.port->openedPath()), opened);
@@ -364,6 +345,8 @@ void TestMainWindow::closeRequestsAskFirst()
     QVERIFY(console.start("COM01,2"));
     COrbanexNewDlg &window = *console.window;
     console.dialogs.answers = {answer};
+    bool shownWhileAsked = false;
+    console.dialogs.onBox = [&] { shownWhileAsked = window.isVisible(); };
 
     if (request == QLatin1String("Escape")) {
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -376,7 +359,9 @@ void TestMainWindow::closeRequestsAskFirst()
         QTRY_COMPARE(console.dialogs.questions.size(), 1);
     }
 
-    QCOMPARE(console.dialogs.questions, QStringList{QStringLiteral("Do you want to close ORBANEX ?")});
+    QCOMPARE(console.dialogs.questionTexts(), QStringList{QStringLiteral("Do you want to close ORBANEX ?")});
+    QCOMPARE(console.dialogs.questions.constFirst().parent, &window);
+    QVERIFY(shownWhileAsked);
     QCOMPARE(window.isClosed(), answer);
     QCOMPARE(window.isVisible(), !answer);
     QVERIFY(window.session().isPortOpen());
@@ -447,7 +432,7 @@ void TestMainWindow::infoButtonShowsTheRelease()
     Console console;
     QVERIFY(console.start("COM01,2"));
     QTest::mouseClick(&console.window->infoButton(), Qt::LeftButton);
-    QCOMPARE(console.dialogs.told, QStringList{COrbanexNewDlg::InfoText()});
+    QCOMPARE(console.dialogs.toldTexts(), QStringList{COrbanexNewDlg::InfoText()});
     QVERIFY(COrbanexNewDlg::InfoText().startsWith(QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ")));
     QVERIFY(COrbanexNewDlg::InfoText().endsWith(
         QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu")));

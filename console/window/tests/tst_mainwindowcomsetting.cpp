@@ -1,4 +1,4 @@
-// The main window's "Com setting" button and the trace switch of the COM setting window's popup menu, through the real main window: the USB question, the restart notice with the port in use unchanged, and the trace recording the unit's frames.
+// The main window passes its USB mode and window state to the COM-setting commands, which use its own session, dialogs, trace file chooser and configuration file; a newly chosen port waits for the next start.
 #include "window/COrbanexNewDlg.h"
 #include "window/ComSetting.h"
 #include "testing/MemoryPort.h"
@@ -7,6 +7,7 @@
 #include "supervision/UnitIdentity.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedTraceFileChooser.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-class ScriptedChooser : public TraceFileChooser {
-public:
-    std::optional<QString> answer;
-    std::optional<QString> ChooseTraceFile(QWidget *) override { return answer; }
-};
 
 using testsupport::clickButton;
 
@@ -46,10 +41,8 @@ private slots:
     void init();
     void cleanup();
 
+    void commandsUseTheWindowsSessionDialogsAndFile();
     void newPortTakesEffectAtTheNextStartOnly();
-    void usbModeAsksBeforeTheWindow_data();
-    void usbModeAsksBeforeTheWindow();
-    void traceSwitchRecordsTheUnit();
 
 private:
     void start(const QByteArray &config);
@@ -62,7 +55,7 @@ private:
     ScriptedPortDiscovery m_discovery;
     ScriptedHotplugMonitor m_hotplug;
     ScriptedDialogs m_dialogs;
-    ScriptedChooser m_chooser;
+    ScriptedTraceFileChooser m_chooser;
     orbanex::MemoryPort *m_port = nullptr;   // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> m_window;
 };
@@ -75,7 +68,7 @@ void TestMainWindowComSetting::init()
     m_discovery.usbSerialDriverRegistered = false;
     m_hotplug = ScriptedHotplugMonitor();
     m_dialogs = ScriptedDialogs();
-    m_chooser = ScriptedChooser();
+    m_chooser = ScriptedTraceFileChooser();
 }
 
 void TestMainWindowComSetting::cleanup()
@@ -120,6 +113,59 @@ QByteArray TestMainWindowComSetting::contentsOf(const QString &name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+void TestMainWindowComSetting::commandsUseTheWindowsSessionDialogsAndFile()
+{
+    // The unit is on USB, so the window runs in USB mode and the question comes first.
+    m_discovery.usbSerialDriverRegistered = true;
+    const SerialPortEntry unitPort =
+        ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
+    m_discovery.registered.append(unitPort);
+    m_discovery.present.append(unitPort);
+    start("COM00,1");
+    QVERIFY(m_window->supervisor().usbMode());
+    const QString status = m_window->statusLine().text();
+
+    // No: nothing opens and the connection is left alone. A window that opens all
+    // the same is ended at once, so the test fails instead of waiting on it.
+    bool looked = false;
+    QTimer::singleShot(0, m_window.get(), [this, &looked] {
+        if (CComSetting *window = m_window->comSettingCommands().comSetting())
+            window->done(-1);
+        looked = true;
+    });
+    clickButton(&m_window->comButton());
+    QTRY_VERIFY(looked);
+    QCOMPARE(m_dialogs.questionTexts(), QStringList{ComSettingText::kUsbPortQuestion});
+    QCOMPARE(m_dialogs.questions.constFirst().parent, m_window.get());
+    QVERIFY(!m_window->comSettingCommands().comSetting());
+    QCOMPARE(m_window->statusLine().text(), status);
+
+    // Yes, then the trace switched on from the popup menu: the window's own session
+    // records the unit into the chosen file.
+    m_dialogs.answers = {true};
+    m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
+    comSetting([](CComSetting &window) { window.traceAction()->trigger(); });
+    QCOMPARE(m_chooser.owners, QList<QWidget *>{m_window->comSettingCommands().comSetting()});
+    QVERIFY(m_window->comSettingCommands().traceOn());
+    QVERIFY(m_window->session().isTracing());
+    feedFrame(*m_port, 'H', 1, {64});
+    feedFrame(*m_port, 'S', 0);
+    QTRY_VERIFY_WITH_TIMEOUT(contentsOf(QStringLiteral("Verbose.txt")).startsWith("RX - 0x02,0x53,0x00 -  - 0x55,"),
+                             10000);
+
+    // Yes, then a new port: the notice over the main window, and the port written
+    // with the window's state.
+    m_dialogs.answers = {true};
+    comSetting([](CComSetting &window) {
+        window.portList()->setCurrentIndex(3);
+        clickButton(window.okButton());
+    });
+    QCOMPARE(m_dialogs.questions.size(), 3);
+    QCOMPARE(m_dialogs.toldTexts(), QStringList{ComSettingText::kRestartNotice});
+    QCOMPARE(m_dialogs.told.constFirst().parent, m_window.get());
+    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM03,1"));
+}
+
 void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
 {
     start("COM03,2");
@@ -127,7 +173,7 @@ void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
         window.portList()->setCurrentIndex(0);
         clickButton(window.okButton());
     });
-    QCOMPARE(m_dialogs.told, QStringList{ComSettingText::kRestartNotice});
+    QCOMPARE(m_dialogs.toldTexts(), QStringList{ComSettingText::kRestartNotice});
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,2"));
     QVERIFY(m_window->IsPortOpen());
     QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
@@ -137,67 +183,6 @@ void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
     clickButton(&m_window->maximiseButton());
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")),
              QByteArray("COM03,") + QByteArray::number(m_window->windowStateValue()));
-}
-
-void TestMainWindowComSetting::usbModeAsksBeforeTheWindow_data()
-{
-    QTest::addColumn<bool>("answerYes");
-    QTest::newRow("Yes opens the window") << true;
-    QTest::newRow("No leaves everything") << false;
-}
-
-void TestMainWindowComSetting::usbModeAsksBeforeTheWindow()
-{
-    QFETCH(bool, answerYes);
-    m_discovery.usbSerialDriverRegistered = true;
-    m_discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
-    start("COM00,1");
-    QVERIFY(m_window->supervisor().usbMode());
-    const QString status = m_window->statusLine().text();
-
-    m_dialogs.answerYes = answerYes;
-    bool opened = false;
-    if (answerYes)
-        comSetting([&opened](CComSetting &window) { opened = window.portList()->currentText() == "USB"; });
-    else
-        clickButton(&m_window->comButton());
-    QCOMPARE(m_dialogs.questions, QStringList{ComSettingText::kUsbPortQuestion});
-    QCOMPARE(bool(m_window->comSettingCommands().comSetting()), answerYes);
-    QCOMPARE(opened, answerYes);
-    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,1"));
-    QCOMPARE(m_window->statusLine().text(), status);
-    QVERIFY(m_dialogs.told.isEmpty());
-}
-
-void TestMainWindowComSetting::traceSwitchRecordsTheUnit()
-{
-    // The trace goes nowhere before a COM setting window was opened.
-    start("COM01,0");
-    m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
-    sendKiroMessage(m_window.get(), nullptr, kiro::WM_COMMAND, COrbanexNewDlg::TraceCommand);
-    QVERIFY(!m_window->session().isTracing());
-
-    int result = 0;
-    comSetting([&result](CComSetting &window) {
-        window.traceAction()->trigger();
-        result = window.isVisible() ? 0 : window.result();
-    });
-    QCOMPARE(result, kiro::IDCANCEL);
-    QVERIFY(m_window->comSettingCommands().traceOn());
-
-    feedFrame(*m_port, 'H', 1, {64});
-    feedFrame(*m_port, 'S', 0);
-    QTRY_VERIFY(contentsOf(QStringLiteral("Verbose.txt")).startsWith("RX - 0x02,0x53,0x00 -  - 0x55,"));
-
-    bool checked = false;
-    comSetting([&checked](CComSetting &window) {
-        checked = window.traceAction()->isChecked();
-        window.traceAction()->trigger();
-    });
-    QVERIFY(checked);
-    QVERIFY(!m_window->comSettingCommands().traceOn());
-    QVERIFY(!m_window->session().isTracing());
-    QVERIFY(m_dialogs.told.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowComSetting)

@@ -1,4 +1,4 @@
-// The real main window, headless, keeps its status line and picture in step with the link in COM and USB mode, driven by scripted port discovery, scripted hot-plug notices and a unit that talks or falls silent on an in-memory port.
+// The real main window wires its connection supervisor to its dialogs, configuration file, status line and picture, timer, hot-plug notices and session port: one USB scenario from the start-up question to a replug in standby.
 #include "window/COrbanexNewDlg.h"
 #include "window/ConsoleArt.h"
 #include "link/FrameCodec.h"
@@ -23,8 +23,6 @@ enum class Event {
     UnitFallsSilent,    // no more frames
     Plug,               // the unit's port appears and its arrival notice comes
     Pull,               // the unit's port vanishes and its removal notice comes
-    ArrivalBeforePort,  // an arrival notice while the unit's port is not there yet
-    OtherVendorArrival, // a notice of another USB device
     UnitRefusesOpen,    // the unit is switched off or in standby
     UnitAcceptsOpen,
 };
@@ -40,15 +38,14 @@ struct Step {
 
 using Script = QList<Step>;
 
-// Long enough for the 1000 ms retry of a found port that would not open.
-constexpr int kSettleMs = 3000;
+// Generous, as a busy machine delays the 1000 ms retry of a found port that would
+// not open and the empty reads after which the link counts as lost.
+constexpr int kSettleMs = 10000;
 // A status that must hold is checked again after three ticks of timer 1.
 constexpr int kStableMs = 150;
 constexpr int kTalkIntervalMs = 20;
 
 } // namespace
-
-Q_DECLARE_METATYPE(Script)
 
 class TestMainWindowSupervision : public QObject {
     Q_OBJECT
@@ -58,16 +55,10 @@ private slots:
     void init();
     void cleanup();
 
-    void comMode();
-    void comPortThatCannotBeOpened();
-    void usbMode_data();
-    void usbMode();
-    void usbQuestionAtStart();
+    void supervisorDrivesTheWindow();
 
 private:
-    // Writes the configuration file and starts the window; a port open fails
-    // with openError until the test allows it.
-    void start(const QByteArray &config, const std::string &openError = {});
+    void start(const QByteArray &config);
     void run(const Script &script);
     Picture picture() const;
     QByteArray configContent() const;
@@ -108,7 +99,7 @@ void TestMainWindowSupervision::cleanup()
     m_dir.reset();
 }
 
-void TestMainWindowSupervision::start(const QByteArray &config, const std::string &openError)
+void TestMainWindowSupervision::start(const QByteArray &config)
 {
     const QString path = m_dir->filePath(QStringLiteral("orbanex.cfg"));
     QFile file(path);
@@ -118,7 +109,6 @@ void TestMainWindowSupervision::start(const QByteArray &config, const std::strin
     auto port = std::make_unique<orbanex::MemoryPort>();
     // The link counts as lost after about 100 empty reads, half a second here.
     port->setReadTimeout(std::chrono::milliseconds(5));
-    port->setOpenError(openError);
     m_port = port.get();
     m_window = std::make_unique<COrbanexNewDlg>(
         ConsoleContext{std::move(port), m_discovery, m_hotplug, m_dialogs, ConfigFile(path), {}});
@@ -163,12 +153,6 @@ void TestMainWindowSupervision::run(const Script &script)
             m_discovery.Unplug();
             m_hotplug.Send(UsbDeviceNotice::Kind::Removal, UnitIdentity::kVendorId, UnitIdentity::kProductId);
             break;
-        case Event::ArrivalBeforePort:
-            m_hotplug.Send(UsbDeviceNotice::Kind::Arrival, UnitIdentity::kVendorId, UnitIdentity::kProductId);
-            break;
-        case Event::OtherVendorArrival:
-            m_hotplug.Send(UsbDeviceNotice::Kind::Arrival, UnitIdentity::kVendorId ^ 0x0100, UnitIdentity::kProductId);
-            break;
         case Event::UnitRefusesOpen:
             m_port->setOpenError("Input/output error");
             break;
@@ -184,134 +168,38 @@ void TestMainWindowSupervision::run(const Script &script)
         QVERIFY2(picture() == step.picture, where + "picture");
         QVERIFY2(m_window->IsPortOpen() == step.portOpen, where + "port");
     }
-    QVERIFY2(m_dialogs.told.isEmpty(), qPrintable(m_dialogs.told.join(QLatin1Char('|'))));
+    QVERIFY2(m_dialogs.told.isEmpty(), qPrintable(m_dialogs.toldTexts().join(QLatin1Char('|'))));
 }
 
-void TestMainWindowSupervision::comMode()
+void TestMainWindowSupervision::supervisorDrivesTheWindow()
 {
-    // No USB driver, so no question: COM port 3 opens and waits for the unit.
-    m_discovery.usbSerialDriverRegistered = false;
+    // Configured for COM 3, but the unit was seen on USB and is plugged in: the
+    // window asks, and Yes switches to USB at once.
+    m_discovery.registered.append(m_unitPort);
+    m_discovery.present.append(m_unitPort);
+    m_dialogs.answers = {true};
     start("COM03,2");
-    QCOMPARE(m_window->statusLine().text(), SupervisionText::kNotConnected);
-    QCOMPARE(picture(), Picture::Busy);
-    QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
+    QCOMPARE(m_dialogs.questionTexts(), QStringList{SupervisionText::kUsbQuestion});
+    QCOMPARE(m_dialogs.questions.constFirst().parent, m_window.get());
+    QCOMPARE(configContent(), QByteArray("COM00,2"));
+    QVERIFY(m_window->supervisor().usbMode());
+    QVERIFY(m_hotplug.registered());
+    QCOMPARE(m_window->statusLine().text(), SupervisionText::kOpenPushKey);
+    QCOMPARE(picture(), Picture::Ready);
+    QCOMPARE(QString::fromStdString(m_port->openedPath()), m_unitPort.systemLocation);
 
-    const QString notConnected = SupervisionText::kNotConnected;
+    // The link's life comes from the session's reader, the notices from the hot-plug
+    // monitor, and the standby retry from the timer at its one-second period.
     const QString connected = SupervisionText::kConnected;
     run(Script{
         {Event::UnitTalks, connected, Picture::Ready, true},
-        {Event::UnitFallsSilent, notConnected, Picture::Busy, true},
+        {Event::UnitFallsSilent, SupervisionText::kCommunicationError, Picture::Busy, true},
+        {Event::Pull, SupervisionText::kUnplugged, Picture::Busy, false},
+        {Event::UnitRefusesOpen, SupervisionText::kUnplugged, Picture::Busy, false},
+        {Event::Plug, SupervisionText::kStandby, Picture::Busy, false},
+        {Event::UnitAcceptsOpen, SupervisionText::kOpen, Picture::Ready, true},
         {Event::UnitTalks, connected, Picture::Ready, true},
-        // Hot-plug notices mean nothing in COM mode.
-        {Event::Pull, notConnected, Picture::Busy, true},
-        {Event::Plug, notConnected, Picture::Busy, true},
     });
-}
-
-void TestMainWindowSupervision::comPortThatCannotBeOpened()
-{
-    m_discovery.usbSerialDriverRegistered = false;
-    start("COM07,1", "No such file or directory");
-
-    QCOMPARE(m_dialogs.told, QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")});
-    QCOMPARE(m_window->statusLine().text(), SupervisionText::kNotConnected);
-    QCOMPARE(picture(), Picture::Busy);
-    // Not retried: the unit's frames reach no open port.
-    m_port->setOpenError({});
-    m_unitTalk.start();
-    QTest::qWait(300);
-    QVERIFY(!m_window->IsPortOpen());
-    QCOMPARE(m_window->statusLine().text(), SupervisionText::kNotConnected);
-}
-
-void TestMainWindowSupervision::usbMode_data()
-{
-    QTest::addColumn<bool>("pluggedAtStart");
-    QTest::addColumn<bool>("opensAtStart");
-    QTest::addColumn<QString>("startStatus");
-    QTest::addColumn<bool>("startReady");
-    QTest::addColumn<Script>("script");
-
-    const QString unplugged = SupervisionText::kUnplugged;
-    const QString open = SupervisionText::kOpen;
-    const QString connected = SupervisionText::kConnected;
-    const QString lost = SupervisionText::kCommunicationError;
-    const QString standby = SupervisionText::kStandby;
-
-    QTest::newRow("absent at start, plugged, alive, lost, pulled, replugged")
-        << false << true << unplugged << false
-        << Script{
-               {Event::OtherVendorArrival, unplugged, Picture::Busy, false},
-               {Event::Plug, open, Picture::Ready, true},
-               {Event::UnitTalks, connected, Picture::Ready, true},
-               {Event::UnitFallsSilent, lost, Picture::Busy, true},
-               {Event::UnitTalks, connected, Picture::Ready, true},
-               {Event::Pull, unplugged, Picture::Busy, false},
-               {Event::Plug, open, Picture::Ready, true},
-               {Event::UnitTalks, connected, Picture::Ready, true},
-           };
-    QTest::newRow("present at start, pulled while alive")
-        << true << true << SupervisionText::kOpenPushKey << true
-        << Script{
-               {Event::UnitTalks, connected, Picture::Ready, true},
-               {Event::Pull, unplugged, Picture::Busy, false},
-           };
-    QTest::newRow("present at start in standby, retried every second until it opens")
-        << true << false << SupervisionText::kStandbyTurnOn << false
-        << Script{
-               {Event::UnitAcceptsOpen, open, Picture::Ready, true},
-               {Event::UnitTalks, connected, Picture::Ready, true},
-           };
-    QTest::newRow("arrival before the port exists waits for the next arrival")
-        << false << true << unplugged << false
-        << Script{
-               {Event::ArrivalBeforePort, standby, Picture::Busy, false},
-               {Event::Plug, open, Picture::Ready, true},
-           };
-    QTest::newRow("plugged in standby, opened by the timer")
-        << false << true << unplugged << false
-        << Script{
-               {Event::UnitRefusesOpen, unplugged, Picture::Busy, false},
-               {Event::Plug, standby, Picture::Busy, false},
-               {Event::UnitAcceptsOpen, open, Picture::Ready, true},
-           };
-}
-
-void TestMainWindowSupervision::usbMode()
-{
-    QFETCH(bool, pluggedAtStart);
-    QFETCH(bool, opensAtStart);
-    QFETCH(QString, startStatus);
-    QFETCH(bool, startReady);
-    QFETCH(Script, script);
-
-    // The unit was seen before, so its port is registered.
-    m_discovery.registered.append(m_unitPort);
-    if (pluggedAtStart)
-        m_discovery.present.append(m_unitPort);
-    start("COM00,2", opensAtStart ? std::string() : std::string("Input/output error"));
-    QVERIFY(m_window->supervisor().usbMode());
-    QVERIFY(m_hotplug.registered());
-    QVERIFY(m_dialogs.questions.isEmpty());
-    QCOMPARE(m_window->statusLine().text(), startStatus);
-    QCOMPARE(picture(), startReady ? Picture::Ready : Picture::Busy);
-    run(script);
-    if (m_window->IsPortOpen())
-        QCOMPARE(QString::fromStdString(m_port->openedPath()), m_unitPort.systemLocation);
-}
-
-void TestMainWindowSupervision::usbQuestionAtStart()
-{
-    // Configured for COM 3, but the unit was seen on USB: Yes switches to USB at once.
-    m_discovery.registered.append(m_unitPort);
-    m_discovery.present.append(m_unitPort);
-    m_dialogs.answerYes = true;
-    start("COM03,2");
-    QCOMPARE(m_dialogs.questions, QStringList{SupervisionText::kUsbQuestion});
-    QCOMPARE(configContent(), QByteArray("COM00,2"));
-    QVERIFY(m_window->supervisor().usbMode());
-    QCOMPARE(m_window->statusLine().text(), SupervisionText::kOpenPushKey);
-    QCOMPARE(picture(), Picture::Ready);
     QCOMPARE(QString::fromStdString(m_port->openedPath()), m_unitPort.systemLocation);
 }
 

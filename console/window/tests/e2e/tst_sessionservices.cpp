@@ -6,6 +6,7 @@
 #include "widgets/CTransportTool.h"
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
+#include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedFileChooser.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
@@ -45,13 +46,6 @@ namespace {
 
 constexpr int kAnswerTimeoutMs = 10000;
 constexpr int kUnitWorkTimeoutMs = 30000;
-
-class ScriptedDialogs : public ConsoleDialogs {
-public:
-    QStringList told;
-    bool AskYesNo(QWidget *, const QString &, Icon) override { return false; }
-    void Tell(QWidget *, const QString &text, Icon) override { told << text; }
-};
 
 // Page 5: a key button, texts, a list, a bar and a choice box. Page 6 reports the
 // automatic key FF FF 01 when shown.
