@@ -56,7 +56,9 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
-    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this, &COrbanexNewDlg::OnDeviceEvent);
+    // The reader is started only after Initialise made the services.
+    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
+            [this](int event, qintptr wParam, qintptr lParam) { m_services->handleDeviceEvent(event, wParam, lParam); });
     connect(&m_timer1, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
@@ -222,25 +224,6 @@ bool COrbanexNewDlg::AskYesNo(const QString &question)
 
 // ------------------------------------------------------------------ messages
 
-void COrbanexNewDlg::OnDeviceEvent(int event, qintptr wParam, qintptr lParam, bool)
-{
-    switch (event) {
-    case orbanex::WM_DEV_MENU: OnDevMenu(wParam, lParam); break;
-    case orbanex::WM_DEV_REQUEST: OnDevRequest(wParam, lParam); break;
-    case orbanex::WM_DEV_LIST: OnDevList(wParam, lParam); break;
-    case orbanex::WM_DEV_TEXT: OnDevText(wParam, lParam); break;
-    case orbanex::WM_DEV_KEY_TAKEN: OnDevKeyTaken(wParam, lParam); break;
-    case orbanex::WM_DEV_DATA: OnDevData(wParam, lParam); break;
-    case orbanex::WM_DEV_READBACK: OnDevReadback(wParam, lParam); break;
-    case orbanex::WM_DEV_PROGRESS: OnDevProgress(wParam, lParam); break;
-    case orbanex::WM_DEV_FILE_PROGRESS: OnDevFileProgress(wParam, lParam); break;
-    case orbanex::WM_DEV_CLOSE: OnDevClose(wParam, lParam); break;
-    case orbanex::WM_DEV_SHOW_PAGE: OnDevShowPage(wParam, lParam); break;
-    case orbanex::WM_DEV_REPORT: OnDevReport(wParam, lParam); break;
-    default: break;
-    }
-}
-
 qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
 {
     switch (message) {
@@ -251,16 +234,16 @@ qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, q
         OnMenuResized();
         return 0;
     case kiro::WM_TRANSPORT_KEY:
-        OnTransportKey(wParam, lParam);
+        m_services->OnTransportKey(int(wParam));
         return 0;
     case kiro::WM_MENU_COMMAND:
-        OnMenuCommand(wParam, lParam);
+        m_services->OnMenuCommand(int(wParam));
         return 0;
     case kiro::WM_MENU_CLOSE:
         AskToClose();
         return 0;
     case kiro::WM_KEY_PRESS:
-        OnKeyPress(wParam, lParam);
+        m_services->OnKeyPress(std::uint32_t(wParam));
         return 0;
     default:
         return 0;

@@ -66,8 +66,6 @@ public:
 
     static inline const QString kWindowText = QStringLiteral("ORBANEX");
     static inline const QString kCloseQuestion = QStringLiteral("Do you want to close ORBANEX ?");
-    static inline const QString kReadyText = QStringLiteral("Orbanex ready...");
-    static inline const QString kBusyText = QStringLiteral("Function in progress, please wait...");
     // The information box: program release, the maker's web address and where the manual is.
     static QString InfoText();
 
@@ -148,7 +146,6 @@ protected:
 
 private:
     void OnCommand(int id);
-    void OnDeviceEvent(int event, qintptr wParam, qintptr lParam, bool sent);
     void OnMenuResized();
     void NextWindowState();
     void Minimise();
@@ -163,24 +160,6 @@ private:
     void LayoutChildren();
     void PaintRegion(QPainter &painter, const QRect &region, bool topBand);
     void DrawFrame(QPainter &painter) const;
-
-    // Session services; each device event and private message of the unit's
-    // session arrives at one of these.
-    void OnDevMenu(qintptr, qintptr) { m_services->OnDevMenu(); }
-    void OnDevRequest(qintptr, qintptr) { m_services->OnDevRequest(); }
-    void OnDevList(qintptr listId, qintptr) { m_services->OnDevList(int(listId)); }
-    void OnDevText(qintptr, qintptr) { m_services->OnDevText(); }
-    void OnDevKeyTaken(qintptr, qintptr) { m_services->OnDevKeyTaken(); }
-    void OnDevData(qintptr, qintptr) { m_services->OnDevData(); }
-    void OnDevReadback(qintptr first, qintptr last) { m_services->OnDevReadback(int(first), int(last)); }
-    void OnDevProgress(qintptr, qintptr) { m_services->OnDevProgress(); }
-    void OnDevFileProgress(qintptr total, qintptr position) { m_services->OnDevFileProgress(int(total), int(position)); }
-    void OnDevClose(qintptr, qintptr) { m_services->OnDevClose(); }
-    void OnDevShowPage(qintptr pageId, qintptr) { m_services->ShowPage(std::uint32_t(pageId)); }
-    void OnDevReport(qintptr, qintptr) { m_services->OnDevReport(); }
-    void OnTransportKey(quintptr code, qintptr) { m_services->OnTransportKey(int(code)); }
-    void OnMenuCommand(quintptr commandId, qintptr) { m_services->OnMenuCommand(int(commandId)); }
-    void OnKeyPress(quintptr keyCode, qintptr) { m_services->OnKeyPress(std::uint32_t(keyCode)); }
 
     ConsoleDialogs &m_dialogs;
     ConfigFile m_config;
