@@ -32,7 +32,6 @@ constexpr QSize kMenuBranchSize{180, 30};
 constexpr QSize kMenuItemSize{200, 45};
 constexpr int kMenuIndent = 30;
 
-const QColor kFrameShadow{64, 64, 64};
 const QColor kSysButtonFace{40, 40, 40};
 
 } // namespace
@@ -50,6 +49,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_deviceOverride(std::move(context.deviceOverride)),
       m_session(std::move(context.port)),
       m_supervisor(context.discovery, context.hotplug, *this, *this, m_config),
+      m_frame(*this),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
@@ -224,7 +224,7 @@ bool COrbanexNewDlg::AskYesNo(const QString &question)
 
 // ------------------------------------------------------------------ messages
 
-qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr)
 {
     switch (message) {
     case kiro::WM_COMMAND:
@@ -418,21 +418,6 @@ void COrbanexNewDlg::OnMenuResized()
 
 // ------------------------------------------------------------------ painting
 
-void COrbanexNewDlg::DrawFrame(QPainter &painter) const
-{
-    const int right = width();
-    const int bottom = height();
-    const auto drawWith = [&](const QPen &pen, int lastGrip) {
-        painter.setPen(pen);
-        painter.drawLine(right - 6, 30, right - 6, bottom - 6);
-        painter.drawLine(right - 6, bottom - 6, 6, bottom - 6);
-        for (const int k : {16, 13, lastGrip})
-            painter.drawLine(right - 6, bottom - k, right - k, bottom - 6);
-    };
-    drawWith(QPen(kFrameShadow, 3), 11);
-    drawWith(QPen(kiro::DarkBevelColor, 1), 10);
-}
-
 void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool topBand)
 {
     CMemDC dc(painter, region, kiro::BodyColor);
@@ -443,7 +428,7 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
         dc.fillRect(QRect(0, 0, ConsoleArt::kLogoWidth, ConsoleArt::kLogoHeight), QBrush(m_logo));
         dc.fillRect(kiro::rectLTRB(280, 6, width() - 5, 23), kiro::AccentColor);
     }
-    DrawFrame(dc);
+    m_frame.paint(dc);
 }
 
 void COrbanexNewDlg::paintEvent(QPaintEvent *)
@@ -467,79 +452,29 @@ void COrbanexNewDlg::paintEvent(QPaintEvent *)
 
 DragZone COrbanexNewDlg::dragZone() const
 {
-    if (m_dragMove)
-        return DragZone::TopBand;
-    if (m_dragCorner)
-        return DragZone::Corner;
-    if (m_dragBottom)
-        return DragZone::BottomEdge;
-    if (m_dragRight)
-        return DragZone::RightEdge;
-    return DragZone::None;
+    return m_frame.dragZone();
+}
+
+bool COrbanexNewDlg::draggable() const
+{
+    return m_windowState != WindowGeometry::Maximised;
 }
 
 void COrbanexNewDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint p = event->position().toPoint();
-    if (m_windowState != WindowGeometry::Maximised) {
-        switch (WindowGeometry::ZoneAt(size(), p)) {
-        case DragZone::RightEdge: m_dragRight = true; break;
-        case DragZone::BottomEdge: m_dragBottom = true; break;
-        case DragZone::Corner: m_dragCorner = true; break;
-        case DragZone::TopBand: m_dragMove = true; break;
-        case DragZone::None: break;
-        }
-    }
-    m_lastX = p.x();
-    m_lastY = p.y();
+    if (event->button() == Qt::LeftButton)
+        m_frame.press(event->position().toPoint(), draggable());
 }
 
 void COrbanexNewDlg::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    const DragZone zone =
-        m_windowState != WindowGeometry::Maximised ? WindowGeometry::ZoneAt(size(), p) : DragZone::None;
-    switch (zone) {
-    case DragZone::RightEdge: setCursor(Qt::SizeHorCursor); break;
-    case DragZone::BottomEdge: setCursor(Qt::SizeVerCursor); break;
-    case DragZone::Corner: setCursor(Qt::SizeFDiagCursor); break;
-    case DragZone::TopBand: setCursor(Qt::SizeAllCursor); break;
-    case DragZone::None:
-        if (dragZone() == DragZone::None)
-            unsetCursor();
-        break;
-    }
-
-    const int dx = p.x() - m_lastX;
-    const int dy = p.y() - m_lastY;
-    if (m_dragMove) {
-        // The window follows the pointer, so the press point stays where it is.
-        move(pos() + QPoint(dx, dy));
-        return;
-    }
-    QSize newSize = size();
-    if (m_dragCorner)
-        newSize += QSize(dx, dy);
-    else if (m_dragBottom)
-        newSize.rheight() += dy;
-    else if (m_dragRight)
-        newSize.rwidth() += dx;
-    else
-        return;
-    resize(newSize);
-    m_lastX = p.x();
-    m_lastY = p.y();
-    repaint();
+    m_frame.pointerMoved(event->position().toPoint(), draggable());
 }
 
 void COrbanexNewDlg::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    repaint();
-    m_dragRight = m_dragBottom = m_dragCorner = m_dragMove = false;
+    if (event->button() == Qt::LeftButton)
+        m_frame.release();
 }
 
 void COrbanexNewDlg::wheelEvent(QWheelEvent *event)

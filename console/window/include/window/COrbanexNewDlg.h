@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/BorderlessFrame.h"
 #include "window/ComSettingCommands.h"
 #include "supervision/ConfigFile.h"
 #include "supervision/ConnectionSupervisor.h"
@@ -159,7 +160,8 @@ private:
     void PlaceSystemButtons();
     void LayoutChildren();
     void PaintRegion(QPainter &painter, const QRect &region, bool topBand);
-    void DrawFrame(QPainter &painter) const;
+    // The frame is dragged in any state but maximised.
+    bool draggable() const;
 
     ConsoleDialogs &m_dialogs;
     ConfigFile m_config;
@@ -169,6 +171,7 @@ private:
     orbanex::DeviceSession m_session;
     orbanex::QtEventSink m_events;
     ConnectionSupervisor m_supervisor;
+    BorderlessFrame m_frame;
     SaveDialogTraceFileChooser m_saveDialog;
     ComSettingCommands m_comSettingCommands;
     CKiroWorkBar m_workBar;
@@ -183,17 +186,11 @@ private:
     QRect m_menuRect;
     bool m_layoutReady = false;
     QRect m_clientRect;
-    bool m_dragRight = false;
-    bool m_dragBottom = false;
-    bool m_dragCorner = false;
-    bool m_dragMove = false;
     CKiroStatic m_status;
     QLabel m_led;
     QPixmap m_readyPicture;
     QPixmap m_busyPicture;
     std::unique_ptr<CClientWnd> m_clientWnd;
-    int m_lastX = 0;
-    int m_lastY = 0;
     QTimer m_timer1;
     // Where the window goes for "normal size and place".
     QRect m_normalGeometry;
