@@ -48,7 +48,9 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_config(std::move(context.config)),
       m_deviceOverride(std::move(context.deviceOverride)),
       m_session(std::move(context.port)),
-      m_supervisor(context.discovery, context.hotplug, *this, *this, m_config),
+      m_supervisedPort(m_session, m_events),
+      m_supervisionView(*this, m_supervisionTimer, m_dialogs),
+      m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
       m_frame(*this),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
@@ -59,12 +61,12 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     // The reader is started only after Initialise made the services.
     connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
             [this](int event, qintptr wParam, qintptr lParam) { m_services->handleDeviceEvent(event, wParam, lParam); });
-    connect(&m_timer1, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
+    connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
 COrbanexNewDlg::~COrbanexNewDlg()
 {
-    m_timer1.stop();
+    m_supervisionTimer.stop();
     m_session.ClosePort();
     m_session.setNotifyWindow(nullptr);
 }
@@ -152,46 +154,7 @@ void COrbanexNewDlg::Initialise()
     m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
 }
 
-// ------------------------------------------------------------------ the port
-
-bool COrbanexNewDlg::OpenPort(int number, QString &errorText)
-{
-    if (m_session.OpenPort(number))
-        return true;
-    errorText = QString::fromLocal8Bit(m_session.openErrorText());
-    return false;
-}
-
-bool COrbanexNewDlg::OpenDevice(const QString &deviceName, QString &errorText)
-{
-    if (m_session.OpenDevice(deviceName.toStdString()))
-        return true;
-    errorText = QString::fromLocal8Bit(m_session.openErrorText());
-    return false;
-}
-
-void COrbanexNewDlg::StartReader()
-{
-    m_session.setNotifyWindow(&m_events);
-    m_session.StartReader();
-}
-
-void COrbanexNewDlg::ClosePort()
-{
-    m_session.ClosePort();
-}
-
-bool COrbanexNewDlg::IsPortOpen() const
-{
-    return m_session.isPortOpen();
-}
-
-bool COrbanexNewDlg::IsLinkAlive() const
-{
-    return m_session.IsLinkAlive();
-}
-
-// ------------------------------------------------------- supervision's view
+// ------------------------------------------------------------------ status
 
 void COrbanexNewDlg::ShowStatus(const QString &text, StatusPicture picture)
 {
@@ -205,21 +168,6 @@ void COrbanexNewDlg::ShowStatusText(const QString &text)
 {
     m_status.setText(text);
     m_status.repaint();
-}
-
-void COrbanexNewDlg::StartTimer(int periodMs)
-{
-    m_timer1.start(periodMs);
-}
-
-void COrbanexNewDlg::ShowMessage(const QString &text)
-{
-    m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None);
-}
-
-bool COrbanexNewDlg::AskYesNo(const QString &question)
-{
-    return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None);
 }
 
 // ------------------------------------------------------------------ messages

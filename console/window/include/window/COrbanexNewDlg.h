@@ -8,6 +8,8 @@
 #include "session/DeviceSession.h"
 #include "session/QtEventSink.h"
 #include "window/SessionServices.h"
+#include "window/SessionSupervisedPort.h"
+#include "window/ConsoleSupervisionView.h"
 #include "window/TraceFileChooser.h"
 #include "window/WindowGeometry.h"
 #include "widgets/kirobutton.h"
@@ -50,10 +52,7 @@ struct ConsoleContext {
 // the menu window and the client window, and the status line at the bottom.
 // It owns the session with the unit, receives its device events, and keeps
 // the connection supervised.
-class COrbanexNewDlg : public QDialog,
-                       public CKiroMessageTarget,
-                       public SupervisedPort,
-                       public SupervisionView {
+class COrbanexNewDlg : public QDialog, public CKiroMessageTarget {
     Q_OBJECT
 public:
     enum Command {
@@ -81,7 +80,7 @@ public:
     int DoModal();
 
     // The status line's text and picture, repainted at once.
-    void ShowStatus(const QString &text, StatusPicture picture) override;
+    void ShowStatus(const QString &text, StatusPicture picture);
     // The status line's text, repainted at once; the picture stays.
     void ShowStatusText(const QString &text);
     // Where the unit's file requests and reports are chosen; the platform's dialogs
@@ -91,18 +90,7 @@ public:
 
     qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 
-    // SupervisedPort
-    bool OpenPort(int number, QString &errorText) override;
-    bool OpenDevice(const QString &deviceName, QString &errorText) override;
-    void StartReader() override;
-    void ClosePort() override;
-    bool IsPortOpen() const override;
-    bool IsLinkAlive() const override;
-
-    // SupervisionView
-    void StartTimer(int periodMs) override;
-    void ShowMessage(const QString &text) override;
-    bool AskYesNo(const QString &question) override;
+    bool IsPortOpen() const { return m_supervisedPort.IsPortOpen(); }
 
     orbanex::DeviceSession &session() { return m_session; }
     const ComSettingCommands &comSettingCommands() const { return m_comSettingCommands; }
@@ -170,6 +158,9 @@ private:
     CKiroButton m_infoButton;
     orbanex::DeviceSession m_session;
     orbanex::QtEventSink m_events;
+    QTimer m_supervisionTimer;
+    SessionSupervisedPort m_supervisedPort;
+    ConsoleSupervisionView m_supervisionView;
     ConnectionSupervisor m_supervisor;
     BorderlessFrame m_frame;
     SaveDialogTraceFileChooser m_saveDialog;
@@ -191,7 +182,6 @@ private:
     QPixmap m_readyPicture;
     QPixmap m_busyPicture;
     std::unique_ptr<CClientWnd> m_clientWnd;
-    QTimer m_timer1;
     // Where the window goes for "normal size and place".
     QRect m_normalGeometry;
     bool m_closed = false;
