@@ -32,7 +32,6 @@ constexpr QSize kMenuBranchSize{180, 30};
 constexpr QSize kMenuItemSize{200, 45};
 constexpr int kMenuIndent = 30;
 
-const QColor kFrameShadow{64, 64, 64};
 const QColor kSysButtonFace{40, 40, 40};
 
 } // namespace
@@ -49,20 +48,25 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_config(std::move(context.config)),
       m_deviceOverride(std::move(context.deviceOverride)),
       m_session(std::move(context.port)),
-      m_supervisor(context.discovery, context.hotplug, *this, *this, m_config),
+      m_supervisedPort(m_session, m_events),
+      m_supervisionView(*this, m_supervisionTimer, m_dialogs),
+      m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
+      m_frame(*this),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
-    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this, &COrbanexNewDlg::OnDeviceEvent);
-    connect(&m_timer1, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
+    // The reader is started only after Initialise made the services.
+    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
+            [this](int event, qintptr wParam, qintptr lParam) { m_services->handleDeviceEvent(event, wParam, lParam); });
+    connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
 COrbanexNewDlg::~COrbanexNewDlg()
 {
-    m_timer1.stop();
+    m_supervisionTimer.stop();
     m_session.ClosePort();
     m_session.setNotifyWindow(nullptr);
 }
@@ -150,46 +154,7 @@ void COrbanexNewDlg::Initialise()
     m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
 }
 
-// ------------------------------------------------------------------ the port
-
-bool COrbanexNewDlg::OpenPort(int number, QString &errorText)
-{
-    if (m_session.OpenPort(number))
-        return true;
-    errorText = QString::fromLocal8Bit(m_session.openErrorText());
-    return false;
-}
-
-bool COrbanexNewDlg::OpenDevice(const QString &deviceName, QString &errorText)
-{
-    if (m_session.OpenDevice(deviceName.toStdString()))
-        return true;
-    errorText = QString::fromLocal8Bit(m_session.openErrorText());
-    return false;
-}
-
-void COrbanexNewDlg::StartReader()
-{
-    m_session.setNotifyWindow(&m_events);
-    m_session.StartReader();
-}
-
-void COrbanexNewDlg::ClosePort()
-{
-    m_session.ClosePort();
-}
-
-bool COrbanexNewDlg::IsPortOpen() const
-{
-    return m_session.isPortOpen();
-}
-
-bool COrbanexNewDlg::IsLinkAlive() const
-{
-    return m_session.IsLinkAlive();
-}
-
-// ------------------------------------------------------- supervision's view
+// ------------------------------------------------------------------ status
 
 void COrbanexNewDlg::ShowStatus(const QString &text, StatusPicture picture)
 {
@@ -205,43 +170,9 @@ void COrbanexNewDlg::ShowStatusText(const QString &text)
     m_status.repaint();
 }
 
-void COrbanexNewDlg::StartTimer(int periodMs)
-{
-    m_timer1.start(periodMs);
-}
-
-void COrbanexNewDlg::ShowMessage(const QString &text)
-{
-    m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None);
-}
-
-bool COrbanexNewDlg::AskYesNo(const QString &question)
-{
-    return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None);
-}
-
 // ------------------------------------------------------------------ messages
 
-void COrbanexNewDlg::OnDeviceEvent(int event, qintptr wParam, qintptr lParam, bool)
-{
-    switch (event) {
-    case orbanex::WM_DEV_MENU: OnDevMenu(wParam, lParam); break;
-    case orbanex::WM_DEV_REQUEST: OnDevRequest(wParam, lParam); break;
-    case orbanex::WM_DEV_LIST: OnDevList(wParam, lParam); break;
-    case orbanex::WM_DEV_TEXT: OnDevText(wParam, lParam); break;
-    case orbanex::WM_DEV_KEY_TAKEN: OnDevKeyTaken(wParam, lParam); break;
-    case orbanex::WM_DEV_DATA: OnDevData(wParam, lParam); break;
-    case orbanex::WM_DEV_READBACK: OnDevReadback(wParam, lParam); break;
-    case orbanex::WM_DEV_PROGRESS: OnDevProgress(wParam, lParam); break;
-    case orbanex::WM_DEV_FILE_PROGRESS: OnDevFileProgress(wParam, lParam); break;
-    case orbanex::WM_DEV_CLOSE: OnDevClose(wParam, lParam); break;
-    case orbanex::WM_DEV_SHOW_PAGE: OnDevShowPage(wParam, lParam); break;
-    case orbanex::WM_DEV_REPORT: OnDevReport(wParam, lParam); break;
-    default: break;
-    }
-}
-
-qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr)
 {
     switch (message) {
     case kiro::WM_COMMAND:
@@ -251,16 +182,16 @@ qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, q
         OnMenuResized();
         return 0;
     case kiro::WM_TRANSPORT_KEY:
-        OnTransportKey(wParam, lParam);
+        m_services->OnTransportKey(int(wParam));
         return 0;
     case kiro::WM_MENU_COMMAND:
-        OnMenuCommand(wParam, lParam);
+        m_services->OnMenuCommand(int(wParam));
         return 0;
     case kiro::WM_MENU_CLOSE:
         AskToClose();
         return 0;
     case kiro::WM_KEY_PRESS:
-        OnKeyPress(wParam, lParam);
+        m_services->OnKeyPress(std::uint32_t(wParam));
         return 0;
     default:
         return 0;
@@ -435,21 +366,6 @@ void COrbanexNewDlg::OnMenuResized()
 
 // ------------------------------------------------------------------ painting
 
-void COrbanexNewDlg::DrawFrame(QPainter &painter) const
-{
-    const int right = width();
-    const int bottom = height();
-    const auto drawWith = [&](const QPen &pen, int lastGrip) {
-        painter.setPen(pen);
-        painter.drawLine(right - 6, 30, right - 6, bottom - 6);
-        painter.drawLine(right - 6, bottom - 6, 6, bottom - 6);
-        for (const int k : {16, 13, lastGrip})
-            painter.drawLine(right - 6, bottom - k, right - k, bottom - 6);
-    };
-    drawWith(QPen(kFrameShadow, 3), 11);
-    drawWith(QPen(kiro::DarkBevelColor, 1), 10);
-}
-
 void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool topBand)
 {
     CMemDC dc(painter, region, kiro::BodyColor);
@@ -460,7 +376,7 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
         dc.fillRect(QRect(0, 0, ConsoleArt::kLogoWidth, ConsoleArt::kLogoHeight), QBrush(m_logo));
         dc.fillRect(kiro::rectLTRB(280, 6, width() - 5, 23), kiro::AccentColor);
     }
-    DrawFrame(dc);
+    m_frame.paint(dc);
 }
 
 void COrbanexNewDlg::paintEvent(QPaintEvent *)
@@ -484,79 +400,29 @@ void COrbanexNewDlg::paintEvent(QPaintEvent *)
 
 DragZone COrbanexNewDlg::dragZone() const
 {
-    if (m_dragMove)
-        return DragZone::TopBand;
-    if (m_dragCorner)
-        return DragZone::Corner;
-    if (m_dragBottom)
-        return DragZone::BottomEdge;
-    if (m_dragRight)
-        return DragZone::RightEdge;
-    return DragZone::None;
+    return m_frame.dragZone();
+}
+
+bool COrbanexNewDlg::draggable() const
+{
+    return m_windowState != WindowGeometry::Maximised;
 }
 
 void COrbanexNewDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint p = event->position().toPoint();
-    if (m_windowState != WindowGeometry::Maximised) {
-        switch (WindowGeometry::ZoneAt(size(), p)) {
-        case DragZone::RightEdge: m_dragRight = true; break;
-        case DragZone::BottomEdge: m_dragBottom = true; break;
-        case DragZone::Corner: m_dragCorner = true; break;
-        case DragZone::TopBand: m_dragMove = true; break;
-        case DragZone::None: break;
-        }
-    }
-    m_lastX = p.x();
-    m_lastY = p.y();
+    if (event->button() == Qt::LeftButton)
+        m_frame.press(event->position().toPoint(), draggable());
 }
 
 void COrbanexNewDlg::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    const DragZone zone =
-        m_windowState != WindowGeometry::Maximised ? WindowGeometry::ZoneAt(size(), p) : DragZone::None;
-    switch (zone) {
-    case DragZone::RightEdge: setCursor(Qt::SizeHorCursor); break;
-    case DragZone::BottomEdge: setCursor(Qt::SizeVerCursor); break;
-    case DragZone::Corner: setCursor(Qt::SizeFDiagCursor); break;
-    case DragZone::TopBand: setCursor(Qt::SizeAllCursor); break;
-    case DragZone::None:
-        if (dragZone() == DragZone::None)
-            unsetCursor();
-        break;
-    }
-
-    const int dx = p.x() - m_lastX;
-    const int dy = p.y() - m_lastY;
-    if (m_dragMove) {
-        // The window follows the pointer, so the press point stays where it is.
-        move(pos() + QPoint(dx, dy));
-        return;
-    }
-    QSize newSize = size();
-    if (m_dragCorner)
-        newSize += QSize(dx, dy);
-    else if (m_dragBottom)
-        newSize.rheight() += dy;
-    else if (m_dragRight)
-        newSize.rwidth() += dx;
-    else
-        return;
-    resize(newSize);
-    m_lastX = p.x();
-    m_lastY = p.y();
-    repaint();
+    m_frame.pointerMoved(event->position().toPoint(), draggable());
 }
 
 void COrbanexNewDlg::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    repaint();
-    m_dragRight = m_dragBottom = m_dragCorner = m_dragMove = false;
+    if (event->button() == Qt::LeftButton)
+        m_frame.release();
 }
 
 void COrbanexNewDlg::wheelEvent(QWheelEvent *event)

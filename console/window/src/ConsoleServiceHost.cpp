@@ -1,6 +1,5 @@
 #include "window/ConsoleServiceHost.h"
 
-#include "window/CChooseBox.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
@@ -14,7 +13,7 @@ constexpr int kMenuIconSize = 32;
 } // namespace
 
 ConsoleServiceHost::ConsoleServiceHost(COrbanexNewDlg &window, CKiroWorkBar &workBar)
-    : m_window(window), m_workBar(workBar)
+    : m_window(window), m_workBar(workBar), m_pageSurface(*window.clientWnd())
 {
 }
 
@@ -39,44 +38,6 @@ void ConsoleServiceHost::startWorkBar()
 void ConsoleServiceHost::stopWorkBar()
 {
     m_workBar.Stop();
-}
-
-void ConsoleServiceHost::resetPageScroll()
-{
-    m_window.clientWnd()->ResetScroll();
-}
-
-void ConsoleServiceHost::createElementControl(const orbanex::PageElement &element)
-{
-    m_window.clientWnd()->CreateElementControl(element);
-}
-
-void ConsoleServiceHost::removeElementControl(const orbanex::PageElement &element)
-{
-    m_window.clientWnd()->RemoveElementControl(element);
-}
-
-QWidget *ConsoleServiceHost::elementControl(const orbanex::PageElement &element) const
-{
-    return m_window.clientWnd()->ElementControl(element);
-}
-
-QString ConsoleServiceHost::choiceOf(QWidget *choiceBox) const
-{
-    const auto *box = qobject_cast<CChooseBox *>(choiceBox);
-    return box ? box->GetChoice() : QString();
-}
-
-QString ConsoleServiceHost::choiceCaptionOf(QWidget *choiceBox) const
-{
-    const auto *box = qobject_cast<CChooseBox *>(choiceBox);
-    return box ? box->GetCaption() : QString();
-}
-
-void ConsoleServiceHost::selectChoice(QWidget *choiceBox, const QString &text)
-{
-    if (auto *box = qobject_cast<CChooseBox *>(choiceBox))
-        box->SelectChoice(text);
 }
 
 int ConsoleServiceHost::addBranch(const QString &text, int parentIndex)

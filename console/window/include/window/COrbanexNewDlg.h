@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/BorderlessFrame.h"
 #include "window/ComSettingCommands.h"
 #include "supervision/ConfigFile.h"
 #include "supervision/ConnectionSupervisor.h"
@@ -7,6 +8,8 @@
 #include "session/DeviceSession.h"
 #include "session/QtEventSink.h"
 #include "window/SessionServices.h"
+#include "window/SessionSupervisedPort.h"
+#include "window/ConsoleSupervisionView.h"
 #include "window/TraceFileChooser.h"
 #include "window/WindowGeometry.h"
 #include "widgets/kirobutton.h"
@@ -49,10 +52,7 @@ struct ConsoleContext {
 // the menu window and the client window, and the status line at the bottom.
 // It owns the session with the unit, receives its device events, and keeps
 // the connection supervised.
-class COrbanexNewDlg : public QDialog,
-                       public CKiroMessageTarget,
-                       public SupervisedPort,
-                       public SupervisionView {
+class COrbanexNewDlg : public QDialog, public CKiroMessageTarget {
     Q_OBJECT
 public:
     enum Command {
@@ -66,8 +66,6 @@ public:
 
     static inline const QString kWindowText = QStringLiteral("ORBANEX");
     static inline const QString kCloseQuestion = QStringLiteral("Do you want to close ORBANEX ?");
-    static inline const QString kReadyText = QStringLiteral("Orbanex ready...");
-    static inline const QString kBusyText = QStringLiteral("Function in progress, please wait...");
     // The information box: program release, the maker's web address and where the manual is.
     static QString InfoText();
 
@@ -82,7 +80,7 @@ public:
     int DoModal();
 
     // The status line's text and picture, repainted at once.
-    void ShowStatus(const QString &text, StatusPicture picture) override;
+    void ShowStatus(const QString &text, StatusPicture picture);
     // The status line's text, repainted at once; the picture stays.
     void ShowStatusText(const QString &text);
     // Where the unit's file requests and reports are chosen; the platform's dialogs
@@ -92,18 +90,7 @@ public:
 
     qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 
-    // SupervisedPort
-    bool OpenPort(int number, QString &errorText) override;
-    bool OpenDevice(const QString &deviceName, QString &errorText) override;
-    void StartReader() override;
-    void ClosePort() override;
-    bool IsPortOpen() const override;
-    bool IsLinkAlive() const override;
-
-    // SupervisionView
-    void StartTimer(int periodMs) override;
-    void ShowMessage(const QString &text) override;
-    bool AskYesNo(const QString &question) override;
+    bool IsPortOpen() const { return m_supervisedPort.IsPortOpen(); }
 
     orbanex::DeviceSession &session() { return m_session; }
     const ComSettingCommands &comSettingCommands() const { return m_comSettingCommands; }
@@ -148,7 +135,6 @@ protected:
 
 private:
     void OnCommand(int id);
-    void OnDeviceEvent(int event, qintptr wParam, qintptr lParam, bool sent);
     void OnMenuResized();
     void NextWindowState();
     void Minimise();
@@ -162,25 +148,8 @@ private:
     void PlaceSystemButtons();
     void LayoutChildren();
     void PaintRegion(QPainter &painter, const QRect &region, bool topBand);
-    void DrawFrame(QPainter &painter) const;
-
-    // Session services; each device event and private message of the unit's
-    // session arrives at one of these.
-    void OnDevMenu(qintptr, qintptr) { m_services->OnDevMenu(); }
-    void OnDevRequest(qintptr, qintptr) { m_services->OnDevRequest(); }
-    void OnDevList(qintptr listId, qintptr) { m_services->OnDevList(int(listId)); }
-    void OnDevText(qintptr, qintptr) { m_services->OnDevText(); }
-    void OnDevKeyTaken(qintptr, qintptr) { m_services->OnDevKeyTaken(); }
-    void OnDevData(qintptr, qintptr) { m_services->OnDevData(); }
-    void OnDevReadback(qintptr first, qintptr last) { m_services->OnDevReadback(int(first), int(last)); }
-    void OnDevProgress(qintptr, qintptr) { m_services->OnDevProgress(); }
-    void OnDevFileProgress(qintptr total, qintptr position) { m_services->OnDevFileProgress(int(total), int(position)); }
-    void OnDevClose(qintptr, qintptr) { m_services->OnDevClose(); }
-    void OnDevShowPage(qintptr pageId, qintptr) { m_services->ShowPage(std::uint32_t(pageId)); }
-    void OnDevReport(qintptr, qintptr) { m_services->OnDevReport(); }
-    void OnTransportKey(quintptr code, qintptr) { m_services->OnTransportKey(int(code)); }
-    void OnMenuCommand(quintptr commandId, qintptr) { m_services->OnMenuCommand(int(commandId)); }
-    void OnKeyPress(quintptr keyCode, qintptr) { m_services->OnKeyPress(std::uint32_t(keyCode)); }
+    // The frame is dragged in any state but maximised.
+    bool draggable() const;
 
     ConsoleDialogs &m_dialogs;
     ConfigFile m_config;
@@ -189,7 +158,11 @@ private:
     CKiroButton m_infoButton;
     orbanex::DeviceSession m_session;
     orbanex::QtEventSink m_events;
+    QTimer m_supervisionTimer;
+    SessionSupervisedPort m_supervisedPort;
+    ConsoleSupervisionView m_supervisionView;
     ConnectionSupervisor m_supervisor;
+    BorderlessFrame m_frame;
     SaveDialogTraceFileChooser m_saveDialog;
     ComSettingCommands m_comSettingCommands;
     CKiroWorkBar m_workBar;
@@ -204,18 +177,11 @@ private:
     QRect m_menuRect;
     bool m_layoutReady = false;
     QRect m_clientRect;
-    bool m_dragRight = false;
-    bool m_dragBottom = false;
-    bool m_dragCorner = false;
-    bool m_dragMove = false;
     CKiroStatic m_status;
     QLabel m_led;
     QPixmap m_readyPicture;
     QPixmap m_busyPicture;
     std::unique_ptr<CClientWnd> m_clientWnd;
-    int m_lastX = 0;
-    int m_lastY = 0;
-    QTimer m_timer1;
     // Where the window goes for "normal size and place".
     QRect m_normalGeometry;
     bool m_closed = false;

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "window/SessionServices.h"
+#include "services/MenuTreeBuilder.h"
+#include "window/ClientPageSurface.h"
+#include "window/ServiceHost.h"
 
 class CKiroWorkBar;
 class COrbanexNewDlg;
 
 // The main window as the session services see it: its status line and work bar,
-// the tree menu of the menu window and the page controls of the client window.
+// the tree menu of the menu window and the page surface of the client window.
+// The window's menu and client windows exist before this is made.
 class ConsoleServiceHost final : public orbanex::ServiceHost, public orbanex::MenuTreeTarget {
 public:
     ConsoleServiceHost(COrbanexNewDlg &window, CKiroWorkBar &workBar);
@@ -16,13 +19,7 @@ public:
     void startWorkBar() override;
     void stopWorkBar() override;
     orbanex::MenuTreeTarget &menuTree() override { return *this; }
-    void resetPageScroll() override;
-    void createElementControl(const orbanex::PageElement &element) override;
-    void removeElementControl(const orbanex::PageElement &element) override;
-    QWidget *elementControl(const orbanex::PageElement &element) const override;
-    QString choiceOf(QWidget *choiceBox) const override;
-    QString choiceCaptionOf(QWidget *choiceBox) const override;
-    void selectChoice(QWidget *choiceBox, const QString &text) override;
+    orbanex::PageSurface &pageSurface() override { return m_pageSurface; }
 
     // MenuTreeTarget: the menu window's tree menu; item icons 32 x 32.
     int addBranch(const QString &text, int parentIndex) override;
@@ -31,4 +28,5 @@ public:
 private:
     COrbanexNewDlg &m_window;
     CKiroWorkBar &m_workBar;
+    ClientPageSurface m_pageSurface;
 };

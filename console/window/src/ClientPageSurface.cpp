@@ -1,0 +1,187 @@
+#include "window/ClientPageSurface.h"
+
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
+#include "session/MenuModel.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kiroshowbox.h"
+#include "widgets/kirostatic.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+
+namespace {
+
+QString unitText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray toUnit(const QString &text)
+{
+    return text.toLatin1();
+}
+
+QString windowText(const QWidget *control)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *field = qobject_cast<const QTextEdit *>(control))
+        return field->toPlainText();
+    if (const auto *label = qobject_cast<const CKiroStatic *>(control))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    return control->windowTitle();
+}
+
+void setWindowText(QWidget *control, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+    else if (auto *field = qobject_cast<QTextEdit *>(control))
+        field->setPlainText(text);
+    else if (auto *label = qobject_cast<CKiroStatic *>(control))
+        label->setText(text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->setText(text);
+    else
+        control->setWindowTitle(text);
+}
+
+orbanex::ListSelection selectionOf(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const int row = list->row(selected.constFirst());
+    return {row + 1, toUnit(list->item(row)->text())};
+}
+
+// The control's value: a choice box's choice, a value box's value, the selected
+// line of a list box, else the control's text.
+QByteArray valueOf(const QWidget *control, char kind)
+{
+    switch (kind) {
+    case 'c':
+        if (const auto *box = qobject_cast<const CChooseBox *>(control))
+            return toUnit(box->GetChoice());
+        return {};
+    case 's':
+        if (const auto *box = qobject_cast<const CKiroShowBox *>(control))
+            return toUnit(box->GetValue());
+        return {};
+    case 'l':
+        if (const auto *list = qobject_cast<const QListWidget *>(control))
+            return selectionOf(list).text;
+        return {};
+    default:
+        return toUnit(windowText(control));
+    }
+}
+
+QByteArray captionOf(const QWidget *control, char kind)
+{
+    if (kind == 'c') {
+        const auto *box = qobject_cast<const CChooseBox *>(control);
+        return box ? toUnit(box->GetCaption()) : QByteArray();
+    }
+    if (const auto *box = qobject_cast<const CKiroShowBox *>(control))
+        return toUnit(box->GetCaption());
+    return {};
+}
+
+} // namespace
+
+ClientPageSurface::ClientPageSurface(CClientWnd &client) : m_client(client) {}
+
+void ClientPageSurface::resetScroll()
+{
+    m_client.ResetScroll();
+}
+
+void ClientPageSurface::createControl(const orbanex::PageElement &element)
+{
+    m_client.CreateElementControl(element);
+}
+
+void ClientPageSurface::removeControl(const orbanex::PageElement &element)
+{
+    m_client.RemoveElementControl(element);
+}
+
+void ClientPageSurface::setText(const orbanex::PageElement &element, const QByteArray &text)
+{
+    if (QWidget *control = m_client.ElementControl(element))
+        setWindowText(control, unitText(text));
+}
+
+void ClientPageSurface::setData(const orbanex::PageElement &element, const QByteArray &text)
+{
+    QWidget *control = m_client.ElementControl(element);
+    if (!control)
+        return;
+    switch (element.kind) {
+    case 'c':
+        if (auto *box = qobject_cast<CChooseBox *>(control))
+            box->SelectChoice(unitText(text));
+        break;
+    case 'e':
+        setWindowText(control, unitText(text));
+        break;
+    case 's':
+        if (auto *box = qobject_cast<CKiroShowBox *>(control))
+            box->SetValue(unitText(text));
+        break;
+    case 't':
+        setWindowText(control, unitText(text));
+        control->repaint();
+        break;
+    default:
+        break;
+    }
+}
+
+void ClientPageSurface::fillList(const orbanex::PageElement &element, const QByteArrayList &lines)
+{
+    auto *list = qobject_cast<QListWidget *>(m_client.ElementControl(element));
+    if (!list)
+        return;
+    list->clear();
+    for (const QByteArray &line : lines)
+        list->addItem(unitText(line));
+}
+
+void ClientPageSurface::setProgress(const orbanex::PageElement &element, int total, int position)
+{
+    if (auto *bar = qobject_cast<CKiroProgress *>(m_client.ElementControl(element))) {
+        bar->SetRange(0, total);
+        bar->SetPos(position);
+    }
+}
+
+std::optional<orbanex::ListSelection> ClientPageSurface::listSelection(const orbanex::PageElement &element) const
+{
+    if (const auto *list = qobject_cast<const QListWidget *>(m_client.ElementControl(element)))
+        return selectionOf(list);
+    return std::nullopt;
+}
+
+orbanex::PageSnapshot ClientPageSurface::snapshot(const std::vector<const orbanex::PageElement *> &elements) const
+{
+    std::vector<orbanex::PageSnapshot::Element> held;
+    held.reserve(elements.size());
+    for (const orbanex::PageElement *element : elements) {
+        const char kind = char(element->kind);
+        orbanex::PageSnapshot::Element shot{element->id, kind, false, {}, {}};
+        if (const QWidget *control = m_client.ElementControl(*element)) {
+            shot.hasControl = true;
+            shot.value = valueOf(control, kind);
+            shot.caption = captionOf(control, kind);
+        }
+        held.push_back(std::move(shot));
+    }
+    return orbanex::PageSnapshot(std::move(held));
+}

@@ -1,0 +1,220 @@
+#include "window/PageContents.h"
+
+#include "session/DeviceSession.h"
+#include "services/ServiceRules.h"
+#include "window/MenuTreeRecording.h"
+#include "window/PageSurface.h"
+#include "window/ServiceHost.h"
+
+#include <optional>
+
+namespace orbanex {
+
+PageContents::PageContents(DeviceSession &session, ServiceHost &host) : m_session(session), m_host(host) {}
+
+std::vector<const PageElement *> PageContents::shownElements() const
+{
+    // Elements are never changed or freed once parsed, so they can be used after
+    // the model lock is let go.
+    return m_session.withModels([this](const SessionModels &models) {
+        std::vector<const PageElement *> elements;
+        if (m_currentPage < 0 || m_currentPage >= models.menu.pageCount())
+            return elements;
+        for (const auto &element : models.menu.page(m_currentPage).used())
+            elements.push_back(element.get());
+        return elements;
+    });
+}
+
+void PageContents::showBusy()
+{
+    m_host.showStatus(BusyText, ServiceHost::Picture::Busy);
+    m_host.startWorkBar();
+}
+
+// ----------------------------------------------------------------- menu and pages
+
+void PageContents::OnDevMenu()
+{
+    m_host.showStatus(ReadyText, ServiceHost::Picture::Unchanged);
+    // Icon ids were derived from the icon types when the description was parsed.
+    MenuTreeRecording recording;
+    m_session.withModels([&recording](const SessionModels &models) { buildMenuTree(models.menu, recording); });
+    recording.replay(m_host.menuTree());
+}
+
+void PageContents::OnMenuCommand(int commandId)
+{
+    if (!m_busy)
+        ShowPage(std::uint32_t(commandId));
+}
+
+void PageContents::ShowPage(std::uint32_t pageId)
+{
+    struct PageToShow {
+        int index;
+        std::uint32_t autoKey;
+        std::vector<const PageElement *> elements;
+    };
+    std::vector<const PageElement *> allElements;
+    std::vector<PageToShow> pages;
+    m_session.withModels([&](const SessionModels &models) {
+        for (int index = 0; index < models.menu.pageCount(); ++index) {
+            const Page &page = models.menu.page(index);
+            PageToShow shown{index, page.autoKey, {}};
+            for (const auto &element : page.used()) {
+                allElements.push_back(element.get());
+                shown.elements.push_back(element.get());
+            }
+            if (page.pageId == pageId)
+                pages.push_back(std::move(shown));
+        }
+    });
+
+    PageSurface &surface = m_host.pageSurface();
+    if (pageId != m_currentPageId) {
+        surface.resetScroll();
+        for (const PageElement *element : allElements)
+            surface.removeControl(*element);
+    }
+    m_currentPageId = pageId;
+    for (const PageToShow &page : pages) {
+        m_currentPage = page.index;
+        for (const PageElement *element : page.elements)
+            surface.createControl(*element);
+        if (page.autoKey != 0) {
+            m_session.updateModels([&](SessionModels &models) {
+                models.status.bytes.keyCode = autoKeyBytes(page.autoKey);
+                models.status.bytes.choice = kNone;
+            });
+            m_busy = true;
+            showBusy();
+        }
+    }
+}
+
+// ------------------------------------------------------------------ keys and status
+
+void PageContents::OnKeyPress(std::uint32_t keyCode)
+{
+    if (m_busy)
+        return;
+    const auto lock = m_session.lockSession(kKeyLockWait);
+    if (!lock.owns_lock())
+        return;
+    m_busy = true;
+    // The page's last list element decides the choice sent with the key.
+    std::optional<ListSelection> selection;
+    for (const PageElement *element : shownElements()) {
+        if (element->kind == 'l')
+            selection = m_host.pageSurface().listSelection(*element);
+    }
+    m_session.updateModels([&](SessionModels &models) {
+        models.status.bytes.setKeyCode(keyCode);
+        if (selection) {
+            models.status.bytes.choice = selection->line > 0 ? std::uint8_t(selection->line) : kNone;
+            if (selection->line > 0)
+                models.status.replyText = selection->text;
+        }
+    });
+    showBusy();
+}
+
+void PageContents::OnDevKeyTaken()
+{
+    m_busy = false;
+    m_host.showStatus(ReadyText, ServiceHost::Picture::Ready);
+    m_host.stopWorkBar();
+}
+
+void PageContents::OnTransportKey(int code)
+{
+    const auto lock = m_session.lockSession(kKeyLockWait);
+    if (!lock.owns_lock())
+        return;
+    m_session.updateModels([code](SessionModels &models) {
+        models.status.bytes.keyCode = transportKeyBytes(code);
+        models.status.bytes.choice = kNone;
+        models.status.replyText.clear();
+    });
+    if (code == kTransportEscCode)
+        m_busy = false;
+}
+
+void PageContents::transportPadOpened()
+{
+    m_busy = true;
+}
+
+// ---------------------------------------------------------------- page contents
+
+void PageContents::fillList(int listId, const QByteArrayList &lines)
+{
+    for (const PageElement *element : shownElements()) {
+        if (element->id == listId)
+            m_host.pageSurface().fillList(*element, lines);
+    }
+}
+
+void PageContents::OnDevText()
+{
+    const auto [id, text] = m_session.withModels([](const SessionModels &models) {
+        return std::pair{models.text.elementId(), models.text.text()};
+    });
+    for (const PageElement *element : shownElements()) {
+        if (element->id == id)
+            m_host.pageSurface().setText(*element, text);
+    }
+}
+
+void PageContents::OnDevData()
+{
+    const std::vector<const PageElement *> elements = shownElements();
+    struct SetText {
+        int index;
+        QByteArray text;
+    };
+    std::vector<SetText> texts;
+    m_session.withModels([&](const SessionModels &models) {
+        for (int index = 1; index <= int(elements.size()); ++index) {
+            if (models.data.isSet(index))
+                texts.push_back({index, models.data.text(index)});
+        }
+    });
+    for (const SetText &set : texts) {
+        for (const PageElement *element : elements) {
+            if (element->id == set.index)
+                m_host.pageSurface().setData(*element, set.text);
+        }
+    }
+}
+
+void PageContents::showProgress(int elementId, int total, int position)
+{
+    for (const PageElement *element : shownElements()) {
+        if (element->id == elementId)
+            m_host.pageSurface().setProgress(*element, total, position);
+    }
+}
+
+void PageContents::showFileProgress(int total, int position)
+{
+    for (const PageElement *element : shownElements()) {
+        if (element->kind == 'p')
+            m_host.pageSurface().setProgress(*element, total, position);
+    }
+}
+
+void PageContents::OnDevReadback(int firstId, int lastId)
+{
+    const PageSnapshot page = m_host.pageSurface().snapshot(shownElements());
+    m_session.updateModels([&](SessionModels &models) { buildReadback(page, firstId, lastId, models.data); });
+}
+
+Report PageContents::takeReport()
+{
+    const PageSnapshot page = m_host.pageSurface().snapshot(shownElements());
+    return m_session.updateModels([&](SessionModels &models) { return buildReport(page, models.report); });
+}
+
+} // namespace orbanex

@@ -1,0 +1,210 @@
+#include "window/RequestWindows.h"
+
+#include "session/DeviceSession.h"
+#include "services/FileServices.h"
+#include "widgets/CTransportTool.h"
+#include "widgets/kirolistwnd.h"
+#include "widgets/kiromessagebox.h"
+#include "widgets/kiroprogress.h"
+#include "widgets/kirostringwnd.h"
+
+#include <QListWidget>
+
+namespace orbanex {
+
+namespace {
+
+QString unitText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+RequestWindows::RequestWindows(DeviceSession &session, QWidget *owner, FileChooser &chooser)
+    : m_session(session), m_owner(owner), m_chooser(chooser)
+{
+}
+
+RequestWindows::~RequestWindows() = default;
+
+void RequestWindows::setRequestState(std::uint8_t state)
+{
+    m_session.updateModels([state](SessionModels &models) { models.status.bytes.requestState = state; });
+}
+
+std::optional<RequestSlot> RequestWindows::OnDevRequest()
+{
+    const auto [letter, text] = m_session.withModels([](const SessionModels &models) {
+        return std::pair{models.request.requestLetter(), models.request.text()};
+    });
+    const std::optional<RequestRule> rule = requestRule(letter);
+    if (rule && open(*rule, letter, text))
+        return rule->slot;
+    return std::nullopt;
+}
+
+bool RequestWindows::open(const RequestRule &rule, int letter, const QByteArray &text)
+{
+    switch (rule.slot) {
+    case RequestSlot::MessageBox:
+        if (m_messageBox)
+            return false;
+        if (rule.modal)
+            runMessageBox(rule, unitText(text));
+        else
+            openModelessBox(letter, rule.boxKind, unitText(text));
+        return true;
+    case RequestSlot::ListWindow:
+        if (m_listWindow)
+            return false;
+        runListWindow(unitText(text));
+        return true;
+    case RequestSlot::TextWindow:
+        if (m_textWindow)
+            return false;
+        runTextWindow(unitText(text));
+        return true;
+    case RequestSlot::FileDialog:
+        if (m_fileDialogOpen)
+            return false;
+        runFileRequest(letter, text);
+        return true;
+    case RequestSlot::TransportPad:
+        if (m_transportPad)
+            return false;
+        openTransportPad();
+        return true;
+    }
+    return false;
+}
+
+void RequestWindows::runMessageBox(const RequestRule &rule, const QString &text)
+{
+    m_messageBox = std::make_unique<CKiroMessageBox>(text, rule.boxKind, m_owner);
+    setRequestState(1);
+    const int result = m_messageBox->DoModal();
+    setRequestState(result == kiro::IDOK ? rule.acceptedState : rule.otherState);
+    m_messageBox.reset();
+}
+
+void RequestWindows::openModelessBox(int letter, int kind, const QString &text)
+{
+    m_messageBox = std::make_unique<CKiroMessageBox>(m_owner);
+    m_messageBox->Create(text, kind, m_owner);
+    m_messageBox->show();
+    if (letter == 'w')
+        m_messageBox->StartWorkBar();
+    if (letter == 'p') {
+        m_messageBox->SetProgressRange(0, 1000);
+        m_messageBox->SetProgressPos(0);
+    }
+    setRequestState(1);
+}
+
+void RequestWindows::runListWindow(const QString &title)
+{
+    m_listWindow = std::make_unique<CKiroListWnd>(m_owner, title);
+    setRequestState(1);
+    const int result = m_listWindow->DoModal();
+    const int selection = m_listWindow->selection();
+    m_session.updateModels([&](SessionModels &models) {
+        if (result == kiro::IDOK) {
+            models.status.bytes.choice = selection > 0 ? std::uint8_t(selection) : kNone;
+            models.status.replyText = selection > 0 ? models.list.lineByNumber(selection) : QByteArray();
+        }
+        models.status.bytes.requestState = result == kiro::IDOK ? 2 : 4;
+    });
+    m_listWindow.reset();
+}
+
+void RequestWindows::runTextWindow(const QString &title)
+{
+    m_textWindow = std::make_unique<CKiroStringWnd>(m_owner, title);
+    setRequestState(1);
+    const int result = m_textWindow->DoModal();
+    const QByteArray typed = m_textWindow->result().toLatin1();
+    m_session.updateModels([&](SessionModels &models) {
+        if (result == kiro::IDOK)
+            models.status.replyText = typed;
+        models.status.bytes.requestState = result == kiro::IDOK ? 2 : 4;
+    });
+    m_textWindow.reset();
+}
+
+void RequestWindows::runFileRequest(int letter, const QByteArray &filter)
+{
+    m_fileDialogOpen = true;
+    setRequestState(1);
+    const std::uint8_t state = letter == 'o' ? runOpenRequest(m_session, m_chooser, filter)
+                                             : runSaveRequest(m_session, m_chooser, filter);
+    setRequestState(state);
+    m_fileDialogOpen = false;
+}
+
+void RequestWindows::openTransportPad()
+{
+    m_transportPad = std::make_unique<CTransportTool>(m_owner);
+    m_transportPad->show();
+}
+
+void RequestWindows::OnDevClose()
+{
+    const int letter = m_session.withModels([](const SessionModels &models) { return models.request.requestLetter(); });
+    const ClosePlan plan = closePlan(letter, m_messageBox != nullptr, m_listWindow != nullptr,
+                                     m_textWindow != nullptr, m_transportPad != nullptr);
+    if (plan.destroyMessageBox) {
+        // A box in its modal run (a question kept open while the unit sent a
+        // modeless request that was dropped) is ended instead; its run then reports
+        // the answer as cancelled and lets the box go.
+        if (m_messageBox->isModalRun())
+            m_messageBox->reject();
+        else
+            m_messageBox.reset();
+    }
+    if (plan.cancelListWindow)
+        m_listWindow->reject();
+    if (plan.cancelTextWindow)
+        m_textWindow->reject();
+    if (plan.destroyTransportPad)
+        m_transportPad.reset();
+}
+
+void RequestWindows::fillListWindow(const QByteArrayList &lines)
+{
+    if (!m_listWindow)
+        return;
+    for (const QByteArray &line : lines)
+        m_listWindow->list()->addItem(unitText(line));
+}
+
+bool RequestWindows::showFileProgress(int total, int position)
+{
+    if (!m_messageBox)
+        return false;
+    if (m_messageBox->GetKind() == CKiroMessageBox::ProgressMessage) {
+        m_messageBox->SetProgressRange(0, total);
+        m_messageBox->SetProgressPos(position);
+    }
+    return true;
+}
+
+void RequestWindows::showTransportProgress(int total, int position)
+{
+    if (!m_transportPad)
+        return;
+    CKiroProgress *bar = m_transportPad->progressBar();
+    bar->SetRange(0, total);
+    bar->SetPos(position);
+}
+
+void RequestWindows::runReportSave(const QByteArray &text)
+{
+    if (m_fileDialogOpen)
+        return;
+    m_fileDialogOpen = true;
+    saveReport(m_chooser, text);
+    m_fileDialogOpen = false;
+}
+
+} // namespace orbanex
