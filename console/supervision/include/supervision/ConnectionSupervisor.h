@@ -9,7 +9,7 @@ class ConfigFile;
 class PortDiscovery;
 
 // The serial port of the console's session as the supervisor uses it. The main
-// window implements it over its DeviceSession.
+// window adapts its DeviceSession to it (SessionSupervisedPort).
 class SupervisedPort {
 public:
     virtual ~SupervisedPort() = default;
