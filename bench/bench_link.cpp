@@ -178,6 +178,23 @@ void measureFetch(SimulatedUnit &unit, const char *label)
                 verdict(consolePercent < kFetchOverheadTargetPercent), seconds, 100.0 * seconds / wireSeconds);
 }
 
+// Switches the session's trace on; false, with the reason told, when it could not be.
+bool openTrace(DeviceSession &session, const QString &path)
+{
+    switch (session.OpenTrace(path)) {
+    case TraceOpenResult::Opened:
+        return true;
+    case TraceOpenResult::LockNotHad:
+        std::fprintf(stderr, "bench_link: the trace could not be switched on: the session stayed busy\n");
+        return false;
+    case TraceOpenResult::FileNotCreated:
+        std::fprintf(stderr, "bench_link: the trace file %s could not be created: %s\n", qPrintable(path),
+                     qPrintable(session.traceErrorText()));
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 int main()
@@ -205,8 +222,8 @@ int main()
         }
     }
 
+    IdleWindow window; // declared first: outlives the session, whatever return is taken
     DeviceSession session;
-    IdleWindow window;
     if (!session.OpenDevice(line.slavePath().toStdString())) {
         std::fprintf(stderr, "bench_link: cannot open %s: %s\n", qPrintable(line.slavePath()),
                      session.openErrorText().c_str());
@@ -225,7 +242,8 @@ int main()
     }
 
     measureStatusExchanges(unit, "off");
-    session.OpenTrace(tracePath);
+    if (!openTrace(session, tracePath))
+        return 1;
     measureStatusExchanges(unit, "on");
     session.CloseTrace();
 
@@ -241,7 +259,8 @@ int main()
                 " against its wire time at %.0f baud, %.0f bits a byte, both directions\n",
                 kFetchBytes, kFetchMaxReply, kBaud, kBitsPerByte);
     measureFetch(unit, "off");
-    session.OpenTrace(tracePath);
+    if (!openTrace(session, tracePath))
+        return 1;
     measureFetch(unit, "on");
     session.CloseTrace();
 

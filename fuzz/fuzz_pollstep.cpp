@@ -1,32 +1,15 @@
 // Fuzz target: an arbitrary byte stream on the line, served poll step by poll step by
 // a whole session on an in-memory port. Every reply must be a well-formed frame.
 #include "session/DeviceSession.h"
+#include "testing/DequeByteSource.h"
 #include "testing/MemoryPort.h"
 #include "testing/RecordingEventSink.h"
 
 #include <cstdlib>
-#include <deque>
 
 using namespace orbanex;
 
 namespace {
-
-class WrittenBytes : public ByteSource {
-public:
-    explicit WrittenBytes(const std::vector<std::uint8_t> &bytes) : m_bytes(bytes.begin(), bytes.end()) {}
-    bool readByte(std::uint8_t &byte) override
-    {
-        if (m_bytes.empty())
-            return false;
-        byte = m_bytes.front();
-        m_bytes.pop_front();
-        return true;
-    }
-    bool empty() const { return m_bytes.empty(); }
-
-private:
-    std::deque<std::uint8_t> m_bytes;
-};
 
 // Stands in for the window's sent-event handlers, which write into the models.
 void answerSentEvent(DeviceSession &session, DeviceEvent event, qintptr first, qintptr last)
@@ -57,11 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     events.setSentHandler([&](DeviceEvent event, qintptr w, qintptr l) { answerSentEvent(session, event, w, l); });
 
     port->feed({data, size});
-    // Every step consumes at least one byte, so this ends.
-    while (port->pendingInput() > 0)
-        session.PollStep();
+    // Every step consumes at least one byte, so this ends. No reader runs, so no step
+    // is refused.
+    while (port->pendingInput() > 0) {
+        if (session.PollOnce() != PollResult::Stepped)
+            std::abort();
+    }
 
-    WrittenBytes replies(port->takeWritten());
+    DequeByteSource replies(port->takeWritten());
     while (!replies.empty()) {
         ReceivedFrame reply;
         if (readFrame(replies, reply) != FrameError::None || reply.rxFlag != 1 || reply.rxLength > kMaxTxDataBytes)

@@ -5,7 +5,10 @@
 
 namespace orbanex {
 
-DeviceLink::DeviceLink(std::unique_ptr<SerialPort> port) : m_port(std::move(port)) {}
+DeviceLink::DeviceLink(FrameHandler &handler, std::unique_ptr<SerialPort> port)
+    : m_handler(handler), m_port(std::move(port))
+{
+}
 
 DeviceLink::~DeviceLink()
 {
@@ -38,8 +41,7 @@ void DeviceLink::StartReader()
 {
     if (m_reader.joinable())
         StopReader();
-    if (m_handler)
-        m_handler->readerStarting();
+    m_handler.readerStarting();
     m_stopEvent.reset();
     m_readerRunning = true;
     m_reader = std::thread([this] { ReaderLoop(); });
@@ -53,8 +55,7 @@ void DeviceLink::StopReader()
             return;
         }
         m_stopEvent.set();
-        if (m_handler)
-            m_handler->readerStopping();
+        m_handler.readerStopping();
         m_reader.join();
         m_reader = {};
     }
@@ -97,6 +98,18 @@ std::unique_lock<std::timed_mutex> DeviceLink::lockSession(std::chrono::millisec
     return lock;
 }
 
+PollResult DeviceLink::PollOnce()
+{
+    // Looked at before the lock too: the reader thread itself must not try a lock it holds.
+    if (m_readerRunning.load())
+        return PollResult::Refused;
+    std::unique_lock lock(m_sessionLock, std::try_to_lock);
+    // A reader started after this point waits for the lock before its first step.
+    if (!lock.owns_lock() || m_readerRunning.load())
+        return PollResult::Refused;
+    return PollStep() == 0 ? PollResult::NoPort : PollResult::Stepped;
+}
+
 int DeviceLink::PollStep()
 {
     if (!m_port->isOpen())
@@ -110,13 +123,12 @@ int DeviceLink::PollStep()
         return 1;
     }
     m_linkAlive = true;
-    if (m_handler) {
-        m_handler->HandleHello();
-        if (m_handler->isSessionStarted()) {
-            m_handler->Dispatch();
-            WriteFrame(m_reply.replyCommand, m_reply.replyFlag, m_reply.data());
-            TraceExchange();
-        }
+    StepContext step(*this);
+    m_handler.HandleHello(step);
+    if (m_handler.isSessionStarted()) {
+        m_handler.Dispatch(step);
+        WriteFrame(m_reply.replyCommand, m_reply.replyFlag, m_reply.data());
+        TraceExchange();
     }
     m_failCount = 0;
     return 1;
@@ -139,19 +151,20 @@ bool DeviceLink::WriteFrame(std::uint8_t command, std::uint8_t flag, std::span<c
     return m_port->write({frame.data(), std::size_t(size)});
 }
 
-bool DeviceLink::OpenTrace(const QString &path)
+TraceOpenResult DeviceLink::OpenTrace(const QString &path)
 {
     const auto lock = lockSession(kTraceOpenLockWait);
     if (!lock.owns_lock())
-        return false;
-    if (!m_traceFile) {
-        auto file = std::make_unique<QFile>(path);
-        if (file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            m_traceFile = std::move(file);
-        else
-            m_traceError = file->errorString();
+        return TraceOpenResult::LockNotHad;
+    if (m_traceFile)
+        return TraceOpenResult::Opened;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_traceError = file->errorString();
+        return TraceOpenResult::FileNotCreated;
     }
-    return true;
+    m_traceFile = std::move(file);
+    return TraceOpenResult::Opened;
 }
 
 bool DeviceLink::CloseTrace()

@@ -6,54 +6,54 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <functional>
+#include <future>
+#include <optional>
+#include <thread>
+
 using namespace orbanex;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-// Answers every frame with 'K' and counts what it saw.
-class AckHandler : public FrameHandler {
+// Answers every frame with 'K' and counts what it saw. The link's own frame fields are
+// only seen through the step, so the handler keeps what the tests look at.
+class AckHandler final : public FrameHandler {
 public:
-    explicit AckHandler(std::function<void()> dispatch) : m_dispatch(std::move(dispatch)) {}
-    void HandleHello() override { ++hellos; }
+    void HandleHello(StepContext &step) override
+    {
+        ++hellos;
+        if (onHello)
+            onHello(step);
+    }
     bool isSessionStarted() const override { return true; }
-    void Dispatch() override
+    void Dispatch(StepContext &step) override
     {
         ++dispatched;
-        m_dispatch();
+        lastCommand = step.received().rxCommand;
+        step.reply().replyCommand = 'K';
+        step.reply().replyFlag = 1;
+        step.reply().replyLength = 0;
     }
     int hellos = 0;
     int dispatched = 0;
-
-private:
-    std::function<void()> m_dispatch;
+    std::uint8_t lastCommand = 0;
+    std::function<void(StepContext &)> onHello;
 };
 
-class TestLink : public DeviceLink {
-public:
-    explicit TestLink(std::unique_ptr<MemoryPort> port)
-        : DeviceLink(std::move(port)), handler([this] {
-              reply().replyCommand = 'K';
-              reply().replyFlag = 1;
-              reply().replyLength = 0;
-          })
-    {
-        setFrameHandler(&handler);
-    }
-    ~TestLink() override { ClosePort(); }
-    AckHandler handler;
-};
-
+// A link given its handler, as DeviceSession holds them: the handler declared first,
+// so the link (whose destructor stops the reader) goes first.
 struct Fixture {
     Fixture()
     {
         auto owned = std::make_unique<MemoryPort>();
         port = owned.get();
-        link = std::make_unique<TestLink>(std::move(owned));
+        link = std::make_unique<DeviceLink>(handler, std::move(owned));
         link->OpenDevice("/dev/memory");
     }
+    AckHandler handler;
     MemoryPort *port = nullptr;
-    std::unique_ptr<TestLink> link;
+    std::unique_ptr<DeviceLink> link;
 };
 
 const Bytes kFrameS{0x00, 0x0A, 0x02, 0x53, 0x00, 0x55};
@@ -67,12 +67,14 @@ private slots:
     void goodFrameIsAnsweredBadFrameIsNot();
     void linkDiesAtTheHundredAndFirstFailure();
     void oneGoodFrameRevivesTheLink();
-    void pollStepWithoutPortReturnsZero();
+    void pollOnceWithoutPortReportsNoPort();
+    void pollOnceIsRefusedWhileTheReaderRuns();
+    void pollOnceIsRefusedWhileTheLockIsHeld();
     void portClosedElsewhereEndsTheReader();
     void stopReaderWhileWaitingForAByte();
     void windowThreadGetsTheLockWhileTheReaderWaits();
     void failedOpenLeavesNoPort();
-    void writeFrameRefusesOversizedData();
+    void stepWriterRefusesOversizedData();
     void comPortNames_data();
     void comPortNames();
 };
@@ -81,29 +83,28 @@ void TestDeviceLink::goodFrameIsAnsweredBadFrameIsNot()
 {
     Fixture f;
     f.port->feed(Bytes{0x00, 0x0A, 0x02, 0x53, 0x00, 0x56}); // checksum off by one
-    QCOMPARE(f.link->PollStep(), 1);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
     QVERIFY(f.port->takeWritten().empty());
-    QCOMPARE(f.link->handler.hellos, 0);
+    QCOMPARE(f.handler.hellos, 0);
     f.port->feed(kFrameS);
-    QCOMPARE(f.link->PollStep(), 1);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
     QCOMPARE(f.port->takeWritten(), kReplyK);
-    QCOMPARE(f.link->handler.dispatched, 1);
-    QCOMPARE(f.link->received().rxCommand, std::uint8_t('S'));
-    QCOMPARE(f.link->txSum(), std::uint8_t(0x4E));
+    QCOMPARE(f.handler.dispatched, 1);
+    QCOMPARE(f.handler.lastCommand, std::uint8_t('S'));
 }
 
 void TestDeviceLink::linkDiesAtTheHundredAndFirstFailure()
 {
     Fixture f;
     f.port->feed(kFrameS);
-    f.link->PollStep();
+    f.link->PollOnce();
     QVERIFY(f.link->IsLinkAlive());
     for (int failure = 1; failure <= kFailedReadsTolerated; ++failure) {
-        QCOMPARE(f.link->PollStep(), 1);
+        QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
         QVERIFY2(f.link->IsLinkAlive(), qPrintable(QString("dead after %1 failures").arg(failure)));
     }
     QCOMPARE(f.link->failCount(), 100);
-    f.link->PollStep();
+    f.link->PollOnce();
     QVERIFY(!f.link->IsLinkAlive());
     QCOMPARE(f.link->failCount(), 101);
 }
@@ -112,22 +113,58 @@ void TestDeviceLink::oneGoodFrameRevivesTheLink()
 {
     Fixture f;
     for (int i = 0; i < 150; ++i)
-        f.link->PollStep();
+        f.link->PollOnce();
     QVERIFY(!f.link->IsLinkAlive());
     f.port->feed(kFrameS);
-    f.link->PollStep();
+    f.link->PollOnce();
     QVERIFY(f.link->IsLinkAlive());
     QCOMPARE(f.link->failCount(), 0);
 }
 
-void TestDeviceLink::pollStepWithoutPortReturnsZero()
+void TestDeviceLink::pollOnceWithoutPortReportsNoPort()
 {
     Fixture f;
     QCOMPARE(f.link->ClosePort(), 1);
     f.port->feed(kFrameS);
-    QCOMPARE(f.link->PollStep(), 0);
-    QVERIFY(!f.link->ReadFrame());
+    QCOMPARE(f.link->PollOnce(), PollResult::NoPort);
+    QCOMPARE(f.handler.hellos, 0);
+    QVERIFY(f.port->takeWritten().empty());
     QCOMPARE(f.link->ClosePort(), 1);
+}
+
+void TestDeviceLink::pollOnceIsRefusedWhileTheReaderRuns()
+{
+    Fixture f;
+    f.port->setReadTimeout(std::chrono::milliseconds(20));
+    f.link->StartReader();
+    QVERIFY(f.link->isReaderRunning());
+    QCOMPARE(f.link->PollOnce(), PollResult::Refused);
+    f.link->StopReader();
+    // Once the reader is gone, steps run on the calling thread again.
+    f.port->feed(kFrameS);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
+    QCOMPARE(f.port->takeWritten(), kReplyK);
+}
+
+void TestDeviceLink::pollOnceIsRefusedWhileTheLockIsHeld()
+{
+    Fixture f;
+    f.port->feed(kFrameS);
+    std::promise<bool> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+        const auto lock = f.link->lockSession(kKeyLockWait);
+        held.set_value(lock.owns_lock());
+        release.get_future().wait();
+    });
+    QVERIFY(held.get_future().get());
+    const PollResult whileHeld = f.link->PollOnce();
+    release.set_value();
+    holder.join();
+    QCOMPARE(whileHeld, PollResult::Refused);
+    QCOMPARE(f.handler.hellos, 0);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
+    QCOMPARE(f.port->takeWritten(), kReplyK);
 }
 
 void TestDeviceLink::portClosedElsewhereEndsTheReader()
@@ -188,14 +225,22 @@ void TestDeviceLink::failedOpenLeavesNoPort()
     QVERIFY(!f.link->openErrorText().empty());
 }
 
-void TestDeviceLink::writeFrameRefusesOversizedData()
+void TestDeviceLink::stepWriterRefusesOversizedData()
 {
     Fixture f;
-    const Bytes tooLong(kMaxTxDataBytes + 1, 1);
-    QVERIFY(!f.link->WriteFrame('I', 1, tooLong));
-    QVERIFY(f.port->takeWritten().empty());
-    QVERIFY(f.link->WriteFrame('I', 1, Bytes(kMaxTxDataBytes, 1)));
-    QCOMPARE(f.port->takeWritten().size(), std::size_t(kMaxTxDataBytes + 6));
+    std::size_t size = kMaxTxDataBytes + 1;
+    std::optional<bool> written;
+    f.handler.onHello = [&](StepContext &step) { written = step.writeFrame('I', 1, Bytes(size, 1)); };
+    f.port->feed(kFrameS);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
+    QCOMPARE(written, std::optional(false));
+    QCOMPARE(f.port->takeWritten(), kReplyK); // only the step's own reply went out
+
+    size = kMaxTxDataBytes;
+    f.port->feed(kFrameS);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
+    QCOMPARE(written, std::optional(true));
+    QCOMPARE(f.port->takeWritten().size(), std::size_t(kMaxTxDataBytes + 6) + kReplyK.size());
 }
 
 void TestDeviceLink::comPortNames_data()

@@ -1,10 +1,9 @@
 // Frame codec: the bytes a frame is written as, and how reading copes with good,
 // damaged and misaligned input.
 #include "link/FrameCodec.h"
+#include "testing/DequeByteSource.h"
 
 #include <QtTest>
-
-#include <deque>
 
 using namespace orbanex;
 using Bytes = std::vector<std::uint8_t>;
@@ -12,23 +11,6 @@ Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(std::vector<FrameError>)
 
 namespace {
-
-class ScriptSource : public ByteSource {
-public:
-    explicit ScriptSource(const Bytes &bytes) : m_bytes(bytes.begin(), bytes.end()) {}
-    bool readByte(std::uint8_t &byte) override
-    {
-        if (m_bytes.empty())
-            return false;
-        byte = m_bytes.front();
-        m_bytes.pop_front();
-        return true;
-    }
-    std::size_t left() const { return m_bytes.size(); }
-
-private:
-    std::deque<std::uint8_t> m_bytes;
-};
 
 Bytes operator+(Bytes a, const Bytes &b)
 {
@@ -140,7 +122,7 @@ void TestFrameCodec::readsStreams()
     QFETCH(int, command);
     QFETCH(Bytes, data);
 
-    ScriptSource source(stream);
+    DequeByteSource source(stream);
     ReceivedFrame frame;
     ReceivedFrame lastGood;
     std::vector<FrameError> got;
@@ -160,7 +142,7 @@ void TestFrameCodec::roundTripsEverySize()
         Bytes data(static_cast<std::size_t>(size));
         for (int i = 0; i < size; ++i)
             data[std::size_t(i)] = std::uint8_t(i * 37 + size);
-        ScriptSource source(encodeFrame('F', 2, data));
+        DequeByteSource source(encodeFrame('F', 2, data));
         ReceivedFrame frame;
         QCOMPARE(readFrame(source, frame), FrameError::None);
         QCOMPARE(frame.rxFlag, std::uint8_t(2));

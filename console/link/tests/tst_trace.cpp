@@ -33,16 +33,22 @@ ReplyFrame replyOf(std::uint8_t command, const Bytes &data)
 }
 
 // Replies to every frame with 'A' carrying the frame's own data.
-class EchoLink : public DeviceLink, public FrameHandler {
+class EchoHandler final : public FrameHandler {
 public:
-    explicit EchoLink(std::unique_ptr<SerialPort> port) : DeviceLink(std::move(port)) { setFrameHandler(this); }
-    ~EchoLink() override { ClosePort(); }
-    void HandleHello() override {}
+    void HandleHello(StepContext &) override {}
     bool isSessionStarted() const override { return true; }
-    void Dispatch() override
+    void Dispatch(StepContext &step) override
     {
-        reply() = replyOf('A', Bytes(received().data().begin(), received().data().end()));
+        const auto data = step.received().data();
+        step.reply() = replyOf('A', Bytes(data.begin(), data.end()));
     }
+};
+
+// A link answering with EchoHandler; the handler is declared first, so it outlives the link.
+struct EchoLink {
+    explicit EchoLink(std::unique_ptr<SerialPort> port) : link(handler, std::move(port)) {}
+    EchoHandler handler;
+    DeviceLink link;
 };
 
 } // namespace
@@ -53,7 +59,8 @@ private slots:
     void recordBytes_data();
     void recordBytes();
     void traceFileFollowsOpenAndClose();
-    void uncreatableTraceLeavesTracingOff();
+    void uncreatableTraceIsReportedAsFailure();
+    void secondOpenKeepsTheTraceOpen();
 };
 
 void TestTrace::recordBytes_data()
@@ -87,19 +94,20 @@ void TestTrace::traceFileFollowsOpenAndClose()
     const QString path = dir.filePath("Verbose.txt");
     auto owned = std::make_unique<MemoryPort>();
     MemoryPort *port = owned.get();
-    EchoLink link(std::move(owned));
+    EchoLink echo(std::move(owned));
+    DeviceLink &link = echo.link;
     QVERIFY(link.OpenDevice("/dev/memory"));
 
     const auto exchange = [&](const Bytes &data) {
         port->feed(encodeFrame('D', 0, data));
-        link.PollStep();
+        QCOMPARE(link.PollOnce(), PollResult::Stepped);
     };
     exchange({1}); // before the trace: no record
-    QVERIFY(link.OpenTrace(path));
+    QCOMPARE(link.OpenTrace(path), TraceOpenResult::Opened);
     QVERIFY(link.isTracing());
     exchange({2});
     port->feed(Bytes{0x00, 0x0A, 0x03, 'D', 0x00, 0x07, 0x00}); // bad checksum: no record
-    link.PollStep();
+    QCOMPARE(link.PollOnce(), PollResult::Stepped);
     exchange({3});
     QVERIFY(link.CloseTrace());
     QVERIFY(!link.isTracing());
@@ -114,17 +122,40 @@ void TestTrace::traceFileFollowsOpenAndClose()
     QVERIFY(contents.contains("RX - 0x03,0x44,0x00 - 0x03, - 0x4A,"));
 
     // Switching the trace on again with the same name starts an empty file.
-    QVERIFY(link.OpenTrace(path));
+    QCOMPARE(link.OpenTrace(path), TraceOpenResult::Opened);
     QVERIFY(link.CloseTrace());
     QCOMPARE(QFileInfo(path).size(), 0);
 }
 
-void TestTrace::uncreatableTraceLeavesTracingOff()
+void TestTrace::uncreatableTraceIsReportedAsFailure()
 {
     QTemporaryDir dir;
-    EchoLink link(std::make_unique<MemoryPort>());
-    QVERIFY(link.OpenTrace(dir.filePath("missing/folder/Verbose.txt")));
+    EchoLink echo(std::make_unique<MemoryPort>());
+    DeviceLink &link = echo.link;
+    QCOMPARE(link.OpenTrace(dir.filePath("missing/folder/Verbose.txt")), TraceOpenResult::FileNotCreated);
     QVERIFY(!link.isTracing());
+    QVERIFY(!link.traceErrorText().isEmpty());
+    // A file that can be created afterwards is.
+    QCOMPARE(link.OpenTrace(dir.filePath("Verbose.txt")), TraceOpenResult::Opened);
+    QVERIFY(link.isTracing());
+    QVERIFY(link.CloseTrace());
+}
+
+void TestTrace::secondOpenKeepsTheTraceOpen()
+{
+    QTemporaryDir dir;
+    auto owned = std::make_unique<MemoryPort>();
+    MemoryPort *port = owned.get();
+    EchoLink echo(std::move(owned));
+    DeviceLink &link = echo.link;
+    QVERIFY(link.OpenDevice("/dev/memory"));
+    QCOMPARE(link.OpenTrace(dir.filePath("First.txt")), TraceOpenResult::Opened);
+    // While a trace is written, another open changes nothing, even with a bad name.
+    QCOMPARE(link.OpenTrace(dir.filePath("missing/folder/Second.txt")), TraceOpenResult::Opened);
+    port->feed(encodeFrame('D', 0, Bytes{5}));
+    QCOMPARE(link.PollOnce(), PollResult::Stepped);
+    QVERIFY(link.CloseTrace());
+    QVERIFY(QFileInfo(dir.filePath("First.txt")).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTrace)

@@ -14,53 +14,47 @@ std::uint8_t byteAt(std::span<const std::uint8_t> data, std::size_t index)
 
 } // namespace
 
-DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port)
-    : DeviceLink(std::move(port)), m_models(std::make_unique<SessionModels>())
+DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port) : m_link(m_protocol, std::move(port)) {}
+
+SessionProtocol::SessionProtocol() : m_models(std::make_unique<SessionModels>())
 {
     m_models->data.setReadbackLimit(effectiveMaxReply());
-    setFrameHandler(this);
 }
 
-DeviceSession::~DeviceSession()
-{
-    ClosePort();
-    setFrameHandler(nullptr);
-}
-
-int DeviceSession::effectiveMaxReply() const
+int SessionProtocol::effectiveMaxReply() const
 {
     return std::clamp(m_maxReply.load(), kMinEffectiveMaxReply, kMaxEffectiveMaxReply);
 }
 
-void DeviceSession::readerStopping()
+void SessionProtocol::readerStopping()
 {
     if (DeviceEventSink *sink = m_notifyWindow.load())
         sink->cancelSends();
 }
 
-void DeviceSession::readerStarting()
+void SessionProtocol::readerStarting()
 {
     if (DeviceEventSink *sink = m_notifyWindow.load())
         sink->resumeSends();
 }
 
-void DeviceSession::post(DeviceEvent event, qintptr wParam, qintptr lParam)
+void SessionProtocol::post(DeviceEvent event, qintptr wParam, qintptr lParam)
 {
     if (DeviceEventSink *sink = m_notifyWindow.load())
         sink->post(event, wParam, lParam);
 }
 
-void DeviceSession::send(DeviceEvent event, qintptr wParam, qintptr lParam)
+void SessionProtocol::send(DeviceEvent event, qintptr wParam, qintptr lParam)
 {
     if (DeviceEventSink *sink = m_notifyWindow.load())
         sink->send(event, wParam, lParam);
 }
 
-void DeviceSession::HandleHello()
+void SessionProtocol::HandleHello(StepContext &step)
 {
     if (m_sessionStarted)
         return;
-    const ReceivedFrame &frame = received();
+    const ReceivedFrame &frame = step.received();
     if (frame.rxCommand != 'H') {
         m_sessionStarted = true;
         return;
@@ -72,20 +66,23 @@ void DeviceSession::HandleHello()
         m_maxReply = frame.rxData[0];
         updateModels([this](SessionModels &models) { models.data.setReadbackLimit(effectiveMaxReply()); });
     }
-    WriteFrame('H', 1, {});
+    step.writeFrame('H', 1, {});
     m_helloAnswered = true;
 }
 
-void DeviceSession::setReply(std::uint8_t letter, std::span<const std::uint8_t> data)
+namespace {
+
+void setReply(ReplyFrame &out, std::uint8_t letter, std::span<const std::uint8_t> data = {})
 {
-    ReplyFrame &out = reply();
     out.replyCommand = letter;
     out.replyFlag = 1;
     out.replyLength = int(std::min(data.size(), std::size_t(kMaxTxDataBytes)));
     std::copy_n(data.begin(), out.replyLength, out.replyData.begin());
 }
 
-void DeviceSession::replyStatus()
+} // namespace
+
+void SessionProtocol::replyStatus(ReplyFrame &out)
 {
     std::array<std::uint8_t, kFrameBufferBytes> data{};
     int length = 0;
@@ -104,10 +101,10 @@ void DeviceSession::replyStatus()
         }
     }
     data[std::size_t(length++)] = '^';
-    setReply('A', {data.data(), std::size_t(length)});
+    setReply(out, 'A', {data.data(), std::size_t(length)});
 }
 
-void DeviceSession::replyFileName()
+void SessionProtocol::replyFileName(ReplyFrame &out)
 {
     std::array<std::uint8_t, kFrameBufferBytes> data{};
     int length = 0;
@@ -129,10 +126,10 @@ void DeviceSession::replyFileName()
         file.rewind();
     }
     data[std::size_t(length++)] = '^';
-    setReply('N', {data.data(), std::size_t(length)});
+    setReply(out, 'N', {data.data(), std::size_t(length)});
 }
 
-void DeviceSession::replyFileChunk()
+void SessionProtocol::replyFileChunk(ReplyFrame &out)
 {
     std::array<std::uint8_t, kFrameBufferBytes> chunk{};
     int count = 0;
@@ -147,11 +144,11 @@ void DeviceSession::replyFileChunk()
         size = file.size();
         position = file.position();
     }
-    setReply('I', {chunk.data(), std::size_t(count)});
+    setReply(out, 'I', {chunk.data(), std::size_t(count)});
     post(WM_DEV_FILE_PROGRESS, size, count > 0 ? position : 0);
 }
 
-void DeviceSession::replyReadback(std::uint8_t first, std::uint8_t last)
+void SessionProtocol::replyReadback(ReplyFrame &out, std::uint8_t first, std::uint8_t last)
 {
     // Emptied here rather than only by the window, so a unit asking with no window
     // attached gets an empty text instead of the last one.
@@ -165,16 +162,17 @@ void DeviceSession::replyReadback(std::uint8_t first, std::uint8_t last)
         length = int(std::min(readback.size(), text.size()));
         std::copy_n(readback.begin(), length, text.begin());
     }
-    setReply('O', {text.data(), std::size_t(length)});
+    setReply(out, 'O', {text.data(), std::size_t(length)});
 }
 
-void DeviceSession::Dispatch()
+void SessionProtocol::Dispatch(StepContext &step)
 {
-    const ReceivedFrame &frame = received();
+    const ReceivedFrame &frame = step.received();
+    ReplyFrame &out = step.reply();
     const std::uint8_t letter = frame.rxCommand;
     const std::span<const std::uint8_t> data = frame.data();
     const bool lastFrame = frame.rxFlag == 1;
-    const bool sameContent = m_prevCommand == letter;
+    const bool sameContent = m_prevCommand.load() == letter;
     m_prevCommand = letter;
     static constexpr std::span<const std::uint8_t> noData;
 
@@ -182,7 +180,7 @@ void DeviceSession::Dispatch()
     case 'B':
         updateModels([&](SessionModels &models) { models.request.set(data); });
         post(WM_DEV_REQUEST, 0, 0);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     case 'C': {
         const bool parsed = updateModels([&](SessionModels &models) {
@@ -197,13 +195,13 @@ void DeviceSession::Dispatch()
         });
         if (parsed)
             post(WM_DEV_MENU);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     }
     case 'D':
         updateModels([&](SessionModels &models) { models.data.parse(data); });
         post(WM_DEV_DATA);
-        replyStatus();
+        replyStatus(out);
         break;
     case 'E': {
         const auto [declared, held] = updateModels([&](SessionModels &models) {
@@ -211,22 +209,22 @@ void DeviceSession::Dispatch()
             return std::pair{models.file.declaredSize(), models.file.size()};
         });
         send(WM_DEV_FILE_PROGRESS, declared, held);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     }
     case 'F':
-        replyFileChunk();
+        replyFileChunk(out);
         break;
     case 'G':
-        replyFileName();
+        replyFileName(out);
         break;
     case 'H':
     case 'S':
-        replyStatus();
+        replyStatus(out);
         break;
     case 'J':
         post(WM_DEV_SHOW_PAGE, qintptr(byteAt(data, 0)) << 8 | byteAt(data, 1));
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     case 'L': {
         const int listId = updateModels([&](SessionModels &models) {
@@ -240,20 +238,20 @@ void DeviceSession::Dispatch()
         });
         if (listId >= 0)
             post(WM_DEV_LIST, listId);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     }
     case 'N':
         updateModels([&](SessionModels &models) { models.file.setNameAndSize(data); });
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     case 'P':
         updateModels([&](SessionModels &models) { models.progress.parse(data); });
         post(WM_DEV_PROGRESS);
-        replyStatus();
+        replyStatus(out);
         break;
     case 'R':
-        replyReadback(byteAt(data, 0), byteAt(data, 1));
+        replyReadback(out, byteAt(data, 0), byteAt(data, 1));
         break;
     case 'T': {
         const bool parsed = updateModels([&](SessionModels &models) {
@@ -266,7 +264,7 @@ void DeviceSession::Dispatch()
         });
         if (parsed)
             post(WM_DEV_TEXT);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     }
     case 'W':
@@ -274,16 +272,16 @@ void DeviceSession::Dispatch()
         if (lastFrame)
             send(WM_DEV_REPORT);
         updateModels([](SessionModels &models) { models.report.clear(); });
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     case 'X':
         post(WM_DEV_REQUEST, 0, 1);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     case 'Y':
         updateModels([](SessionModels &models) { models.status.bytes.clearKeyCode(); });
         send(WM_DEV_KEY_TAKEN);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     case 'Z':
         updateModels([](SessionModels &models) {
@@ -292,7 +290,7 @@ void DeviceSession::Dispatch()
             models.status.replyText.clear();
         });
         send(WM_DEV_CLOSE);
-        setReply('K', noData);
+        setReply(out, 'K', noData);
         break;
     default:
         // Unknown letters get the previous reply again; before any reply was built

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "session/DeviceSession.h"
+#include "testing/DequeByteSource.h"
 #include "testing/MemoryPort.h"
 #include "testing/RecordingEventSink.h"
 
 #include <QMetaType>
 
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -36,7 +36,8 @@ inline Bytes operator+(Bytes a, const Bytes &b)
 }
 
 // A session on an in-memory port with a recording event receiver. exchange() puts one
-// frame on the line, runs one poll step and decodes what the session answered.
+// frame on the line, runs one poll step (PollOnce: no reader runs) and decodes what the
+// session answered.
 struct SessionFixture {
     struct Reply {
         char letter = 0;
@@ -62,11 +63,11 @@ struct SessionFixture {
     std::optional<Reply> exchangeRaw(const Bytes &bytes)
     {
         port->feed(bytes);
-        session->PollStep();
+        session->PollOnce();
         const Bytes written = port->takeWritten();
         if (written.empty())
             return std::nullopt;
-        Source source(written);
+        orbanex::DequeByteSource source(written);
         orbanex::ReceivedFrame frame;
         if (orbanex::readFrame(source, frame) != orbanex::FrameError::None || frame.rxFlag != 1
             || source.left() != 0)
@@ -81,20 +82,6 @@ struct SessionFixture {
         exchange('S');
         events.take();
     }
-
-    struct Source : orbanex::ByteSource {
-        explicit Source(const Bytes &bytes) : bytes(bytes.begin(), bytes.end()) {}
-        bool readByte(std::uint8_t &byte) override
-        {
-            if (bytes.empty())
-                return false;
-            byte = bytes.front();
-            bytes.pop_front();
-            return true;
-        }
-        std::size_t left() const { return bytes.size(); }
-        std::deque<std::uint8_t> bytes;
-    };
 
     orbanex::RecordingEventSink events; // declared first: outlives the session
     orbanex::MemoryPort *port = nullptr;

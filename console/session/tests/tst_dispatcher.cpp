@@ -52,6 +52,8 @@ private slots:
     void readbackBuiltBySentHandler();
     void noReceiverNoEvents();
     void traceRecordsOnlyDispatchedFrames();
+    void noStepBesideTheReader();
+    void destroyedWhileTheReaderServes();
 };
 
 void TestDispatcher::openingSequence()
@@ -453,7 +455,7 @@ void TestDispatcher::traceRecordsOnlyDispatchedFrames()
     QTemporaryDir dir;
     const QString path = dir.filePath("Verbose.txt");
     SessionFixture f;
-    QVERIFY(f.session->OpenTrace(path));
+    QCOMPARE(f.session->OpenTrace(path), TraceOpenResult::Opened);
     f.exchange('H', 0, {64});                                  // opening frame: no record
     f.exchangeRaw(Bytes{0x00, 0x0A, 0x02, 0x53, 0x00, 0x56}); // damaged: no record
     f.session->updateModels([](SessionModels &models) { models.status.bytes.menuLoaded = 1; });
@@ -464,6 +466,36 @@ void TestDispatcher::traceRecordsOnlyDispatchedFrames()
     QCOMPARE(file.readAll(), QByteArray("RX - 0x02,0x53,0x00 -  - 0x55,\r\n\t2,S,0,\r\n"
                                         "TX - 0x09,0x41,0x01 - 0xFF,0xFF,0xFF,0xFF,0xFF,0x01,0x5E, - 0xA5,\r\n"
                                         "\t9,A,1,\xFF\xFF\xFF\xFF\xFF\x01^\r\n"));
+}
+
+void TestDispatcher::noStepBesideTheReader()
+{
+    SessionFixture f;
+    f.port->setReadTimeout(std::chrono::milliseconds(20));
+    f.session->StartReader();
+    f.port->feed(encodeFrame('H', 0, Bytes{64}));
+    QTRY_VERIFY(f.session->helloAnswered());
+    QCOMPARE(f.session->PollOnce(), PollResult::Refused);
+    f.session->StopReader();
+    QCOMPARE(f.port->takeWritten(), encodeFrame('H', 1, Bytes{}));
+    auto reply = f.exchange('S');
+    QVERIFY(reply);
+    QCOMPARE(reply->letter, 'A');
+}
+
+void TestDispatcher::destroyedWhileTheReaderServes()
+{
+    // The session stops its own reader before its protocol half goes, whoever owns it.
+    SessionFixture f;
+    f.port->setReadTimeout(std::chrono::milliseconds(20));
+    f.events.setSentHandler([](DeviceEvent, qintptr, qintptr) {});
+    f.session->StartReader();
+    f.port->feed(encodeFrame('H', 0, Bytes{64}));
+    for (int i = 0; i < 50; ++i)
+        f.port->feed(encodeFrame('Y', 1, Bytes{}));
+    QTRY_VERIFY(f.session->sessionStarted());
+    f.session.reset();
+    QVERIFY(f.events.records().size() >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestDispatcher)

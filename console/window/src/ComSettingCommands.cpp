@@ -2,7 +2,7 @@
 
 #include "window/ComSetting.h"
 #include "window/ConsoleDialogs.h"
-#include "link/DeviceLink.h"
+#include "session/DeviceSession.h"
 #include "window/TraceFileChooser.h"
 
 #include <QDir>
@@ -12,10 +12,10 @@ QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &
     return QStringLiteral("The trace file %1 could not be created: %2").arg(QDir::toNativeSeparators(path), cause);
 }
 
-ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceLink &link, const ConfigFile &config,
+ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const ConfigFile &config,
                                        ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
     : m_mainWindow(mainWindow)
-    , m_link(link)
+    , m_session(session)
     , m_config(config)
     , m_dialogs(dialogs)
     , m_traceChooser(traceChooser)
@@ -43,13 +43,13 @@ void ComSettingCommands::OnTraceSwitch()
     // flag follows the file actually open, so the check mark never claims a
     // trace that is not being written.
     if (m_traceOn) {
-        m_link.CloseTrace();
-        m_traceOn = m_link.isTracing();
+        m_session.CloseTrace();
+        m_traceOn = m_session.isTracing();
     } else if (const auto path = m_traceChooser.ChooseTraceFile(m_comSetting.get())) {
-        const bool lockHad = m_link.OpenTrace(*path);
-        m_traceOn = m_link.isTracing();
-        if (lockHad && !m_traceOn)
-            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_link.traceErrorText()), ConsoleDialogs::Icon::None);
+        const orbanex::TraceOpenResult opened = m_session.OpenTrace(*path);
+        m_traceOn = m_session.isTracing();
+        if (opened == orbanex::TraceOpenResult::FileNotCreated)
+            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_session.traceErrorText()), ConsoleDialogs::Icon::None);
     }
     m_comSetting->done(kiro::IDCANCEL);
 }

@@ -16,16 +16,38 @@
 
 namespace orbanex {
 
-// The protocol half of the session, called by PollStep on the reader thread with
-// sessionLock held.
+class DeviceLink;
+
+// What the protocol half may touch of the link during one poll step: the frame just
+// received, the reply the link sends when the handler is done, and a writer for a frame
+// sent out of turn (the answer to the opening frame). Only the link makes one, on the
+// thread running the step and with sessionLock held, and it lives for that step only.
+class StepContext {
+public:
+    StepContext(const StepContext &) = delete;
+    StepContext &operator=(const StepContext &) = delete;
+
+    const ReceivedFrame &received() const;
+    ReplyFrame &reply();
+    // Sends one frame now; data beyond 246 bytes is refused (false, nothing sent).
+    bool writeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data);
+
+private:
+    friend class DeviceLink;
+    explicit StepContext(DeviceLink &link) : m_link(link) {}
+    DeviceLink &m_link;
+};
+
+// The protocol half of the session, called by the poll step (on the reader thread, or
+// on the thread of PollOnce) with sessionLock held.
 class FrameHandler {
 public:
     virtual ~FrameHandler() = default;
-    // Every good frame, first; may answer the opening frame itself with WriteFrame.
-    virtual void HandleHello() = 0;
+    // Every good frame, first; may answer the opening frame itself with step.writeFrame.
+    virtual void HandleHello(StepContext &step) = 0;
     virtual bool isSessionStarted() const = 0;
-    // Acts on the frame and leaves the reply in the link's reply fields.
-    virtual void Dispatch() = 0;
+    // Acts on the frame and leaves the reply in step.reply(); the link sends it.
+    virtual void Dispatch(StepContext &step) = 0;
     // StopReader is about to wait for the reader: anything the reader waits on that the
     // stopping thread itself would have to serve (a sent device event) must give up.
     virtual void readerStopping() {}
@@ -40,12 +62,34 @@ inline constexpr std::chrono::milliseconds kTraceOpenLockWait{5000};
 // The unit counts as lost after this many failed frame reads in a row, plus one.
 inline constexpr int kFailedReadsTolerated = 100;
 
+// What PollOnce did.
+enum class PollResult {
+    Stepped,  // one poll step ran: a frame was read and answered, or the read failed
+    NoPort,   // no port is open; nothing was read
+    Refused,  // the reader thread runs, or another thread holds sessionLock: nothing ran
+};
+
+// What OpenTrace did.
+enum class TraceOpenResult {
+    Opened,         // the trace file was created, or a trace was already being written
+    LockNotHad,     // sessionLock could not be had in time; nothing changed
+    FileNotCreated, // the file could not be created: tracing stays off, traceErrorText() says why
+};
+
 // The link half of the device session: the port, the reader thread with its poll
-// step, the frame fields, the reply fields and the traffic trace.
-class DeviceLink {
+// step, the frame fields, the reply fields and the traffic trace. The protocol half is
+// a FrameHandler given at construction; it must outlive the link. The destructor stops
+// the reader and closes the port, so a handler declared before the link in its owner is
+// never called after it is gone.
+//
+// Threads: poll steps run on the reader thread, or on PollOnce's caller while no reader
+// runs, each with sessionLock held; only they touch the frame and reply fields and read
+// or write the port. The public members are for the thread that owns the link (the
+// window thread), never for the reader or a handler called by it.
+class DeviceLink final {
 public:
-    explicit DeviceLink(std::unique_ptr<SerialPort> port = makeTermiosPort());
-    virtual ~DeviceLink();
+    explicit DeviceLink(FrameHandler &handler, std::unique_ptr<SerialPort> port = makeTermiosPort());
+    ~DeviceLink();
     DeviceLink(const DeviceLink &) = delete;
     DeviceLink &operator=(const DeviceLink &) = delete;
 
@@ -66,41 +110,36 @@ public:
     bool isPortOpen() const { return m_port->isOpen(); }
     bool isReaderRunning() const { return m_readerRunning.load(); }
 
-    // One cycle of the reader: read a frame, hand it to the protocol half, answer it.
-    // 0 when no port is open, else 1.
-    int PollStep();
-    bool ReadFrame();
-    // Sends one frame; data beyond 246 bytes is refused (false, nothing sent).
-    bool WriteFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data);
+    // Runs one poll step (read a frame, hand it to the handler, answer it) on the calling
+    // thread, for tests, tools and the fuzz harness that drive the link without a reader.
+    // Refused while the reader thread runs or another thread holds sessionLock; takes
+    // sessionLock itself otherwise. Never call it while holding lockSession's lock.
+    PollResult PollOnce();
 
     // Window-thread side of sessionLock: waits at most `wait`; the returned lock does
     // not own the mutex when the wait ran out. The reader lets a waiter in between steps.
     std::unique_lock<std::timed_mutex> lockSession(std::chrono::milliseconds wait);
-    std::timed_mutex &sessionLock() { return m_sessionLock; }
 
-    // Trace: OpenTrace/CloseTrace take sessionLock with their bounded waits and return
-    // false when the lock could not be had (nothing changed then).
-    bool OpenTrace(const QString &path);
+    // Trace: OpenTrace/CloseTrace take sessionLock with their bounded waits; CloseTrace
+    // returns false when the lock could not be had (nothing changed then).
+    [[nodiscard]] TraceOpenResult OpenTrace(const QString &path);
     bool CloseTrace();
     bool isTracing() const { return m_traceFile != nullptr; }
     // Why the last OpenTrace could not create its file.
     QString traceErrorText() const { return m_traceError; }
-    void TraceExchange();
-
-    const ReceivedFrame &received() const { return m_rx; }
-    std::uint8_t txSum() const { return m_txSum; }
-
-protected:
-    void setFrameHandler(FrameHandler *handler) { m_handler = handler; }
-    ReplyFrame &reply() { return m_reply; }
-    const ReplyFrame &reply() const { return m_reply; }
-    SerialPort &port() { return *m_port; }
 
 private:
-    void ReaderLoop();
+    friend class StepContext;
 
+    void ReaderLoop();
+    // One cycle of the reader, sessionLock held: 0 when no port is open, else 1.
+    int PollStep();
+    bool ReadFrame();
+    bool WriteFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data);
+    void TraceExchange();
+
+    FrameHandler &m_handler;
     std::unique_ptr<SerialPort> m_port;
-    FrameHandler *m_handler = nullptr;
     std::string m_openError;
 
     std::thread m_reader;
@@ -117,5 +156,20 @@ private:
     std::unique_ptr<QFile> m_traceFile;
     QString m_traceError;
 };
+
+inline const ReceivedFrame &StepContext::received() const
+{
+    return m_link.m_rx;
+}
+
+inline ReplyFrame &StepContext::reply()
+{
+    return m_link.m_reply;
+}
+
+inline bool StepContext::writeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data)
+{
+    return m_link.WriteFrame(command, flag, data);
+}
 
 } // namespace orbanex

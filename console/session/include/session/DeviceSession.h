@@ -38,22 +38,19 @@ inline constexpr int kDefaultMaxReply = 64;
 inline constexpr int kMinEffectiveMaxReply = 12;
 inline constexpr int kMaxEffectiveMaxReply = 250;
 
-// The one session with the unit: the link half (DeviceLink) plus the protocol half,
-// which answers every good frame and fills the content models.
+// The protocol half of the session: answers every good frame the link hands it and
+// fills the content models. Its FrameHandler side is only reachable through a poll step.
 //
-// Locking: sessionLock is held by the reader for each whole poll step, as the link
-// defines. The models additionally sit behind a short model lock that is never held
-// while an event is delivered, so the window thread can read them in posted-event
-// handlers while the reader goes on, and in sent-event handlers while the reader
-// waits. Use withModels/updateModels for every access from the window thread.
-class DeviceSession : public DeviceLink, public FrameHandler {
+// Locking: sessionLock is held for each whole poll step, as the link defines. The
+// models additionally sit behind a short model lock that is never held while an event
+// is delivered, so the window thread can read them in posted-event handlers while the
+// reader goes on, and in sent-event handlers while the reader waits. Use
+// withModels/updateModels for every access from the window thread.
+class SessionProtocol final : public FrameHandler {
 public:
-    explicit DeviceSession(std::unique_ptr<SerialPort> port = makeTermiosPort());
-    // Stops the reader and closes the port before anything else goes away.
-    ~DeviceSession() override;
+    SessionProtocol();
 
-    // The receiver of device events; events are raised only while one is set. Set it
-    // before StartReader and clear it only after ClosePort.
+    // The receiver of device events; events are raised only while one is set.
     void setNotifyWindow(DeviceEventSink *sink) { m_notifyWindow.store(sink); }
     DeviceEventSink *notifyWindow() const { return m_notifyWindow.load(); }
 
@@ -61,7 +58,7 @@ public:
     bool helloAnswered() const { return m_helloAnswered.load(); }
     int maxReply() const { return m_maxReply.load(); } // as declared by the unit
     int effectiveMaxReply() const;
-    std::uint8_t prevCommand() const { return m_prevCommand; }
+    std::uint8_t prevCommand() const { return m_prevCommand.load(); }
 
     template <typename Reader>
     auto withModels(Reader &&reader) const
@@ -76,21 +73,20 @@ public:
         return std::forward<Writer>(writer)(*m_models);
     }
 
+private:
     // FrameHandler
-    void HandleHello() override;
+    void HandleHello(StepContext &step) override;
     bool isSessionStarted() const override { return sessionStarted(); }
-    void Dispatch() override;
+    void Dispatch(StepContext &step) override;
     void readerStopping() override;
     void readerStarting() override;
 
-private:
     void post(DeviceEvent event, qintptr wParam = 0, qintptr lParam = 0);
     void send(DeviceEvent event, qintptr wParam = 0, qintptr lParam = 0);
-    void setReply(std::uint8_t letter, std::span<const std::uint8_t> data = {});
-    void replyStatus();
-    void replyFileName();
-    void replyFileChunk();
-    void replyReadback(std::uint8_t first, std::uint8_t last);
+    void replyStatus(ReplyFrame &out);
+    void replyFileName(ReplyFrame &out);
+    void replyFileChunk(ReplyFrame &out);
+    void replyReadback(ReplyFrame &out, std::uint8_t first, std::uint8_t last);
 
     std::unique_ptr<SessionModels> m_models;
     mutable std::mutex m_modelMutex;
@@ -98,7 +94,64 @@ private:
     std::atomic<bool> m_sessionStarted{false};
     std::atomic<bool> m_helloAnswered{false};
     std::atomic<int> m_maxReply{kDefaultMaxReply};
-    std::uint8_t m_prevCommand = 0;
+    std::atomic<std::uint8_t> m_prevCommand{0};
+};
+
+// The one session with the unit: owns the protocol half and the link that drives it.
+// The link is declared last, so it is destroyed first: its destructor stops the reader
+// and closes the port while the protocol half is still whole. Both are final, so no
+// subclass can come between. The members forward to the two halves; see DeviceLink for
+// the threads each may be called on.
+class DeviceSession final {
+public:
+    explicit DeviceSession(std::unique_ptr<SerialPort> port = makeTermiosPort());
+    DeviceSession(const DeviceSession &) = delete;
+    DeviceSession &operator=(const DeviceSession &) = delete;
+
+    // Link half.
+    bool OpenPort(int number) { return m_link.OpenPort(number); }
+    bool OpenDevice(const std::string &path) { return m_link.OpenDevice(path); }
+    std::string openErrorText() const { return m_link.openErrorText(); }
+    void StartReader() { m_link.StartReader(); }
+    void StopReader() { m_link.StopReader(); }
+    int ClosePort() { return m_link.ClosePort(); }
+    bool IsLinkAlive() const { return m_link.IsLinkAlive(); }
+    int failCount() const { return m_link.failCount(); }
+    bool isPortOpen() const { return m_link.isPortOpen(); }
+    bool isReaderRunning() const { return m_link.isReaderRunning(); }
+    PollResult PollOnce() { return m_link.PollOnce(); }
+    std::unique_lock<std::timed_mutex> lockSession(std::chrono::milliseconds wait)
+    {
+        return m_link.lockSession(wait);
+    }
+    [[nodiscard]] TraceOpenResult OpenTrace(const QString &path) { return m_link.OpenTrace(path); }
+    bool CloseTrace() { return m_link.CloseTrace(); }
+    bool isTracing() const { return m_link.isTracing(); }
+    QString traceErrorText() const { return m_link.traceErrorText(); }
+
+    // Protocol half. Set the event receiver before StartReader and clear it only after
+    // ClosePort.
+    void setNotifyWindow(DeviceEventSink *sink) { m_protocol.setNotifyWindow(sink); }
+    DeviceEventSink *notifyWindow() const { return m_protocol.notifyWindow(); }
+    bool sessionStarted() const { return m_protocol.sessionStarted(); }
+    bool helloAnswered() const { return m_protocol.helloAnswered(); }
+    int maxReply() const { return m_protocol.maxReply(); }
+    int effectiveMaxReply() const { return m_protocol.effectiveMaxReply(); }
+    std::uint8_t prevCommand() const { return m_protocol.prevCommand(); }
+    template <typename Reader>
+    auto withModels(Reader &&reader) const
+    {
+        return m_protocol.withModels(std::forward<Reader>(reader));
+    }
+    template <typename Writer>
+    auto updateModels(Writer &&writer)
+    {
+        return m_protocol.updateModels(std::forward<Writer>(writer));
+    }
+
+private:
+    SessionProtocol m_protocol;
+    DeviceLink m_link; // last: destroyed first, stopping the reader before the protocol half goes
 };
 
 } // namespace orbanex

@@ -11,7 +11,7 @@ class QWidget;
 class TraceFileChooser;
 
 namespace orbanex {
-class DeviceLink;
+class DeviceSession;
 }
 
 namespace ComSettingText {
@@ -29,7 +29,7 @@ public:
     static constexpr int kComSettingCommand = 104;
     static constexpr int kTraceCommand = 106;
 
-    ComSettingCommands(QWidget &mainWindow, orbanex::DeviceLink &link, const ConfigFile &config,
+    ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const ConfigFile &config,
                        ConsoleDialogs &dialogs, TraceFileChooser &traceChooser);
     ~ComSettingCommands();
 
@@ -50,7 +50,7 @@ public:
 
 private:
     QWidget &m_mainWindow;
-    orbanex::DeviceLink &m_link;
+    orbanex::DeviceSession &m_session;
     const ConfigFile &m_config;
     ConsoleDialogs &m_dialogs;
     TraceFileChooser &m_traceChooser;
