@@ -34,7 +34,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <future>
 #include <thread>
@@ -145,14 +144,14 @@ struct Rig {
 
     bool connectAndUpload()
     {
-        return unitDo([](SimulatedUnit &unit) {
-            return unit.hello(64) == SimulatedUnit::HelloResult::Answered && unit.uploadMenu(testMenu(), 60);
+        return unitDo([](SimulatedUnit &sim) {
+            return sim.hello(64) == SimulatedUnit::HelloResult::Answered && sim.uploadMenu(testMenu(), 60);
         });
     }
 
     std::optional<UnitStatus> status()
     {
-        return unitDo([](SimulatedUnit &unit) { return unit.status(); });
+        return unitDo([](SimulatedUnit &sim) { return sim.status(); });
     }
 
     const orbanex::PageElement *element(int pageIndex, int elementIndex)
@@ -394,11 +393,11 @@ private slots:
         }
         const auto [whileOpen, answered] = rig.unitDo([letter, &seenOpen](SimulatedUnit &unit) {
             unit.request(letter, "Question for you");
-            const std::optional<UnitStatus> whileOpen = letter == 'o' || letter == 's' ? unit.status() : waitOpen(unit);
+            const std::optional<UnitStatus> status = letter == 'o' || letter == 's' ? unit.status() : waitOpen(unit);
             seenOpen = true;
             if (letter == 'l')
                 unit.sendList(0, {"ALPHA", "BETA", "GAMMA"});
-            return std::pair{whileOpen, unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000)};
+            return std::pair{status, unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000)};
         });
         QVERIFY(whileOpen && answered);
         if (letter != 'o' && letter != 's')
@@ -470,9 +469,9 @@ private slots:
             unit.request('y', "Erase the fault codes?");
             waitOpen(unit);
             unit.closeRequest();
-            const auto afterClose = unit.status();
+            const auto status = unit.status();
             closed = true;
-            return std::pair{afterClose, unit.awaitAnswer(kAnswerTimeoutMs, 10, kAnswerTimeoutMs)};
+            return std::pair{status, unit.awaitAnswer(kAnswerTimeoutMs, 10, kAnswerTimeoutMs)};
         });
         QVERIFY(stillOpen);
         QCOMPARE(afterClose->requestState, quint8(255));
