@@ -35,6 +35,9 @@ function(suite_add_qtests)
         add_executable(${name} ${source})
         target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
         target_include_directories(${name} PRIVATE ${ARG_DIR})
+        if(SUITE_TSAN)
+            target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools/tsan/clocklock.cpp)
+        endif()
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
