@@ -20,13 +20,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
-#include <chrono>
-#include <cstdio>
 #include <vector>
 
 using namespace orbanex;

@@ -15,15 +15,15 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <cstdio>
 
 namespace {
 
@@ -33,8 +33,7 @@ constexpr int kViewHeight = 900;
 
 // Wall and CPU time of one step: on a shared machine the CPU time shows what
 // the code costs, the wall time what a user waiting on a busy machine sees.
-class StepTimer
-{
+class StepTimer {
 public:
     StepTimer() { restart(); }
     void restart()
@@ -98,14 +97,12 @@ bool writeLog(const QString &path, qint64 records)
     return file.error() == QFileDevice::NoError;
 }
 
-struct Timing
-{
+struct Timing {
     double wallMs = 0;
     double cpuMs = 0;
 };
 
-struct Figures
-{
+struct Figures {
     double fileMB = 0;
     double csvMB = 0;
     Timing load;
@@ -119,8 +116,7 @@ Timing taken(const StepTimer &timer)
     return {timer.wallMs(), timer.cpuMs()};
 }
 
-class Bench
-{
+class Bench {
 public:
     Bench() : m_view(m_doc, m_format)
     {

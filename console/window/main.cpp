@@ -1,8 +1,8 @@
 // The console program: its one window, run until it is closed.
-#include "window/COrbanexNewDlg.h"
 #include "supervision/SystemHotplugMonitor.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
+#include "window/COrbanexNewDlg.h"
 
 #include <QApplication>
 
@@ -14,9 +14,9 @@ int main(int argc, char *argv[])
     SystemPortDiscovery discovery;
     SystemHotplugMonitor hotplug(discovery, UnitIdentity::kVendorId, UnitIdentity::kProductId);
     MessageBoxDialogs dialogs;
-    auto window = std::make_unique<COrbanexNewDlg>(ConsoleContext{
-        orbanex::makeTermiosPort(), discovery, hotplug, dialogs, ConfigFile(),
-        ConnectionSupervisor::DeviceOverrideFromEnvironment()});
+    auto window = std::make_unique<COrbanexNewDlg>(
+        ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs, ConfigFile(),
+                       ConnectionSupervisor::DeviceOverrideFromEnvironment()});
     window->DoModal();
     // The session stops its reader and closes the port first of all.
     window.reset();

@@ -13,8 +13,7 @@
 // The catalogue's images as read and checked once at start. An entry is
 // available when its variant image and its main image both passed the check;
 // only then can a map be built for it.
-class CatalogueImages
-{
+class CatalogueImages {
 public:
     explicit CatalogueImages(const ImageSource &source);
 

@@ -21,7 +21,7 @@ QString printable(const QByteArray &bytes)
 bool holdsFreeMarkSlot(const QByteArray &image, int offset)
 {
     return static_cast<unsigned char>(image.at(offset)) == MapLayout::kFill
-        && static_cast<unsigned char>(image.at(offset + 1)) == MapLayout::kFill;
+           && static_cast<unsigned char>(image.at(offset + 1)) == MapLayout::kFill;
 }
 
 QString sizeProblem(const QString &what, const QByteArray &image, int expected)
@@ -42,7 +42,7 @@ QString variantImageProblem(const CatalogueEntry &entry, const std::optional<QBy
         return problem;
 
     const int count = (static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset)) << 8)
-                    | static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset + 1));
+                      | static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset + 1));
     if (count != entry.variantImageSize - 2) {
         return QStringLiteral("The %1 gives %2 as its length in bytes 0-1 instead of %3.")
             .arg(what)

@@ -2,10 +2,7 @@
 
 #include <QFile>
 
-FolderImageSource::FolderImageSource(QString folder)
-    : m_folder(std::move(folder))
-{
-}
+FolderImageSource::FolderImageSource(QString folder) : m_folder(std::move(folder)) {}
 
 std::optional<QByteArray> FolderImageSource::image(const QString &name) const
 {

@@ -7,8 +7,7 @@
 
 // Where the calibration images come from: the program reads the ones built into
 // it, tests hand in their own.
-class ImageSource
-{
+class ImageSource {
 public:
     virtual ~ImageSource() = default;
 
@@ -19,8 +18,7 @@ public:
 
 // Reads images as files named by their entry name or code inside one folder;
 // the folder may be a resource path such as ":/mapforge/images".
-class FolderImageSource : public ImageSource
-{
+class FolderImageSource : public ImageSource {
 public:
     explicit FolderImageSource(QString folder);
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QLatin1StringView>
 #include <QAnyStringView>
+#include <QLatin1StringView>
 
 #include <array>
 #include <optional>
 
 // One factory calibration the program can write. The name is the 8-character
 // variant code, "-", and the 8-character code of the main image it goes with.
-struct CatalogueEntry
-{
+struct CatalogueEntry {
     const char *name;
     const char *partNumber;
     const char *date;
@@ -17,16 +16,14 @@ struct CatalogueEntry
 };
 
 // One of the shared main images, known by its 8-character code.
-struct MainImageInfo
-{
+struct MainImageInfo {
     const char *code;
     int size;
 };
 
 // The built-in catalogue: 49 entries and the 13 main images they refer to, in
 // catalogue order. Look-ups return the first match in that order.
-class MapCatalogue
-{
+class MapCatalogue {
 public:
     static constexpr int kEntryCount = 49;
     static constexpr int kMainImageCount = 13;

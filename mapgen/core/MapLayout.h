@@ -11,11 +11,11 @@ inline constexpr unsigned char kHeaderTail[] = {0x01, 0x90, 0x10};
 
 inline constexpr int kMainAreaOffset = 9;
 inline constexpr int kMainAreaSize = 102400;
-inline constexpr int kGapOffset = kMainAreaOffset + kMainAreaSize;  // 102409
+inline constexpr int kGapOffset = kMainAreaOffset + kMainAreaSize; // 102409
 inline constexpr int kGapSize = 7;
-inline constexpr int kVariantAreaOffset = kGapOffset + kGapSize;  // 102416
+inline constexpr int kVariantAreaOffset = kGapOffset + kGapSize; // 102416
 inline constexpr int kVariantAreaSize = 16380;
-inline constexpr int kChecksumOffset = kVariantAreaOffset + kVariantAreaSize;  // 118796
+inline constexpr int kChecksumOffset = kVariantAreaOffset + kVariantAreaSize; // 118796
 
 // Variant image: length of the rest, its 16-character name, then a mark slot.
 inline constexpr int kVariantCountOffset = 0;

@@ -5,8 +5,7 @@
 #include <QString>
 
 // A finished map file and the file name it proposes for itself.
-struct MapFile
-{
+struct MapFile {
     QByteArray bytes;
     QString proposedName;
 };

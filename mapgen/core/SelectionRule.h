@@ -5,13 +5,12 @@
 #include <optional>
 
 // What the window shows for a selected list row, and what GENERATE works on.
-struct SelectionDetails
-{
+struct SelectionDetails {
     QString vehicle;
     QString gearBox;
     QString market;
-    QString partNumber;  // empty when no catalogue entry has the row's name
-    QString date;        // likewise
+    QString partNumber; // empty when no catalogue entry has the row's name
+    QString date;       // likewise
     QString entryName;
     QString mainImageCode;
     std::optional<int> entryIndex;

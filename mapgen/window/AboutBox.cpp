@@ -6,8 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-AboutBox::AboutBox(QWidget *parent)
-    : QDialog(parent)
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Mapforge"));
     setFont(DialogUnits::dialogFont());

@@ -3,8 +3,7 @@
 #include <QDialog>
 
 // The modal "About Mapforge" box: program icon, version line and OK.
-class AboutBox : public QDialog
-{
+class AboutBox : public QDialog {
     Q_OBJECT
 
 public:

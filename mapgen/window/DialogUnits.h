@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QFont>
-#include <QStringList>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 #include <cmath>
 
@@ -13,10 +13,19 @@ namespace DialogUnits {
 inline constexpr double kPixelsAcross = 1.5;
 inline constexpr double kPixelsDown = 1.625;
 
-inline int x(int units) { return static_cast<int>(std::lround(units * kPixelsAcross)); }
-inline int y(int units) { return static_cast<int>(std::lround(units * kPixelsDown)); }
+inline int x(int units)
+{
+    return static_cast<int>(std::lround(units * kPixelsAcross));
+}
+inline int y(int units)
+{
+    return static_cast<int>(std::lround(units * kPixelsDown));
+}
 
-inline QSize size(int width, int height) { return {x(width), y(height)}; }
+inline QSize size(int width, int height)
+{
+    return {x(width), y(height)};
+}
 
 // Right and bottom edges are converted on their own, so neighbouring controls
 // stay flush after rounding.

@@ -26,9 +26,7 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
 } // namespace
 
 MapforgeWindow::MapforgeWindow(const CatalogueImages &images, SaveFileChooser &chooser, QWidget *parent)
-    : QDialog(parent)
-    , m_images(images)
-    , m_chooser(chooser)
+    : QDialog(parent), m_images(images), m_chooser(chooser)
 {
     setWindowTitle(programName());
     setWindowIcon(programIcon());
@@ -137,7 +135,8 @@ void MapforgeWindow::applySelection(const QString &rowText)
 void MapforgeWindow::generateMapFile()
 {
     if (!m_selection.entryIndex) {
-        showMessage(QStringLiteral("No map file was written: \"%1\" is not in the catalogue.").arg(m_selection.entryName));
+        showMessage(
+            QStringLiteral("No map file was written: \"%1\" is not in the catalogue.").arg(m_selection.entryName));
         return;
     }
     const std::optional<MapFile> map = m_images.buildMap(*m_selection.entryIndex);

@@ -12,8 +12,7 @@ class SaveFileChooser;
 
 // The program's one window: the sorted list of catalogue entries, what the
 // selected entry is for, and the button that writes its map file.
-class MapforgeWindow : public QDialog
-{
+class MapforgeWindow : public QDialog {
     Q_OBJECT
 
 public:

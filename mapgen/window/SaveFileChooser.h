@@ -5,8 +5,7 @@
 class QWidget;
 
 // Asks the user where to save a map file.
-class SaveFileChooser
-{
+class SaveFileChooser {
 public:
     virtual ~SaveFileChooser() = default;
 
@@ -16,8 +15,7 @@ public:
 
 // The platform's save dialog: filter "(*.map)", the proposed name filled in,
 // a confirmation before replacing a file, and ".map" added to a bare name.
-class DialogSaveFileChooser : public SaveFileChooser
-{
+class DialogSaveFileChooser : public SaveFileChooser {
 public:
     QString chooseMapFile(QWidget *parent, const QString &proposedName) override;
 };

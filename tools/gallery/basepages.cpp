@@ -21,9 +21,9 @@ namespace {
 enum class Look { Normal, Hot, Pressed, HeldOutside, Toggled, ToggledHot };
 
 const QList<std::pair<Look, QString>> Looks = {
-    {Look::Normal, QStringLiteral("normal")},        {Look::Hot, QStringLiteral("hot")},
-    {Look::Pressed, QStringLiteral("pressed")},      {Look::HeldOutside, QStringLiteral("held outside")},
-    {Look::Toggled, QStringLiteral("toggled")},      {Look::ToggledHot, QStringLiteral("toggled, hot")},
+    {Look::Normal, QStringLiteral("normal")},   {Look::Hot, QStringLiteral("hot")},
+    {Look::Pressed, QStringLiteral("pressed")}, {Look::HeldOutside, QStringLiteral("held outside")},
+    {Look::Toggled, QStringLiteral("toggled")}, {Look::ToggledHot, QStringLiteral("toggled, hot")},
 };
 
 QWidget *makePage(const QSize &size)
@@ -122,34 +122,52 @@ void setUpMessageBoxButton(CKiroButton *button)
 QList<ButtonSample> buttonSamples()
 {
     return {
-        {12, QStringLiteral("info"), {45, 50}, QStringLiteral("12 \"info\""),
+        {12,
+         QStringLiteral("info"),
+         {45, 50},
+         QStringLiteral("12 \"info\""),
          [](CKiroButton *b) {
              b->SetBackColor(kiro::BodyColor);
              b->SetIcons(icon("info"), 40, 40, icon("info"), 40, 40, icon("info"), 40, 40);
          }},
-        {268, QStringLiteral("Com setting"), {125, 50}, QStringLiteral("268 \"Com setting\""),
+        {268,
+         QStringLiteral("Com setting"),
+         {125, 50},
+         QStringLiteral("268 \"Com setting\""),
          [](CKiroButton *b) {
              b->SetBackColor(kiro::BodyColor);
              b->SetFont(QStringLiteral("MS sans serif"), 10);
              b->SetIcons(icon("com"), 40, 40, icon("com"), 40, 40, icon("com"), 40, 40);
          }},
-        {300, QStringLiteral("Fault codes"), {170, 40}, QStringLiteral("300 menu item"),
+        {300,
+         QStringLiteral("Fault codes"),
+         {170, 40},
+         QStringLiteral("300 menu item"),
          [](CKiroButton *b) {
              b->SetBackColor(kiro::HotFillColor);
              b->SetIcons(icon("item"), 32, 32, QIcon(), 0, 0, icon("item"), 32, 32);
          }},
-        {8204, QStringLiteral("Run"), {100, 100}, QStringLiteral("8204 key with icon"),
+        {8204,
+         QStringLiteral("Run"),
+         {100, 100},
+         QStringLiteral("8204 key with icon"),
          [](CKiroButton *b) {
              b->SetBackColor(kiro::HotFillColor);
              b->SetIcons(icon("key"), 80, 80, icon("key"), 80, 80, icon("key"), 80, 80);
          }},
-        {4104, QStringLiteral("Change"), {45, 34}, QStringLiteral("4104 Change"),
+        {4104,
+         QStringLiteral("Change"),
+         {45, 34},
+         QStringLiteral("4104 Change"),
          [](CKiroButton *b) {
              b->SetBackColor(kiro::HotFillColor);
              b->SetIcons(icon("change-normal"), 32, 32, icon("change-pressed"), 32, 32, icon("change-hot"), 32, 32);
          }},
         {20, QStringLiteral("YES"), {150, 30}, QStringLiteral("20 message box"), setUpMessageBoxButton},
-        {64, QStringLiteral("Engine"), {150, 30}, QStringLiteral("64 menu branch"),
+        {64,
+         QStringLiteral("Engine"),
+         {150, 30},
+         QStringLiteral("64 menu branch"),
          [](CKiroButton *b) { b->SetBackColor(kiro::HotFillColor); }},
         {1024, QStringLiteral("OK"), {150, 36}, QStringLiteral("1024 OK"), nullptr},
         {9216, QStringLiteral("Start test"), {150, 36}, QStringLiteral("9216 key without icon"), nullptr},
@@ -173,8 +191,8 @@ QWidget *buildButtonsPage()
             if (!toggles && (look == Look::Toggled || look == Look::ToggledHot))
                 continue;
             auto *button = new CKiroButton(page);
-            button->Create(sample.caption, sample.flags,
-                           QRect(QPoint(labelWidth + c * columnWidth, top), sample.size), page, 1);
+            button->Create(sample.caption, sample.flags, QRect(QPoint(labelWidth + c * columnWidth, top), sample.size),
+                           page, 1);
             button->setFocusPolicy(Qt::NoFocus);
             if (sample.setUp)
                 sample.setUp(button);
@@ -223,7 +241,8 @@ QWidget *buildSystemButtonsPage()
 }
 
 // A dialog base shown inside the page instead of as a window of its own.
-template <typename Dialog> Dialog *embed(Dialog *dialog, const QRect &rect)
+template <typename Dialog>
+Dialog *embed(Dialog *dialog, const QRect &rect)
 {
     dialog->setWindowFlags(Qt::Widget);
     dialog->setGeometry(rect);
@@ -316,11 +335,11 @@ QWidget *buildMessageBoxPage()
     const QList<std::pair<int, QString>> boxes = {
         {CKiroMessageBox::Question, QStringLiteral("Clear the fault memory?\r\nThe engine must be off.")},
         {CKiroMessageBox::Notice, QStringLiteral("Fault memory cleared.")},
-        {CKiroMessageBox::PlainMessage,
-         QStringLiteral("Line one\r\nLine two\r\nLine three\r\nLine four is not shown")},
+        {CKiroMessageBox::PlainMessage, QStringLiteral("Line one\r\nLine two\r\nLine three\r\nLine four is not shown")},
         {CKiroMessageBox::BusyMessage, QStringLiteral("Reading the ECU, please wait...")},
         {CKiroMessageBox::ProgressMessage,
-         QStringLiteral("Sending file to the PC\r\nA line that is much too long for the label of the box is cut at its right edge, nothing wraps")},
+         QStringLiteral("Sending file to the PC\r\nA line that is much too long for the label of the box is cut at its "
+                        "right edge, nothing wraps")},
         {CKiroMessageBox::SourceChoice, QStringLiteral("Where is the map file?")},
     };
     for (int i = 0; i < boxes.size(); ++i) {
@@ -349,7 +368,8 @@ void arrangeMessageBoxes(QWidget *page)
         drive(box->leftButton(), Look::Hot);
 }
 
-const bool registered = registerGalleryPage({QStringLiteral("Buttons"), 10, buildButtonsPage, driveAll})
+const bool registered =
+    registerGalleryPage({QStringLiteral("Buttons"), 10, buildButtonsPage, driveAll})
     && registerGalleryPage({QStringLiteral("System buttons"), 20, buildSystemButtonsPage, driveAll})
     && registerGalleryPage({QStringLiteral("Dialog and label"), 30, buildDialogPage, nullptr})
     && registerGalleryPage({QStringLiteral("Bars"), 40, buildBarsPage,

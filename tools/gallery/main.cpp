@@ -86,8 +86,8 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--scale") == 0 && i + 1 < argc)
             qputenv("QT_SCALE_FACTOR", argv[i + 1]);
-        const bool headless = qstrcmp(argv[i], "--screenshot") == 0 || qstrcmp(argv[i], "--help") == 0
-            || qstrcmp(argv[i], "-h") == 0;
+        const bool headless =
+            qstrcmp(argv[i], "--screenshot") == 0 || qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0;
         if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -100,8 +100,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save one PNG per page into <dir> and exit."),
                                         QStringLiteral("dir"));
-    const QCommandLineOption scale(QStringLiteral("scale"),
-                                   QStringLiteral("Device pixel ratio to draw with, e.g. 2."),
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio to draw with, e.g. 2."),
                                    QStringLiteral("factor"));
     parser.addOption(screenshot);
     parser.addOption(scale);

@@ -80,13 +80,11 @@ const char *BarLookProperty = "galleryBarLook";
 
 // A scrolling window as the console builds them: a large drawn surface moved
 // by one vertical and one horizontal bar; the wheel goes to the vertical bar.
-class ScrollDemo : public QWidget, public CKiroMessageTarget
-{
+class ScrollDemo : public QWidget, public CKiroMessageTarget {
 public:
     static constexpr QSize ContentSize{640, 960};
 
-    explicit ScrollDemo(QWidget *parent)
-        : QWidget(parent)
+    explicit ScrollDemo(QWidget *parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         m_vbar.Create(CKiroScrollBar::Vertical, this);
@@ -249,11 +247,9 @@ QWidget *buildValueBoxPage()
 
 // A menu window as the console builds it: the tree menu with one vertical and
 // one horizontal scroll bar and the last item command shown below.
-class MenuDemo : public QWidget, public CKiroMessageTarget
-{
+class MenuDemo : public QWidget, public CKiroMessageTarget {
 public:
-    explicit MenuDemo(QWidget *parent)
-        : QWidget(parent)
+    explicit MenuDemo(QWidget *parent) : QWidget(parent)
     {
         m_menu = new CKiroMenu(this);
         m_menu->SetBranchSize(30, 180);
@@ -393,7 +389,8 @@ void arrangeTreeMenus(QWidget *page)
 
 // ---- List and text windows ------------------------------------------------
 
-template <typename Dialog> Dialog *embed(Dialog *dialog, QPoint at)
+template <typename Dialog>
+Dialog *embed(Dialog *dialog, QPoint at)
 {
     dialog->setWindowFlags(Qt::Widget);
     dialog->move(at);
@@ -416,10 +413,9 @@ QWidget *buildPopupPage()
     return page;
 }
 
-const bool registered =
-    registerGalleryPage({QStringLiteral("Scroll bar"), 50, buildScrollBarPage, arrangeScrollBars})
-    && registerGalleryPage({QStringLiteral("Value box"), 60, buildValueBoxPage, nullptr})
-    && registerGalleryPage({QStringLiteral("Tree menu"), 70, buildTreeMenuPage, arrangeTreeMenus})
-    && registerGalleryPage({QStringLiteral("List and text windows"), 80, buildPopupPage, nullptr});
+const bool registered = registerGalleryPage({QStringLiteral("Scroll bar"), 50, buildScrollBarPage, arrangeScrollBars})
+                        && registerGalleryPage({QStringLiteral("Value box"), 60, buildValueBoxPage, nullptr})
+                        && registerGalleryPage({QStringLiteral("Tree menu"), 70, buildTreeMenuPage, arrangeTreeMenus})
+                        && registerGalleryPage({QStringLiteral("List and text windows"), 80, buildPopupPage, nullptr});
 
 } // namespace

@@ -53,8 +53,7 @@ int main(int argc, char *argv[])
     std::signal(SIGHUP, requestStop);
 
     QTextStream err(stderr);
-    simunit::DemoScenario demo(line, g_stop, [&err](const QString &message) {
-        err << "simunit: " << message << Qt::endl;
-    });
+    simunit::DemoScenario demo(line, g_stop,
+                               [&err](const QString &message) { err << "simunit: " << message << Qt::endl; });
     return demo.run(kConsoleGoneAfter);
 }

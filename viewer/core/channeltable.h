@@ -13,21 +13,19 @@ enum class CsvConversion {
     Fixed,    // raw / divisor in double precision, "%10.6f"
 };
 
-struct ChannelInfo
-{
+struct ChannelInfo {
     const char *label;     // check box text in the Line options window
     const char *panelName; // exactly 16 characters, for the values panel
     const char *csvName;
-    int divisor;           // raw / divisor is the engineering value; also the range factor
-    int defaultLow;        // engineering units
+    int divisor;    // raw / divisor is the engineering value; also the range factor
+    int defaultLow; // engineering units
     int defaultHigh;
     bool visibleAtStart;
-    int startColour;       // palette entry
+    int startColour; // palette entry
     CsvConversion csv;
 };
 
-struct Rgb
-{
+struct Rgb {
     quint8 red;
     quint8 green;
     quint8 blue;

@@ -14,22 +14,19 @@ constexpr quint16 kZeroCelsius = 2732;  // tenths of a kelvin
 
 enum class Field { Word, Byte, Temperature };
 
-struct FieldLayout
-{
+struct FieldLayout {
     int offset;
     int channel;
     Field kind;
 };
 
 constexpr FieldLayout kRecordFields[kChannelCount] = {
-    {0, 1, Field::Word},         {2, 0, Field::Byte},         {3, 12, Field::Temperature},
-    {7, 10, Field::Temperature}, {15, 13, Field::Temperature}, {19, 4, Field::Word},
-    {21, 5, Field::Word},        {23, 6, Field::Word},         {27, 7, Field::Word},
-    {29, 11, Field::Word},       {33, 9, Field::Word},         {37, 2, Field::Word},
-    {39, 17, Field::Word},       {41, 18, Field::Word},        {43, 19, Field::Word},
-    {45, 20, Field::Word},       {47, 21, Field::Word},        {51, 8, Field::Word},
-    {53, 14, Field::Word},       {55, 16, Field::Word},        {57, 15, Field::Word},
-    {61, 3, Field::Word},
+    {0, 1, Field::Word},          {2, 0, Field::Byte},   {3, 12, Field::Temperature}, {7, 10, Field::Temperature},
+    {15, 13, Field::Temperature}, {19, 4, Field::Word},  {21, 5, Field::Word},        {23, 6, Field::Word},
+    {27, 7, Field::Word},         {29, 11, Field::Word}, {33, 9, Field::Word},        {37, 2, Field::Word},
+    {39, 17, Field::Word},        {41, 18, Field::Word}, {43, 19, Field::Word},       {45, 20, Field::Word},
+    {47, 21, Field::Word},        {51, 8, Field::Word},  {53, 14, Field::Word},       {55, 16, Field::Word},
+    {57, 15, Field::Word},        {61, 3, Field::Word},
 };
 
 QString displayName(const QString &path)
@@ -120,11 +117,7 @@ LogReadResult readLogFile(const QString &path)
     return result;
 }
 
-CLogscopeDoc::CLogscopeDoc()
-    : m_store(kEmptyLogCapacity)
-    , m_sampleCapacity(kEmptyLogCapacity)
-{
-}
+CLogscopeDoc::CLogscopeDoc() : m_store(kEmptyLogCapacity), m_sampleCapacity(kEmptyLogCapacity) {}
 
 const LogSample &CLogscopeDoc::sample(qint32 i) const
 {

@@ -19,13 +19,11 @@ LogSample decodeLogRecord(const uchar *record);
 qint64 logRecordCount(qint64 fileLength);
 
 // A log read from a device but not yet shown.
-struct LoadedLog
-{
+struct LoadedLog {
     std::vector<LogSample> samples; // exactly the decoded records
 };
 
-struct LogReadResult
-{
+struct LogReadResult {
     bool ok = false;
     QString error; // the cause, when !ok
     LoadedLog log;
@@ -41,8 +39,7 @@ LogReadResult readLogFile(const QString &path);
 
 // The log shown by the viewer. Starts as an empty log with room for 100
 // zeroed samples; each load replaces the store as a whole.
-class CLogscopeDoc
-{
+class CLogscopeDoc {
 public:
     CLogscopeDoc();
 

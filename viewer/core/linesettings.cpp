@@ -51,8 +51,7 @@ std::optional<qint32> readBound(QStringView fieldText, int factor)
     for (; at < text.size() && isDigit(text[at]); ++at)
         value = value * 10 + (text[at].unicode() - '0'); // at most 8 digits
     value = (negative ? -value : value) * factor;
-    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                                     std::numeric_limits<qint32>::max()));
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 int colourSelectionAt(int x, int y)

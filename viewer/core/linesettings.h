@@ -10,12 +10,10 @@
 
 // The start bounds of every channel, in engineering units: "L<low>H<high>"
 // per channel, ended by ".".
-inline constexpr char kDefaultBoundsText[] =
-    "L0H150L0H5000L-2000H2000L0H15L0H6L0H6L0H6L0H6L50H150L0H700L-20H100L50H300"
-    "L-20H150L-20H150L0H250L0H250L0H250L-25H25L-25H25L-25H25L-25H25L-25H25.";
+inline constexpr char kDefaultBoundsText[] = "L0H150L0H5000L-2000H2000L0H15L0H6L0H6L0H6L0H6L50H150L0H700L-20H100L50H300"
+                                             "L-20H150L-20H150L0H250L0H250L0H250L-25H25L-25H25L-25H25L-25H25L-25H25.";
 
-struct BoundTexts
-{
+struct BoundTexts {
     QString low;
     QString high;
 };
@@ -34,8 +32,7 @@ std::optional<qint32> readBound(QStringView fieldText, int factor);
 int colourSelectionAt(int x, int y);
 
 // Per-channel range, visibility and colour of the curves.
-class LineSettings
-{
+class LineSettings {
 public:
     LineSettings();
 

@@ -46,11 +46,20 @@ char *NumberFormat::writeQuotient(char *out, qint32 raw, int divisor, int width)
 {
     int fractionDigits = 0;
     switch (divisor) {
-    case 1: fractionDigits = 0; break;
-    case 10: fractionDigits = 1; break;
-    case 100: fractionDigits = 2; break;
-    case 1000: fractionDigits = 3; break;
-    default: return writeFixed(out, double(raw) / divisor, width);
+    case 1:
+        fractionDigits = 0;
+        break;
+    case 10:
+        fractionDigits = 1;
+        break;
+    case 100:
+        fractionDigits = 2;
+        break;
+    case 1000:
+        fractionDigits = 3;
+        break;
+    default:
+        return writeFixed(out, double(raw) / divisor, width);
     }
     const bool negative = raw < 0;
     const quint32 magnitude = negative ? 0u - quint32(raw) : quint32(raw);

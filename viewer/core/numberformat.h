@@ -6,8 +6,7 @@
 // The decimal separator every number of the viewer is written with. It is the
 // point until the first CSV export; the export then switches the whole
 // program to the separator of the user's locale for the rest of the run.
-class NumberFormat
-{
+class NumberFormat {
 public:
     const QByteArray &decimalPoint() const { return m_decimalPoint; }
     bool switchedToUserLocale() const { return m_switched; }
@@ -26,8 +25,8 @@ public:
     // the digits come from integer arithmetic: the double quotient lies within
     // one ulp of raw / 10^n, so six decimals print it exactly.
     char *writeQuotient(char *out, qint32 raw, int divisor, int width) const;
-    static char *writeSigned(char *out, qint32 value);           // "%d"
-    static char *writeUnsigned(char *out, quint32 value);        // "%u"
+    static char *writeSigned(char *out, qint32 value);    // "%d"
+    static char *writeUnsigned(char *out, quint32 value); // "%u"
 
 private:
     QByteArray m_decimalPoint = ".";

@@ -11,8 +11,7 @@ class LineSettings;
 // The cached screen points of every channel, channel-major: channel k's
 // sampleCount points start at k * sampleCount. Recomputed only on load,
 // resize, bound change and zoom; painting just reads them.
-class PlotPoints
-{
+class PlotPoints {
 public:
     // Makes room for 22 points per sample of a store of `capacity` samples,
     // zeroed; keeps the old points when the room cannot be allocated (throws

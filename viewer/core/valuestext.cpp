@@ -10,8 +10,8 @@ QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format)
     for (int k = 0; k < kChannelCount; ++k) {
         const ChannelInfo &channel = channelInfo(k);
         const char *end = channel.divisor == 1
-            ? NumberFormat::writeSigned(number, sample[k])
-            : format.writeFixed(number, double(float(sample[k]) / float(channel.divisor)), 0);
+                              ? NumberFormat::writeSigned(number, sample[k])
+                              : format.writeFixed(number, double(float(sample[k]) / float(channel.divisor)), 0);
         text += channel.panelName;
         text += " = ";
         text.append(number, end - number);

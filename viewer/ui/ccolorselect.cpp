@@ -15,8 +15,7 @@ constexpr int kSwatchHeight = 6;
 } // namespace
 
 CColorSelect::CColorSelect(const std::array<Rgb, kPaletteSize> &palette, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_palette(palette)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_palette(palette)
 {
     setWindowTitle(QStringLiteral("Color selection"));
     setFont(dialogFont());

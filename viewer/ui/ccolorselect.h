@@ -6,8 +6,7 @@
 
 // The modal palette of 28 colours. A click on a row closes it at once with
 // the pick; a click between the rows does nothing; Escape picks nothing.
-class CColorSelect : public QDialog
-{
+class CColorSelect : public QDialog {
     Q_OBJECT
 
 public:

@@ -31,8 +31,7 @@ int runColourSelection(QWidget *parent)
 } // namespace
 
 CLineOpt::CLineOpt(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_pickColour(runColourSelection)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_pickColour(runColourSelection)
 {
     setWindowTitle(QStringLiteral("Line options"));
     setFont(dialogFont());

@@ -13,8 +13,7 @@ class QLineEdit;
 // The modeless Line options window: per channel a visibility check box, the
 // low and high bounds in engineering units (applied at every keystroke) and a
 // colour swatch that opens the colour selection.
-class CLineOpt : public QWidget
-{
+class CLineOpt : public QWidget {
     Q_OBJECT
 
 public:

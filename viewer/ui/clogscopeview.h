@@ -12,8 +12,7 @@ class NumberFormat;
 // The scrolling graph: every visible channel as a polyline against the sample
 // index on black, a grey cursor line on one sample, and the time of that
 // sample. Owns the Line options window and the values panel.
-class CLogscopeView : public QAbstractScrollArea
-{
+class CLogscopeView : public QAbstractScrollArea {
     Q_OBJECT
 
 public:

@@ -24,9 +24,7 @@ QString quotedPath(const QString &path)
 
 } // namespace
 
-CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent)
-    : QMainWindow(parent)
-    , m_prompts(prompts)
+CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(parent), m_prompts(prompts)
 {
     m_view = new CLogscopeView(m_doc, m_format);
     auto *body = new QWidget;
@@ -73,8 +71,7 @@ void CMainFrame::createMenus()
     file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
 
     QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
-    m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view,
-                                             &CLogscopeView::toggleLineOptions);
+    m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
     m_lineOptionsAction->setCheckable(true);
     connect(m_view, &CLogscopeView::optionsShownChanged, m_lineOptionsAction, &QAction::setChecked);
     windows->addAction(QStringLiteral("Absolute values"), m_view, &CLogscopeView::showValues);

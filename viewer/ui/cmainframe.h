@@ -12,8 +12,7 @@ class QLabel;
 
 // The main window: menu, accelerator, the graph view and the time bar along
 // the bottom. Runs Open and Export CSV for the document it owns.
-class CMainFrame : public QMainWindow
-{
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 
 public:

@@ -7,8 +7,7 @@
 #include <QVBoxLayout>
 
 CValueDlg::CValueDlg(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_field(new QPlainTextEdit(this))
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_field(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Absolute values"));
     QFont font(QStringLiteral("Liberation Mono"));
@@ -17,9 +16,9 @@ CValueDlg::CValueDlg(QWidget *parent)
     // Wide enough for the longest line, "Air inlet temp.  = -273.200012",
     // whatever the font's metrics.
     constexpr int kWidestLine = 31;
-    const int textWidth = QFontMetrics(font).horizontalAdvance(QString(kWidestLine, u'0'))
-        + 2 * m_field->frameWidth() + 2 * int(m_field->document()->documentMargin())
-        + m_field->verticalScrollBar()->sizeHint().width();
+    const int textWidth = QFontMetrics(font).horizontalAdvance(QString(kWidestLine, u'0')) + 2 * m_field->frameWidth()
+                          + 2 * int(m_field->document()->documentMargin())
+                          + m_field->verticalScrollBar()->sizeHint().width();
     resize(std::max(dialogX(117), textWidth), dialogY(189));
     m_field->setReadOnly(true);
     m_field->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -7,8 +7,7 @@ class QPlainTextEdit;
 
 // The modeless values panel: the engineering values of all channels at the
 // cursor, one line each, in a read-only text field that fills the window.
-class CValueDlg : public QWidget
-{
+class CValueDlg : public QWidget {
     Q_OBJECT
 
 public:

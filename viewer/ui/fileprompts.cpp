@@ -7,8 +7,7 @@
 
 QString DialogFilePrompts::logToOpen(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
 }
 
 QString DialogFilePrompts::csvToSave(QWidget *parent)

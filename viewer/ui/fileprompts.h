@@ -6,8 +6,7 @@ class QWidget;
 
 // The questions and messages the main window puts to the user. The program
 // uses real dialogs; tests script the answers.
-class FilePrompts
-{
+class FilePrompts {
 public:
     virtual ~FilePrompts() = default;
 
@@ -19,8 +18,7 @@ public:
     virtual void showError(QWidget *parent, const QString &message) = 0;
 };
 
-class DialogFilePrompts : public FilePrompts
-{
+class DialogFilePrompts : public FilePrompts {
 public:
     QString logToOpen(QWidget *parent) override;
     QString csvToSave(QWidget *parent) override;

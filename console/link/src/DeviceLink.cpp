@@ -75,8 +75,7 @@ void DeviceLink::ReaderLoop()
     for (;;) {
         // The pause between steps is only taken when the window thread waits for the
         // lock; otherwise the next read starts at once and the reply latency stays low.
-        const auto pause = m_lockWaiters.load() > 0 ? std::chrono::milliseconds(1)
-                                                    : std::chrono::milliseconds(0);
+        const auto pause = m_lockWaiters.load() > 0 ? std::chrono::milliseconds(1) : std::chrono::milliseconds(0);
         if (m_stopEvent.wait(pause))
             break;
         int result = 0;

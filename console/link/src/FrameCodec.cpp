@@ -13,8 +13,7 @@ std::uint8_t frameChecksum(std::uint8_t lengthByte, std::uint8_t command, std::u
     return std::uint8_t(sum & 0xFF);
 }
 
-int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data,
-                FrameBytes &out)
+int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data, FrameBytes &out)
 {
     if (data.size() > std::size_t(kMaxTxDataBytes))
         return 0;
@@ -30,8 +29,7 @@ int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::ui
     return count + 6;
 }
 
-std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
-                                      std::span<const std::uint8_t> data)
+std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data)
 {
     if (data.size() > std::size_t(kMaxRxDataBytes))
         return {};

@@ -30,8 +30,8 @@ std::string systemErrorText(int error)
 
 void applyLinkSettings(termios &settings)
 {
-    settings.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON
-                                  | IXOFF | IXANY | INPCK);
+    settings.c_iflag &=
+        ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | INPCK);
     settings.c_oflag &= ~tcflag_t(OPOST);
     settings.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     settings.c_cflag &= ~tcflag_t(CSIZE | PARENB | CSTOPB);
@@ -66,8 +66,8 @@ bool TermiosPort::open(const std::string &path)
     }
     termios settings{};
     const bool configured = ::ioctl(fd, TIOCEXCL) == 0 && ::tcgetattr(fd, &settings) == 0
-        && (applyLinkSettings(settings), ::tcsetattr(fd, TCSANOW, &settings) == 0)
-        && ::tcflush(fd, TCIFLUSH) == 0;
+                            && (applyLinkSettings(settings), ::tcsetattr(fd, TCSANOW, &settings) == 0)
+                            && ::tcflush(fd, TCIFLUSH) == 0;
     if (!configured) {
         m_errorText = systemErrorText(errno);
         releaseAndClose(fd);

@@ -17,8 +17,7 @@ void appendFormatted(QByteArray &out, const char *format, Args... args)
 void appendHalf(QByteArray &out, int lengthByte, std::uint8_t command, std::uint8_t flag,
                 std::span<const std::uint8_t> data, std::uint8_t sum)
 {
-    appendFormatted(out, "0x%02X,0x%02X,0x%02X", unsigned(lengthByte & 0xFF), unsigned(command),
-                                unsigned(flag));
+    appendFormatted(out, "0x%02X,0x%02X,0x%02X", unsigned(lengthByte & 0xFF), unsigned(command), unsigned(flag));
     out += " - ";
     for (std::uint8_t byte : data)
         appendFormatted(out, "0x%02X,", unsigned(byte));
@@ -35,8 +34,7 @@ QByteArray formatTraceRecord(const ReceivedFrame &received, const ReplyFrame &re
     QByteArray out;
     out.reserve(2200);
     out += "RX - ";
-    appendHalf(out, received.rxLength + 2, received.rxCommand, received.rxFlag, received.data(),
-               received.rxSum);
+    appendHalf(out, received.rxLength + 2, received.rxCommand, received.rxFlag, received.data(), received.rxSum);
     out += "\r\nTX - ";
     appendHalf(out, reply.replyLength + 2, reply.replyCommand, reply.replyFlag, reply.data(), txSum);
     out += "\r\n";

@@ -49,8 +49,8 @@ void TestFrameCodec::encodesFrames_data()
         << Bytes{0x00, 0x0A, 0x09, 0x41, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x5E, 0xA5};
     QTest::newRow("checksum wraps") << int('I') << 1 << Bytes{0xFF, 0xFF}
                                     << Bytes{0x00, 0x0A, 0x04, 0x49, 0x01, 0xFF, 0xFF, 0x4C};
-    QTest::newRow("start pair inside data") << int('E') << 0 << Bytes{0x00, 0x0A}
-                                            << Bytes{0x00, 0x0A, 0x04, 0x45, 0x00, 0x00, 0x0A, 0x53};
+    QTest::newRow("start pair inside data")
+        << int('E') << 0 << Bytes{0x00, 0x0A} << Bytes{0x00, 0x0A, 0x04, 0x45, 0x00, 0x00, 0x0A, 0x53};
 }
 
 void TestFrameCodec::encodesFrames()
@@ -89,29 +89,25 @@ void TestFrameCodec::readsStreams_data()
         << Bytes{0x55} + frameS() << std::vector{E::BadStart, E::None} << int('S') << Bytes{};
     QTest::newRow("stray 00 costs the following frame")
         << Bytes{0x00} + frameS() + frameS()
-        << std::vector{E::BadStart, E::BadStart, E::BadStart, E::BadStart, E::BadStart, E::None}
-        << int('S') << Bytes{};
+        << std::vector{E::BadStart, E::BadStart, E::BadStart, E::BadStart, E::BadStart, E::None} << int('S') << Bytes{};
     QTest::newRow("start pair inside data is data")
-        << encodeFrame('E', 0, Bytes{0x00, 0x0A, 0x02}) << std::vector{E::None} << int('E')
-        << Bytes{0x00, 0x0A, 0x02};
-    QTest::newRow("checksum off by one")
-        << Bytes{0x00, 0x0A, 0x02, 0x53, 0x00, 0x56} + frameS() << std::vector{E::BadChecksum, E::None}
-        << int('S') << Bytes{};
+        << encodeFrame('E', 0, Bytes{0x00, 0x0A, 0x02}) << std::vector{E::None} << int('E') << Bytes{0x00, 0x0A, 0x02};
+    QTest::newRow("checksum off by one") << Bytes{0x00, 0x0A, 0x02, 0x53, 0x00, 0x56} + frameS()
+                                         << std::vector{E::BadChecksum, E::None} << int('S') << Bytes{};
     QTest::newRow("length 0xFF fails at once, next frame still read")
         << Bytes{0x00, 0x0A, 0xFF} + frameS() << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
-    QTest::newRow("length 1 is too short") << Bytes{0x00, 0x0A, 0x01} + frameS()
-                                           << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
-    QTest::newRow("length 0 is too short") << Bytes{0x00, 0x0A, 0x00} + frameS()
-                                           << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
-    QTest::newRow("length 252 is too long") << Bytes{0x00, 0x0A, 252} + frameS()
-                                            << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
+    QTest::newRow("length 1 is too short")
+        << Bytes{0x00, 0x0A, 0x01} + frameS() << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
+    QTest::newRow("length 0 is too short")
+        << Bytes{0x00, 0x0A, 0x00} + frameS() << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
+    QTest::newRow("length 252 is too long")
+        << Bytes{0x00, 0x0A, 252} + frameS() << std::vector{E::BadLength, E::None} << int('S') << Bytes{};
     Bytes largest{0x00, 0x0A, 251, 'C', 1};
     largest.insert(largest.end(), maxData.begin(), maxData.end());
     largest.push_back(frameChecksum(251, 'C', 1, maxData));
-    QTest::newRow("length 251 carries 249 data bytes") << largest << std::vector{E::None} << int('C')
-                                                       << maxData;
-    QTest::newRow("truncated frame times out") << Bytes{0x00, 0x0A, 0x05, 'D', 0x00, 0x01}
-                                               << std::vector{E::NoByte} << 0 << Bytes{};
+    QTest::newRow("length 251 carries 249 data bytes") << largest << std::vector{E::None} << int('C') << maxData;
+    QTest::newRow("truncated frame times out")
+        << Bytes{0x00, 0x0A, 0x05, 'D', 0x00, 0x01} << std::vector{E::NoByte} << 0 << Bytes{};
     QTest::newRow("silent line") << Bytes{} << std::vector{E::NoByte} << 0 << Bytes{};
 }
 

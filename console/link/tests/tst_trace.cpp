@@ -1,7 +1,7 @@
 // The traffic trace: the exact bytes of a record, and opening/closing the trace file.
 #include "link/DeviceLink.h"
-#include "testing/MemoryPort.h"
 #include "link/TraceRecord.h"
+#include "testing/MemoryPort.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -16,7 +16,8 @@ namespace {
 
 QString failure(const char *what, const QString &path, const QString &cause)
 {
-    return QStringLiteral("Cannot %1 the file \"%2\": %3").arg(QLatin1String(what), QDir::toNativeSeparators(path), cause);
+    return QStringLiteral("Cannot %1 the file \"%2\": %3")
+        .arg(QLatin1String(what), QDir::toNativeSeparators(path), cause);
 }
 
 QString reportFilter()
@@ -140,8 +141,8 @@ bool saveReport(FileChooser &chooser, const QByteArray &text)
     const QString path = chooser.chooseFileToSave({reportFilter(), QStringLiteral("report"), QStringLiteral("txt")});
     if (path.isEmpty())
         return false;
-    const QString error = writeFileForUnit(
-        path, {reinterpret_cast<const std::uint8_t *>(text.constData()), std::size_t(text.size())});
+    const QString error =
+        writeFileForUnit(path, {reinterpret_cast<const std::uint8_t *>(text.constData()), std::size_t(text.size())});
     if (!error.isEmpty()) {
         chooser.tellUser(error);
         return false;

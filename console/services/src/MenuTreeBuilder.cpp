@@ -9,7 +9,7 @@ namespace orbanex {
 void buildMenuTree(const MenuModel &menu, MenuTreeTarget &tree)
 {
     std::array<int, kMenuParentStackDepth> parents{};
-    int depth = 1; // parents[0] is the root
+    int depth = 1;           // parents[0] is the root
     int skippedBranches = 0; // open branches inside one that could not be added
     for (int index = 0; index < menu.entryCount(); ++index) {
         const MenuEntry &entry = menu.entry(index);
@@ -29,7 +29,8 @@ void buildMenuTree(const MenuModel &menu, MenuTreeTarget &tree)
         }
         case MenuEntry::Item:
             if (skippedBranches == 0)
-                tree.addItem(text, int(entry.value), parents[std::size_t(depth - 1)], iconResourceForType(entry.iconType));
+                tree.addItem(text, int(entry.value), parents[std::size_t(depth - 1)],
+                             iconResourceForType(entry.iconType));
             break;
         case MenuEntry::EndOfBranch:
             if (skippedBranches > 0)

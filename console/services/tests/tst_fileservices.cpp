@@ -1,6 +1,7 @@
-// Files stored and fetched for the unit: names the unit proposes, dialog filters, byte-identical reading and writing, and every failure ending the request with 4 and a message naming the file.
-#include "session/DeviceSession.h"
+// Files stored and fetched for the unit: names the unit proposes, dialog filters, byte-identical reading and writing,
+// and every failure ending the request with 4 and a message naming the file.
 #include "services/FileServices.h"
+#include "session/DeviceSession.h"
 #include "testing/MemoryPort.h"
 #include "testing/ScriptedFileChooser.h"
 

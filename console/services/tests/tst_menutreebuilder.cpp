@@ -1,7 +1,7 @@
 // Building the tree menu from the uploaded entries with the stack of parents, including nesting beyond its depth.
-#include "simunit/MenuDescription.h"
-#include "session/MenuModel.h"
 #include "services/MenuTreeBuilder.h"
+#include "session/MenuModel.h"
+#include "simunit/MenuDescription.h"
 
 #include <QTest>
 
@@ -88,7 +88,8 @@ private slots:
         QStringList expected;
         for (int level = 1; level <= 9; ++level)
             expected << QStringLiteral("B %1<%2").arg(level).arg(level - 1);
-        expected << "I in nine#2<9@0" << "I top#3<0@0";
+        expected << "I in nine#2<9@0"
+                 << "I top#3<0@0";
         QCOMPARE(build(menu), expected);
     }
 

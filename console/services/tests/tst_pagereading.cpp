@@ -1,6 +1,6 @@
 // The read-back text answered to 'R' and the report text built for 'W', byte for byte.
-#include "session/ContentModels.h"
 #include "services/PageReading.h"
+#include "session/ContentModels.h"
 
 #include <QTest>
 
@@ -74,7 +74,8 @@ private slots:
             << QByteArray("ON|AB|LINE|12.5|||^");
         QTest::newRow("two elements share an id") << QByteArray("2 e A; 2 s B/C") << 2 << 2 << 64 << QByteArray("A|B^");
         QTest::newRow("no control reads empty") << QByteArray("1 e- 99; 2 e 5") << 1 << 2 << 64 << QByteArray("|5^");
-        QTest::newRow("order follows the ids, not the page") << QByteArray("2 e B; 1 e A") << 1 << 2 << 64 << QByteArray("A|B^");
+        QTest::newRow("order follows the ids, not the page")
+            << QByteArray("2 e B; 1 e A") << 1 << 2 << 64 << QByteArray("A|B^");
         QTest::newRow("first above last gives nothing") << QByteArray("1 e A; 2 e B") << 2 << 1 << 64 << QByteArray();
         // Limit 12: a text is taken while length + text < 7.
         QTest::newRow("a text that does not fit is left out, later ones may fit")
@@ -104,18 +105,19 @@ private slots:
         QTest::newRow("label, value box, line end")
             << QByteArray("5 t ENGINE; 6 s 850/Idle rpm") << QByteArray("\x05\xFC\x06\xFE", 4)
             << QByteArray("ENGINE: Idle rpm: 850\r\n") << true;
-        QTest::newRow("first byte 0 makes no report") << QByteArray("5 t ENGINE") << QByteArray() << QByteArray() << false;
-        QTest::newRow("space and separators") << QByteArray("1 e AB; 2 x CD") << QByteArray("\x01\xFD\x02\xFC", 4)
-                                              << QByteArray("AB CD: ") << true;
-        QTest::newRow("choice box with its label") << QByteArray("9 c OFF/Fan") << QByteArray("\x09", 1)
-                                                   << QByteArray("Fan: OFF") << true;
+        QTest::newRow("first byte 0 makes no report")
+            << QByteArray("5 t ENGINE") << QByteArray() << QByteArray() << false;
+        QTest::newRow("space and separators")
+            << QByteArray("1 e AB; 2 x CD") << QByteArray("\x01\xFD\x02\xFC", 4) << QByteArray("AB CD: ") << true;
+        QTest::newRow("choice box with its label")
+            << QByteArray("9 c OFF/Fan") << QByteArray("\x09", 1) << QByteArray("Fan: OFF") << true;
         QTest::newRow("list line, unknown id, other kinds")
             << QByteArray("3 l SECOND; 4 p 50; 7 b KEY") << QByteArray("\x03\x08\x04\x07", 4) << QByteArray("SECOND")
             << true;
-        QTest::newRow("first element with the id only") << QByteArray("2 t FIRST; 2 t SECOND") << QByteArray("\x02", 1)
-                                                        << QByteArray("FIRST") << true;
-        QTest::newRow("element without control adds nothing") << QByteArray("2 t- GONE") << QByteArray("\x02\xFE", 2)
-                                                              << QByteArray("\r\n") << true;
+        QTest::newRow("first element with the id only")
+            << QByteArray("2 t FIRST; 2 t SECOND") << QByteArray("\x02", 1) << QByteArray("FIRST") << true;
+        QTest::newRow("element without control adds nothing")
+            << QByteArray("2 t- GONE") << QByteArray("\x02\xFE", 2) << QByteArray("\r\n") << true;
     }
     void report()
     {

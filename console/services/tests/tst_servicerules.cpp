@@ -1,4 +1,5 @@
-// The request rules as the console acts on them: the window each letter opens, the request states a modal run reports to the unit, what a close request shuts, and the key bytes reported for automatic and transport keys.
+// The request rules as the console acts on them: the window each letter opens, the request states a modal run reports
+// to the unit, what a close request shuts, and the key bytes reported for automatic and transport keys.
 #include "services/ServiceRules.h"
 #include "simunit/UnitStatus.h"
 
@@ -26,8 +27,8 @@ enum Window { Box = 1, List = 2, Text = 4, Pad = 8 };
 
 int windowsShut(const ClosePlan &plan)
 {
-    return (plan.destroyMessageBox ? Box : 0) | (plan.cancelListWindow ? List : 0)
-        | (plan.cancelTextWindow ? Text : 0) | (plan.destroyTransportPad ? Pad : 0);
+    return (plan.destroyMessageBox ? Box : 0) | (plan.cancelListWindow ? List : 0) | (plan.cancelTextWindow ? Text : 0)
+           | (plan.destroyTransportPad ? Pad : 0);
 }
 
 // One row for each letter that has a rule, found by asking for every byte.
@@ -108,7 +109,7 @@ private slots:
         // only a box that offers two answers reports its first button as an answer.
         QCOMPARE(int(rule.otherState), kSecondAnswerOrCancelled);
         const bool twoAnswers = rule.slot == RequestSlot::MessageBox
-            && (rule.boxKind == kQuestionKind || rule.boxKind == kSourceChoiceKind);
+                                && (rule.boxKind == kQuestionKind || rule.boxKind == kSourceChoiceKind);
         QCOMPARE(int(rule.acceptedState), twoAnswers ? kFirstAnswer : kDone);
     }
 
@@ -184,7 +185,8 @@ private slots:
     {
         QFETCH(bool, transport);
         QFETCH(int, code);
-        const std::array<std::uint8_t, 3> bytes = transport ? transportKeyBytes(code) : autoKeyBytes(std::uint32_t(code));
+        const std::array<std::uint8_t, 3> bytes =
+            transport ? transportKeyBytes(code) : autoKeyBytes(std::uint32_t(code));
         QTEST(QByteArray(reinterpret_cast<const char *>(bytes.data()), 3), "bytes");
     }
 };

@@ -62,7 +62,7 @@ std::uint8_t MenuModel::at(int position) const
 bool MenuModel::isRecord(int position, char letter) const
 {
     return position + 1 < m_rawLength && m_raw[std::size_t(position)] == 0
-        && m_raw[std::size_t(position + 1)] == std::uint8_t(letter);
+           && m_raw[std::size_t(position + 1)] == std::uint8_t(letter);
 }
 
 const MenuEntry &MenuModel::entry(int index) const
@@ -162,8 +162,8 @@ void MenuModel::parsePages()
         Page *page = m_pageCount < kMaxPages ? &m_pages[std::size_t(m_pageCount)] : nullptr;
         if (page) {
             page->pageId = std::uint32_t(at(pos + 2)) << 8 | at(pos + 3);
-            page->autoKey = std::uint32_t(noneAsZero(at(pos + 4))) << 16
-                | std::uint32_t(noneAsZero(at(pos + 5))) << 8 | noneAsZero(at(pos + 6));
+            page->autoKey = std::uint32_t(noneAsZero(at(pos + 4))) << 16 | std::uint32_t(noneAsZero(at(pos + 5))) << 8
+                            | noneAsZero(at(pos + 6));
         }
         int current = pos + 8;
         for (int step = 0; step < kPageSteps && current < m_rawLength; ++step) {
@@ -204,8 +204,8 @@ int MenuModel::readElement(int q, PageElement &element) const
     if (caret < 0)
         return element.textStart; // no text; the walk goes on byte by byte
     element.textEnd = caret - 1;
-    element.text = QByteArray(reinterpret_cast<const char *>(m_raw.data()) + element.textStart,
-                              caret - element.textStart);
+    element.text =
+        QByteArray(reinterpret_cast<const char *>(m_raw.data()) + element.textStart, caret - element.textStart);
     if (at(caret + 1) == 0 && at(caret + 2) == '$')
         return caret + 3;
     element.keyCode = std::uint32_t(at(caret + 1)) << 16 | std::uint32_t(at(caret + 2)) << 8 | at(caret + 3);

@@ -20,8 +20,7 @@ QtEventSink::QtEventSink(QObject *parent) : QObject(parent) {}
 void QtEventSink::post(DeviceEvent event, qintptr wParam, qintptr lParam)
 {
     QMetaObject::invokeMethod(
-        this, [this, event, wParam, lParam] { emit deviceEvent(event, wParam, lParam, false); },
-        Qt::QueuedConnection);
+        this, [this, event, wParam, lParam] { emit deviceEvent(event, wParam, lParam, false); }, Qt::QueuedConnection);
 }
 
 void QtEventSink::send(DeviceEvent event, qintptr wParam, qintptr lParam)

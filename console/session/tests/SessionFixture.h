@@ -69,8 +69,7 @@ struct SessionFixture {
             return std::nullopt;
         orbanex::DequeByteSource source(written);
         orbanex::ReceivedFrame frame;
-        if (orbanex::readFrame(source, frame) != orbanex::FrameError::None || frame.rxFlag != 1
-            || source.left() != 0)
+        if (orbanex::readFrame(source, frame) != orbanex::FrameError::None || frame.rxFlag != 1 || source.left() != 0)
             return Reply{'?', written};
         return Reply{char(frame.rxCommand), Bytes(frame.data().begin(), frame.data().end())};
     }

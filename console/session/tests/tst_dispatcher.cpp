@@ -117,8 +117,8 @@ void TestDispatcher::letters_data()
                             << Records{posted(WM_DEV_MENU)};
     QTest::newRow("D") << Frames{{'D', 1, Bytes{1, 1} + bytesOf("x^")}} << 'A' << kIdleStatus
                        << Records{posted(WM_DEV_DATA)};
-    QTest::newRow("E first frame") << Frames{{'N', 1, bytesOf("A.BIN|10^")}, {'E', 2, bytesOf("abc")}} << 'K'
-                                   << Bytes{} << Records{sent(WM_DEV_FILE_PROGRESS, 10, 3)};
+    QTest::newRow("E first frame") << Frames{{'N', 1, bytesOf("A.BIN|10^")}, {'E', 2, bytesOf("abc")}} << 'K' << Bytes{}
+                                   << Records{sent(WM_DEV_FILE_PROGRESS, 10, 3)};
     QTest::newRow("F on an empty file") << Frames{{'F', 1, {}}} << 'I' << Bytes{}
                                         << Records{posted(WM_DEV_FILE_PROGRESS, 0, 0)};
     QTest::newRow("G") << Frames{{'N', 1, bytesOf("A.BIN|10^")}, {'G', 1, {}}} << 'N' << bytesOf("A.BIN|10^")
@@ -132,8 +132,8 @@ void TestDispatcher::letters_data()
     QTest::newRow("N") << Frames{{'N', 1, bytesOf("LOG01.FU1|1500^")}} << 'K' << Bytes{} << Records{};
     QTest::newRow("P") << Frames{{'P', 1, Bytes{5} + bytesOf("200|50|")}} << 'A' << kIdleStatus
                        << Records{posted(WM_DEV_PROGRESS)};
-    QTest::newRow("R without window content") << Frames{{'R', 1, {3, 4}}} << 'O' << Bytes{}
-                                              << Records{sent(WM_DEV_READBACK, 3, 4)};
+    QTest::newRow("R without window content")
+        << Frames{{'R', 1, {3, 4}}} << 'O' << Bytes{} << Records{sent(WM_DEV_READBACK, 3, 4)};
     QTest::newRow("S") << Frames{{'S', 0, {}}} << 'A' << kIdleStatus << Records{};
     QTest::newRow("T last") << Frames{{'T', 1, Bytes{9} + bytesOf("hello^")}} << 'K' << Bytes{}
                             << Records{posted(WM_DEV_TEXT)};
@@ -143,12 +143,12 @@ void TestDispatcher::letters_data()
     QTest::newRow("X") << Frames{{'X', 1, {}}} << 'K' << Bytes{} << Records{posted(WM_DEV_REQUEST, 0, 1)};
     QTest::newRow("Y") << Frames{{'Y', 1, {}}} << 'K' << Bytes{} << Records{sent(WM_DEV_KEY_TAKEN)};
     QTest::newRow("Z") << Frames{{'Z', 1, {}}} << 'K' << Bytes{} << Records{sent(WM_DEV_CLOSE)};
-    QTest::newRow("Q repeats the N reply") << Frames{{'N', 1, bytesOf("A.B|5^")}, {'G', 1, {}}, {'Q', 1, {}}} << 'N'
-                                           << bytesOf("A.B|5^") << Records{};
-    QTest::newRow("Q repeats the status reply") << Frames{{'S', 0, {}}, {'Q', 0, {1, 2}}} << 'A' << kIdleStatus
-                                                << Records{};
-    QTest::newRow("lower-case letter repeats K") << Frames{{'J', 1, {0, 1}}, {'s', 0, {}}} << 'K' << Bytes{}
-                                                 << Records{posted(WM_DEV_SHOW_PAGE, 1)};
+    QTest::newRow("Q repeats the N reply")
+        << Frames{{'N', 1, bytesOf("A.B|5^")}, {'G', 1, {}}, {'Q', 1, {}}} << 'N' << bytesOf("A.B|5^") << Records{};
+    QTest::newRow("Q repeats the status reply")
+        << Frames{{'S', 0, {}}, {'Q', 0, {1, 2}}} << 'A' << kIdleStatus << Records{};
+    QTest::newRow("lower-case letter repeats K")
+        << Frames{{'J', 1, {0, 1}}, {'s', 0, {}}} << 'K' << Bytes{} << Records{posted(WM_DEV_SHOW_PAGE, 1)};
 }
 
 void TestDispatcher::letters()
@@ -306,8 +306,9 @@ void TestDispatcher::fileFetchedInChunks()
     }
     QCOMPARE(sizes, (QList<int>{60, 60, 10, 0}));
     QCOMPARE(fetched, file);
-    QCOMPARE(f.events.records(), (Records{posted(WM_DEV_FILE_PROGRESS, 130, 60), posted(WM_DEV_FILE_PROGRESS, 130, 120),
-                                          posted(WM_DEV_FILE_PROGRESS, 130, 130), posted(WM_DEV_FILE_PROGRESS, 130, 0)}));
+    QCOMPARE(f.events.records(),
+             (Records{posted(WM_DEV_FILE_PROGRESS, 130, 60), posted(WM_DEV_FILE_PROGRESS, 130, 120),
+                      posted(WM_DEV_FILE_PROGRESS, 130, 130), posted(WM_DEV_FILE_PROGRESS, 130, 0)}));
 }
 
 void TestDispatcher::fileStoredAndReadBack()
@@ -352,8 +353,10 @@ void TestDispatcher::fileNameReply_data()
     QTest::addColumn<bool>("full");
     QTest::newRow("64: 58 characters") << 64 << 58 << QByteArray("7") << true;
     QTest::newRow("64: 59 characters") << 64 << 59 << QByteArray("7") << false;
-    QTest::newRow("250: 234 characters and ten digits fill the frame") << 250 << 234 << QByteArray("1234567890") << true;
-    QTest::newRow("250: 235 characters and ten digits would not fit") << 250 << 235 << QByteArray("1234567890") << false;
+    QTest::newRow("250: 234 characters and ten digits fill the frame")
+        << 250 << 234 << QByteArray("1234567890") << true;
+    QTest::newRow("250: 235 characters and ten digits would not fit")
+        << 250 << 235 << QByteArray("1234567890") << false;
     QTest::newRow("3 counts as 12: 6 characters") << 3 << 6 << QByteArray("1") << true;
 }
 
@@ -443,8 +446,8 @@ void TestDispatcher::noReceiverNoEvents()
 {
     SessionFixture f(false);
     f.start();
-    const Frames frames{{'B', 1, bytesOf("kx^")}, {'C', 1, {}},  {'E', 2, {1}}, {'R', 1, {1, 2}},
-                        {'W', 1, {1, 0}},          {'Y', 1, {}}, {'Z', 1, {}},  {'F', 1, {}}};
+    const Frames frames{{'B', 1, bytesOf("kx^")}, {'C', 1, {}}, {'E', 2, {1}}, {'R', 1, {1, 2}},
+                        {'W', 1, {1, 0}},         {'Y', 1, {}}, {'Z', 1, {}},  {'F', 1, {}}};
     for (const Frame &frame : frames)
         QVERIFY(f.exchange(frame));
     QVERIFY(f.events.records().empty());
@@ -456,7 +459,7 @@ void TestDispatcher::traceRecordsOnlyDispatchedFrames()
     const QString path = dir.filePath("Verbose.txt");
     SessionFixture f;
     QCOMPARE(f.session->OpenTrace(path), TraceOpenResult::Opened);
-    f.exchange('H', 0, {64});                                  // opening frame: no record
+    f.exchange('H', 0, {64});                                 // opening frame: no record
     f.exchangeRaw(Bytes{0x00, 0x0A, 0x02, 0x53, 0x00, 0x56}); // damaged: no record
     f.session->updateModels([](SessionModels &models) { models.status.bytes.menuLoaded = 1; });
     f.exchange('S');

@@ -27,7 +27,7 @@ Bytes text(const QByteArray &chars)
 Bytes entry(char letter, const QByteArray &caption, int value, int icon)
 {
     return Bytes{0x00, std::uint8_t(letter)} + text(caption)
-        + Bytes{'^', std::uint8_t(value >> 8), std::uint8_t(value), std::uint8_t(icon), 0x00, '$'};
+           + Bytes{'^', std::uint8_t(value >> 8), std::uint8_t(value), std::uint8_t(icon), 0x00, '$'};
 }
 
 Bytes endOfBranch()
@@ -43,7 +43,7 @@ Bytes page(int id, Bytes key = {0xFF, 0xFF, 0xFF})
 Bytes element(int id, char kind, Bytes rect, const QByteArray &caption, Bytes keyAndIcon = {})
 {
     return Bytes{0x00, 'O', std::uint8_t(id), std::uint8_t(kind)} + rect + text(caption) + Bytes{'^'} + keyAndIcon
-        + Bytes{0x00, '$'};
+           + Bytes{0x00, '$'};
 }
 
 std::unique_ptr<MenuModel> parsed(const Bytes &description)
@@ -79,11 +79,10 @@ private slots:
 
 void TestModels::menuDescription()
 {
-    const Bytes description = entry('F', "A", 0, 0xFF) + entry('I', "B", 5, 3) + endOfBranch() + entry('I', "C", 6, 13)
-        + page(5, {0xFF, 0xFF, 0x01})
-        + element(1, 'b', {2, 4, 40, 10}, "Start", {0x01, 0x02, 0x03, 0x01})
-        + element(2, 's', {0, 0, 10, 2}, "Speed|rpm") + element(0xFF, 't', {1, 1, 2, 2}, "Label")
-        + page(6);
+    const Bytes description =
+        entry('F', "A", 0, 0xFF) + entry('I', "B", 5, 3) + endOfBranch() + entry('I', "C", 6, 13)
+        + page(5, {0xFF, 0xFF, 0x01}) + element(1, 'b', {2, 4, 40, 10}, "Start", {0x01, 0x02, 0x03, 0x01})
+        + element(2, 's', {0, 0, 10, 2}, "Speed|rpm") + element(0xFF, 't', {1, 1, 2, 2}, "Label") + page(6);
     const auto model = parsed(description);
     const MenuModel &menu = *model;
 
@@ -133,13 +132,12 @@ void TestModels::brokenMenuDescriptions_data()
     QTest::addColumn<QByteArray>("firstCaption"); // of the first entry, or of the first element
 
     // A page record inside the unsearched bytes does not end the entries either.
-    const Bytes unclosed = Bytes{0x00, 'I'} + text("Lost^") + Bytes(400, 'x') + Bytes{0x00, 'P', 0, 1}
-        + Bytes(700, 'y') + entry('I', "Found", 2, 2);
+    const Bytes unclosed = Bytes{0x00, 'I'} + text("Lost^") + Bytes(400, 'x') + Bytes{0x00, 'P', 0, 1} + Bytes(700, 'y')
+                           + entry('I', "Found", 2, 2);
     QTest::newRow("item without its closing pair hides the next 1000 bytes")
         << unclosed << 1 << 1 << 0 << QByteArray("Found");
     QTest::newRow("an unclosed item closes at the next record's pair")
-        << Bytes{0x00, 'I'} + text("Greedy^") + entry('I', "Swallowed", 1, 1) << 1 << 0 << 0
-        << QByteArray("Greedy");
+        << Bytes{0x00, 'I'} + text("Greedy^") + entry('I', "Swallowed", 1, 1) << 1 << 0 << 0 << QByteArray("Greedy");
     QTest::newRow("caption without '^' ends after 30 bytes")
         << entry('F', QByteArray(40, 'c'), 1, 1) << 1 << 0 << 0 << QByteArray(30, 'c');
     QTest::newRow("element without '^' has an empty text")
@@ -209,8 +207,7 @@ void TestModels::request_data()
     QTest::newRow("no '^'") << text("wWorking") << int('w') << QByteArray("Working");
     QTest::newRow("letter only") << text("a") << int('a') << QByteArray();
     QTest::newRow("no data") << Bytes{} << 0 << QByteArray();
-    QTest::newRow("longest frame: 250 text bytes")
-        << Bytes{'n'} + Bytes(248, 'q') << int('n') << QByteArray(248, 'q');
+    QTest::newRow("longest frame: 250 text bytes") << Bytes{'n'} + Bytes(248, 'q') << int('n') << QByteArray(248, 'q');
     QTest::newRow("beyond 251 bytes is dropped") << Bytes{'n'} + Bytes(400, 'q') << int('n') << QByteArray(250, 'q');
 }
 
@@ -276,10 +273,9 @@ void TestModels::data_data()
     QTest::newRow("no terminator") << Bytes{1, 1} + text("ab") << QList<int>{} << Texts{"ab", "", "", ""};
     QTest::newRow("index 200 is the last") << Bytes{200, 200} + text("z^") << QList<int>{200} << Texts{"", "", "", ""};
     QTest::newRow("230 characters end a text unflagged")
-        << Bytes{1, 2} + Bytes(235, 'w') + text("^") << QList<int>{2}
-        << Texts{QByteArray(230, 'w'), "wwwww", "", ""};
-    QTest::newRow("'^' stops before the last index") << Bytes{1, 4} + text("a^b|c^") << QList<int>{1}
-                                                     << Texts{"a", "", "", ""};
+        << Bytes{1, 2} + Bytes(235, 'w') + text("^") << QList<int>{2} << Texts{QByteArray(230, 'w'), "wwwww", "", ""};
+    QTest::newRow("'^' stops before the last index")
+        << Bytes{1, 4} + text("a^b|c^") << QList<int>{1} << Texts{"a", "", "", ""};
     QTest::newRow("one byte") << Bytes{1} << QList<int>{} << Texts{"", "", "", ""};
 }
 
@@ -313,8 +309,7 @@ void TestModels::progress_data()
     QTest::newRow("non-digits end a number") << Bytes{4} + text("2x0|5y|") << 4 << 2 << 5;
     QTest::newRow("no digits") << Bytes{4} + text("|abc|") << 4 << 0 << 0;
     QTest::newRow("no '|'") << Bytes{4} + text("123") << 4 << 123 << 0;
-    QTest::newRow("nine digits at most") << Bytes{4} + text("1234567890|99999999999|") << 4 << 123456789
-                                         << 999999999;
+    QTest::newRow("nine digits at most") << Bytes{4} + text("1234567890|99999999999|") << 4 << 123456789 << 999999999;
     QTest::newRow("no data") << Bytes{} << 0 << 0 << 0;
 }
 

@@ -1,7 +1,7 @@
 // Device events through the Qt receiver: posted ones arrive in order on the window
 // thread, sent ones hold the reader until handled, and closing never hangs on them.
-#include "session/QtEventSink.h"
 #include "SessionFixture.h"
+#include "session/QtEventSink.h"
 
 #include <QElapsedTimer>
 #include <QThread>

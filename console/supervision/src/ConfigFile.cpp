@@ -8,8 +8,8 @@
 #include <QtDebug>
 
 namespace {
-constexpr qsizetype kPortFieldEnd = 5;     // "COMnn"
-constexpr qsizetype kFullLength = 7;       // "COMnn,s"
+constexpr qsizetype kPortFieldEnd = 5; // "COMnn"
+constexpr qsizetype kFullLength = 7;   // "COMnn,s"
 constexpr qsizetype kPortFieldStart = 3;
 constexpr qsizetype kWindowStateAt = 6;
 } // namespace
@@ -61,7 +61,8 @@ std::optional<QString> ConfigFile::Write(int comPort, int windowState) const
 {
     const QByteArray text = QString::asprintf("COM%02d,%d", comPort, windowState).toLatin1();
     const auto failure = [this](const QString &cause) {
-        return QStringLiteral("The configuration file %1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), cause);
+        return QStringLiteral("The configuration file %1 could not be written: %2")
+            .arg(QDir::toNativeSeparators(m_path), cause);
     };
 
     const QString folder = QFileInfo(m_path).absolutePath();

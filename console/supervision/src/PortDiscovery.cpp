@@ -4,15 +4,13 @@
 
 bool IsUsbDriverInstalled(const PortDiscovery &discovery)
 {
-    return discovery.IsUsbSerialDriverRegistered()
-        && IsUnitPortRegistered(discovery, UnitIdentity::kDescription);
+    return discovery.IsUsbSerialDriverRegistered() && IsUnitPortRegistered(discovery, UnitIdentity::kDescription);
 }
 
 bool IsUnitPortRegistered(const PortDiscovery &discovery, const QString &name)
 {
     for (const SerialPortEntry &port : discovery.RegisteredPorts()) {
-        if (port.friendlyName.size() > name.size()
-            && port.friendlyName.startsWith(name, Qt::CaseSensitive))
+        if (port.friendlyName.size() > name.size() && port.friendlyName.startsWith(name, Qt::CaseSensitive))
             return true;
     }
     return false;

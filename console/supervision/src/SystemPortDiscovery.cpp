@@ -57,8 +57,7 @@ SystemPortDiscovery::SystemPortDiscovery(Locations locations) : m_locations(std:
 SystemPortDiscovery::Locations SystemPortDiscovery::DefaultLocations()
 {
     const QString configFolder = QFileInfo(ConfigFile::DefaultPath()).absolutePath();
-    return {QStringLiteral("/sys"),
-            QStringLiteral("/lib/modules/") + QSysInfo::kernelVersion(),
+    return {QStringLiteral("/sys"), QStringLiteral("/lib/modules/") + QSysInfo::kernelVersion(),
             configFolder + QStringLiteral("/usb-ports")};
 }
 
@@ -70,7 +69,7 @@ bool SystemPortDiscovery::IsUsbSerialDriverRegistered() const
         return true;
     const QByteArray moduleFile = "/cdc-acm.ko";
     return HasModule(m_locations.modulesFolder + QStringLiteral("/modules.dep"), moduleFile)
-        || HasModule(m_locations.modulesFolder + QStringLiteral("/modules.builtin"), moduleFile);
+           || HasModule(m_locations.modulesFolder + QStringLiteral("/modules.builtin"), moduleFile);
 }
 
 QString SystemPortDiscovery::DriverOfPort(const QString &sysRoot, const QString &portName)
@@ -122,7 +121,7 @@ QList<SerialPortEntry> SystemPortDiscovery::RegisteredPorts() const
     const auto isRemembered = [&remembered](const SerialPortEntry &port) {
         return std::any_of(remembered.cbegin(), remembered.cend(), [&port](const SerialPortEntry &known) {
             return known.friendlyName == port.friendlyName && known.vendorId == port.vendorId
-                && known.productId == port.productId;
+                   && known.productId == port.productId;
         });
     };
 

@@ -42,7 +42,7 @@ void TestConfigFile::read_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("comPort");
-    QTest::addColumn<int>("windowState");   // -1: none read
+    QTest::addColumn<int>("windowState"); // -1: none read
 
     QTest::newRow("port 12, normal size") << QByteArray("COM12,2") << 12 << 2;
     QTest::newRow("six bytes: port from '7,' and no state") << QByteArray("COM7,1") << 7 << -1;
@@ -85,8 +85,8 @@ void TestConfigFile::writeReplacesTheWholeFile_data()
 
     QTest::newRow("default") << QByteArray() << 1 << 0 << QByteArray("COM01,0");
     QTest::newRow("usb") << QByteArray("COM12,2") << 0 << 1 << QByteArray("COM00,1");
-    QTest::newRow("longer old content is gone") << QByteArray("COM12,2 trailing text\n") << 50 << 2
-                                                << QByteArray("COM50,2");
+    QTest::newRow("longer old content is gone")
+        << QByteArray("COM12,2 trailing text\n") << 50 << 2 << QByteArray("COM50,2");
 }
 
 void TestConfigFile::writeReplacesTheWholeFile()

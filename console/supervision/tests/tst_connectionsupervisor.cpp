@@ -1,9 +1,10 @@
-// Connection supervision: the start-up decision between COM and USB, and the status line, picture and timer after every tick and hot-plug notice in both modes.
+// Connection supervision: the start-up decision between COM and USB, and the status line, picture and timer after every
+// tick and hot-plug notice in both modes.
 #include "supervision/ConfigFile.h"
 #include "supervision/ConnectionSupervisor.h"
+#include "supervision/UnitIdentity.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
-#include "supervision/UnitIdentity.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -20,7 +21,7 @@ public:
     bool linkAlive = false;
     bool open = false;
     bool readerRunning = false;
-    bool misused = false;   // opened over an open port, or a reader started without one
+    bool misused = false; // opened over an open port, or a reader started without one
     QList<int> openedPorts;
     QStringList openedDevices;
 
@@ -64,7 +65,7 @@ class RecordingView : public SupervisionView {
 public:
     QString status = SupervisionText::kNotConnected;
     StatusPicture picture = StatusPicture::Busy;
-    int timerPeriod = 0;   // 0: not started
+    int timerPeriod = 0; // 0: not started
     QStringList messages;
     QStringList questions;
     bool answerYes = true;
@@ -93,16 +94,16 @@ enum class Event {
     OtherVendorArrival, // notices of other USB devices
     OtherProductArrival,
     OtherVendorRemoval,
-    UnitRefusesOpen,    // the unit is switched off or in standby
+    UnitRefusesOpen, // the unit is switched off or in standby
     UnitAcceptsOpen,
-    WindowShowsReady,   // the session shows "Orbanex ready..." meanwhile
+    WindowShowsReady, // the session shows "Orbanex ready..." meanwhile
 };
 
 struct Step {
     Event event;
-    QString status;          // status line after the event
+    QString status; // status line after the event
     StatusPicture picture;
-    int timerPeriod;         // 0: no timer running
+    int timerPeriod; // 0: no timer running
     bool portOpen;
 };
 
@@ -144,7 +145,7 @@ private:
     QString ReadConfig() const;
 
     QTemporaryDir m_dir;
-    int m_runs = 0;   // one configuration folder for each test run
+    int m_runs = 0; // one configuration folder for each test run
     std::unique_ptr<ConfigFile> m_config;
     ScriptedPortDiscovery m_discovery;
     ScriptedHotplugMonitor m_hotplug;
@@ -171,7 +172,8 @@ QString TestConnectionSupervisor::ReadConfig() const
 
 void TestConnectionSupervisor::Run(const Script &script)
 {
-    const SerialPortEntry unitPort = ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
+    const SerialPortEntry unitPort =
+        ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
     for (qsizetype i = 0; i < script.size(); ++i) {
         const Step &step = script[i];
         switch (step.event) {
@@ -234,12 +236,9 @@ void TestConnectionSupervisor::comMode_data()
     const QString notConnected = SupervisionText::kNotConnected;
     const QString connected = SupervisionText::kConnected;
     QTest::newRow("silent, alive, lost, alive again") << Script{
-        {Event::TickSilent, notConnected, Busy, 50, true},
-        {Event::TickAlive, connected, Ready, 50, true},
-        {Event::TickAlive, connected, Ready, 50, true},
-        {Event::TickSilent, notConnected, Busy, 50, true},
-        {Event::TickSilent, notConnected, Busy, 50, true},
-        {Event::TickAlive, connected, Ready, 50, true},
+        {Event::TickSilent, notConnected, Busy, 50, true}, {Event::TickAlive, connected, Ready, 50, true},
+        {Event::TickAlive, connected, Ready, 50, true},    {Event::TickSilent, notConnected, Busy, 50, true},
+        {Event::TickSilent, notConnected, Busy, 50, true}, {Event::TickAlive, connected, Ready, 50, true},
     };
     QTest::newRow("session texts stay while the link does not change") << Script{
         {Event::TickAlive, connected, Ready, 50, true},
@@ -298,18 +297,12 @@ void TestConnectionSupervisor::usbMode_data()
     QTest::newRow("absent at start, plugged, alive, lost, pulled, replugged")
         << false << true << unplugged << Busy << 50
         << Script{
-               {Event::TickSilent, unplugged, Busy, 50, false},
-               {Event::Plug, open, Ready, 50, true},
-               {Event::TickSilent, open, Ready, 50, true},
-               {Event::TickAlive, connected, Ready, 50, true},
-               {Event::WindowShowsReady, kReady, Ready, 50, true},
-               {Event::TickAlive, kReady, Ready, 50, true},
-               {Event::TickSilent, lost, Busy, 50, true},
-               {Event::TickSilent, lost, Busy, 50, true},
-               {Event::TickAlive, connected, Ready, 50, true},
-               {Event::Pull, unplugged, Busy, 50, false},
-               {Event::TickSilent, unplugged, Busy, 50, false},
-               {Event::Plug, open, Ready, 50, true},
+               {Event::TickSilent, unplugged, Busy, 50, false},    {Event::Plug, open, Ready, 50, true},
+               {Event::TickSilent, open, Ready, 50, true},         {Event::TickAlive, connected, Ready, 50, true},
+               {Event::WindowShowsReady, kReady, Ready, 50, true}, {Event::TickAlive, kReady, Ready, 50, true},
+               {Event::TickSilent, lost, Busy, 50, true},          {Event::TickSilent, lost, Busy, 50, true},
+               {Event::TickAlive, connected, Ready, 50, true},     {Event::Pull, unplugged, Busy, 50, false},
+               {Event::TickSilent, unplugged, Busy, 50, false},    {Event::Plug, open, Ready, 50, true},
                {Event::TickAlive, connected, Ready, 50, true},
            };
     QTest::newRow("present at start, opened, pulled while alive")
@@ -382,7 +375,8 @@ void TestConnectionSupervisor::usbMode()
     QFETCH(Script, script);
 
     // The unit was seen before, so its port is registered.
-    const SerialPortEntry unitPort = ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
+    const SerialPortEntry unitPort =
+        ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription);
     m_discovery.registered.append(unitPort);
     if (unitPluggedAtStart)
         m_discovery.present.append(unitPort);
@@ -461,7 +455,8 @@ void TestConnectionSupervisor::usbQuestionWriteFailureKeepsComPort()
 {
     // A folder where the configuration file should be.
     QVERIFY(QDir().mkpath(m_config->path()));
-    m_discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
+    m_discovery.registered.append(
+        ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
     m_supervisor->Start(3, 0);
 
     QCOMPARE(m_view.messages.size(), 1);

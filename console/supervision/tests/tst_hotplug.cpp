@@ -1,8 +1,9 @@
-// USB hot-plug without the system's notices: the unit's port appearing and vanishing becomes its arrival and removal, and the fallback is logged once.
+// USB hot-plug without the system's notices: the unit's port appearing and vanishing becomes its arrival and removal,
+// and the fallback is logged once.
 #include "supervision/PollingHotplugMonitor.h"
-#include "testing/ScriptedPortDiscovery.h"
 #include "supervision/SystemHotplugMonitor.h"
 #include "supervision/UnitIdentity.h"
+#include "testing/ScriptedPortDiscovery.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -92,9 +93,9 @@ void TestHotplug::withoutUdevFallsBackAndSaysSoOnce()
 {
     ScriptedPortDiscovery discovery;
     QStringList logLines;
-    SystemHotplugMonitor monitor(discovery, UnitIdentity::kVendorId, UnitIdentity::kProductId,
-                                 [&logLines](const QString &line) { logLines.append(line); },
-                                 QStringLiteral("/nonexistent/udev/control"));
+    SystemHotplugMonitor monitor(
+        discovery, UnitIdentity::kVendorId, UnitIdentity::kProductId,
+        [&logLines](const QString &line) { logLines.append(line); }, QStringLiteral("/nonexistent/udev/control"));
     NoticeLog first;
     monitor.Register(first.Handler());
     NoticeLog log;

@@ -1,8 +1,9 @@
-// Finding the unit among the serial ports: the registered-port and present-port matches, the driver check, and the sysfs and record lookups of the system discovery.
+// Finding the unit among the serial ports: the registered-port and present-port matches, the driver check, and the
+// sysfs and record lookups of the system discovery.
 #include "supervision/PortDiscovery.h"
-#include "testing/ScriptedPortDiscovery.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
+#include "testing/ScriptedPortDiscovery.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,16 +80,19 @@ void TestPortDiscovery::unitPortRegisteredByFriendlyNameStart()
 
 void TestPortDiscovery::findUnitPortByDescriptionIgnoringCase_data()
 {
-    QTest::addColumn<QStringList>("descriptions");   // of ttyACM0, ttyACM1, ...
+    QTest::addColumn<QStringList>("descriptions"); // of ttyACM0, ttyACM1, ...
     QTest::addColumn<QString>("found");
 
     QTest::newRow("other letter case") << QStringList{QStringLiteral("orbanex DIAGNOSTIC tool")}
                                        << QStringLiteral("/dev/ttyACM0");
-    QTest::newRow("second of two ports") << QStringList{QStringLiteral("Modem"), QStringLiteral("ORBANEX diagnostic tool")}
+    QTest::newRow("second of two ports") << QStringList{QStringLiteral("Modem"),
+                                                        QStringLiteral("ORBANEX diagnostic tool")}
                                          << QStringLiteral("/dev/ttyACM1");
-    QTest::newRow("first match wins") << QStringList{QStringLiteral("ORBANEX diagnostic tool"), QStringLiteral("ORBANEX diagnostic tool")}
+    QTest::newRow("first match wins") << QStringList{QStringLiteral("ORBANEX diagnostic tool"),
+                                                     QStringLiteral("ORBANEX diagnostic tool")}
                                       << QStringLiteral("/dev/ttyACM0");
-    QTest::newRow("longer description") << QStringList{QStringLiteral("ORBANEX diagnostic tool (ttyACM0)")} << QString();
+    QTest::newRow("longer description") << QStringList{QStringLiteral("ORBANEX diagnostic tool (ttyACM0)")}
+                                        << QString();
     QTest::newRow("no ports") << QStringList{} << QString();
 }
 
@@ -125,7 +129,8 @@ void TestPortDiscovery::usbDriverInstalledNeedsDriverAndRegisteredUnit()
     ScriptedPortDiscovery discovery;
     discovery.usbSerialDriverRegistered = driver;
     if (unitRegistered)
-        discovery.registered.append(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
+        discovery.registered.append(
+            ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
     QCOMPARE(IsUsbDriverInstalled(discovery), installed);
 }
 
@@ -158,20 +163,25 @@ void TestPortDiscovery::driverOfPortFromSysfs()
 
     // A built-in port under the kernel's generic serial layer: port, controller, then the hardware's driver.
     const QString uart = QStringLiteral("devices/pnp0/00:00/00:00:0/00:00:0.0");
-    for (const QString &driver : {QStringLiteral("bus/serial-base/drivers/port"), QStringLiteral("bus/serial-base/drivers/ctrl"),
-                                  QStringLiteral("bus/pnp/drivers/serial")})
+    for (const QString &driver :
+         {QStringLiteral("bus/serial-base/drivers/port"), QStringLiteral("bus/serial-base/drivers/ctrl"),
+          QStringLiteral("bus/pnp/drivers/serial")})
         QVERIFY(root.mkpath(driver));
     QVERIFY(root.mkpath(uart + QStringLiteral("/tty/ttyS0")));
-    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/port")), sys.filePath(uart + QStringLiteral("/driver"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/port")),
+                        sys.filePath(uart + QStringLiteral("/driver"))));
     QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/serial-base/drivers/ctrl")),
                         sys.filePath(QStringLiteral("devices/pnp0/00:00/00:00:0/driver"))));
-    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/pnp/drivers/serial")), sys.filePath(QStringLiteral("devices/pnp0/00:00/driver"))));
+    QVERIFY(QFile::link(sys.filePath(QStringLiteral("bus/pnp/drivers/serial")),
+                        sys.filePath(QStringLiteral("devices/pnp0/00:00/driver"))));
     QVERIFY(QFile::link(sys.filePath(uart), sys.filePath(uart + QStringLiteral("/tty/ttyS0/device"))));
-    QVERIFY(QFile::link(sys.filePath(uart + QStringLiteral("/tty/ttyS0")), sys.filePath(QStringLiteral("class/tty/ttyS0"))));
+    QVERIFY(QFile::link(sys.filePath(uart + QStringLiteral("/tty/ttyS0")),
+                        sys.filePath(QStringLiteral("class/tty/ttyS0"))));
 
     QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyS0")), QStringLiteral("serial"));
     QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyACM0")), QStringLiteral("cdc_acm"));
-    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyUSB1")), QStringLiteral("adapter_serial"));
+    QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyUSB1")),
+             QStringLiteral("adapter_serial"));
     QCOMPARE(SystemPortDiscovery::DriverOfPort(sys.path(), QStringLiteral("ttyS7")), QString());
 }
 
@@ -220,7 +230,8 @@ void TestPortDiscovery::usbSerialDriverFromSysfsOrModuleList()
 void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
 {
     QTemporaryDir root;
-    const SystemPortDiscovery::Locations locations{root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("modules")),
+    const SystemPortDiscovery::Locations locations{root.filePath(QStringLiteral("sys")),
+                                                   root.filePath(QStringLiteral("modules")),
                                                    root.filePath(QStringLiteral("config/usb-ports"))};
     SerialPortEntry fixed;
     fixed.portName = QStringLiteral("ttyS0");
@@ -234,7 +245,7 @@ void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
     SystemDiscoveryWithPorts plugged(locations);
     plugged.present = {fixed, unit};
     QCOMPARE(plugged.RegisteredPorts().size(), 2);
-    QCOMPARE(plugged.RegisteredPorts().size(), 2);   // seen again: remembered once
+    QCOMPARE(plugged.RegisteredPorts().size(), 2); // seen again: remembered once
 
     // A later run with the unit unplugged still knows its port.
     SystemDiscoveryWithPorts unplugged(locations);

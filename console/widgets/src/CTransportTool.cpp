@@ -20,7 +20,9 @@ CTransportTool::CTransportTool(QWidget *parent) : CKiroDialog(parent, false)
     }
     const QRect c = rect();
     m_progress = new CKiroProgress(this);
-    m_progress->Create(QRect(QPoint(c.left() + 10, c.bottom() + 1 - 35), QPoint(c.right() + 1 - 12 - 1, c.bottom() + 1 - 10 - 1)), this);
+    m_progress->Create(
+        QRect(QPoint(c.left() + 10, c.bottom() + 1 - 35), QPoint(c.right() + 1 - 12 - 1, c.bottom() + 1 - 10 - 1)),
+        this);
     m_progress->show();
 }
 

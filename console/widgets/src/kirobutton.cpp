@@ -65,7 +65,10 @@ void drawOnePixelOutline(QPainter &painter, const QRect &r, const QColor &color)
     const int right = r.left() + r.width();
     const int bottom = r.top() + r.height();
     drawPolyline(painter,
-                 {{r.left(), r.top()}, {right - 1, r.top()}, {right - 1, bottom - 1}, {r.left(), bottom - 1},
+                 {{r.left(), r.top()},
+                  {right - 1, r.top()},
+                  {right - 1, bottom - 1},
+                  {r.left(), bottom - 1},
                   {r.left(), r.top()}},
                  color);
 }
@@ -109,8 +112,7 @@ QFont dialogFont()
 
 } // namespace kiro
 
-CKiroButton::CKiroButton(QWidget *parent)
-    : CKiroButtonBase(parent)
+CKiroButton::CKiroButton(QWidget *parent) : CKiroButtonBase(parent)
 {
     setFont(kiro::dialogFont());
 }
@@ -125,8 +127,8 @@ void CKiroButton::Create(const QString &caption, quint32 styleFlags, const QRect
     show();
 }
 
-void CKiroButton::SetFrameColors(const QColor &hot, const QColor &pushed, const QColor &normal,
-                                 const QColor &focused, const QColor &unused)
+void CKiroButton::SetFrameColors(const QColor &hot, const QColor &pushed, const QColor &normal, const QColor &focused,
+                                 const QColor &unused)
 {
     m_frameColors = {hot, pushed, normal, focused, unused};
 }
@@ -142,8 +144,8 @@ void CKiroButton::SetBackColor(const QColor &color)
     update();
 }
 
-void CKiroButton::SetIcons(const QIcon &icon1, int w1, int h1, const QIcon &icon2, int w2, int h2,
-                           const QIcon &icon3, int w3, int h3)
+void CKiroButton::SetIcons(const QIcon &icon1, int w1, int h1, const QIcon &icon2, int w2, int h2, const QIcon &icon3,
+                           int w3, int h3)
 {
     m_icons[0] = {icon1, w1, h1};
     m_icons[1] = {icon2, w2, h2};

@@ -5,8 +5,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-CKiroButtonBase::CKiroButtonBase(QWidget *parent)
-    : QAbstractButton(parent)
+CKiroButtonBase::CKiroButtonBase(QWidget *parent) : QAbstractButton(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

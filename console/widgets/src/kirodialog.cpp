@@ -9,8 +9,7 @@
 #include <QPainter>
 
 CKiroDialog::CKiroDialog(QWidget *parent, bool showSystemButtons)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_showSystemButtons(showSystemButtons)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_showSystemButtons(showSystemButtons)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);

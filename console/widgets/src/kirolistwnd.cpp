@@ -13,9 +13,7 @@ const QColor LabelTextColor{200, 200, 200};
 
 } // namespace
 
-CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title)
-    : CKiroDialog(parent, true)
-    , m_title(title)
+CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title) : CKiroDialog(parent, true), m_title(title)
 {
     setFixedSize(kiro::dluToPixels(274, 197));
 

@@ -13,8 +13,7 @@ constexpr QRect ProvisionalRect = kiro::rectLTRB(10, 10, 20, 20);
 
 } // namespace
 
-CKiroMenu::CKiroMenu(QWidget *parent)
-    : QWidget(parent)
+CKiroMenu::CKiroMenu(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -17,9 +17,7 @@ const QColor LineText{200, 200, 200};
 } // namespace
 
 CKiroMessageBox::CKiroMessageBox(const QString &text, int kind, QWidget *parent)
-    : CKiroDialog(parent, true)
-    , m_text(text)
-    , m_kind(kind)
+    : CKiroDialog(parent, true), m_text(text), m_kind(kind)
 {
     if (kind == BusyMessage || kind == ProgressMessage) {
         Create(text, kind, parent);
@@ -27,10 +25,7 @@ CKiroMessageBox::CKiroMessageBox(const QString &text, int kind, QWidget *parent)
     }
 }
 
-CKiroMessageBox::CKiroMessageBox(QWidget *parent)
-    : CKiroDialog(parent, true)
-{
-}
+CKiroMessageBox::CKiroMessageBox(QWidget *parent) : CKiroDialog(parent, true) {}
 
 bool CKiroMessageBox::Create(const QString &text, int kind, QWidget *parent)
 {
@@ -150,8 +145,8 @@ CKiroButton *CKiroMessageBox::makeButton(const QString &caption, const QRect &re
     auto *button = new CKiroButton(this);
     button->Create(caption, CKiroButton::Frame | CKiroButton::HideInNormal, rect, this, commandId);
     button->SetBackColor(ButtonBack);
-    button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor,
-                           kiro::DarkBevelColor, kiro::DarkBevelColor);
+    button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor, kiro::DarkBevelColor,
+                           kiro::DarkBevelColor);
     button->SetFaceColors(kiro::AccentColor, kiro::AccentColor, kiro::AccentColor, kiro::DarkBevelColor);
     return button;
 }

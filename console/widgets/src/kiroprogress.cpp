@@ -5,8 +5,7 @@
 
 #include <QPainter>
 
-CKiroProgress::CKiroProgress(QWidget *parent)
-    : QWidget(parent)
+CKiroProgress::CKiroProgress(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);

@@ -49,9 +49,7 @@ void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward)
 
 } // namespace
 
-CKiroScrollBar::CKiroScrollBar(QWidget *parent)
-    : QWidget(parent)
-    , m_sizeSeen(size())
+CKiroScrollBar::CKiroScrollBar(QWidget *parent) : QWidget(parent), m_sizeSeen(size())
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);

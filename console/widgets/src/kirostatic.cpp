@@ -8,8 +8,7 @@
 #include <QPainter>
 
 CKiroStatic::CKiroStatic(QWidget *parent)
-    : QWidget(parent)
-    , m_font(kiro::makeFont(QStringLiteral("Arial"), 16, 8, QFont::Normal))
+    : QWidget(parent), m_font(kiro::makeFont(QStringLiteral("Arial"), 16, 8, QFont::Normal))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);

@@ -13,9 +13,7 @@ const QColor LabelTextColor{200, 200, 200};
 
 } // namespace
 
-CKiroStringWnd::CKiroStringWnd(QWidget *parent, const QString &title)
-    : CKiroDialog(parent, true)
-    , m_title(title)
+CKiroStringWnd::CKiroStringWnd(QWidget *parent, const QString &title) : CKiroDialog(parent, true), m_title(title)
 {
     setFixedSize(kiro::dluToPixels(273, 94));
     const QRect client = rect();

@@ -5,8 +5,7 @@
 
 #include <QPainter>
 
-CKiroSysButton::CKiroSysButton(QWidget *parent)
-    : CKiroButtonBase(parent)
+CKiroSysButton::CKiroSysButton(QWidget *parent) : CKiroButtonBase(parent)
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -51,7 +50,10 @@ void CKiroSysButton::paintEvent(QPaintEvent *)
     }
     const QRect r = rect();
     kiro::drawPolyline(dc,
-                       {{r.left(), r.top()}, {r.right(), r.top()}, {r.right(), r.bottom()}, {r.left(), r.bottom()},
+                       {{r.left(), r.top()},
+                        {r.right(), r.top()},
+                        {r.right(), r.bottom()},
+                        {r.left(), r.bottom()},
                         {r.left(), r.top()}},
                        m_frameColor);
     const bool pushed = state() == Pressed && isDown();
@@ -78,8 +80,8 @@ void CKiroSysButton::drawGlyph(QPainter &painter, const QColor &color) const
         const int r = width();
         const int b = height();
         kiro::drawLineTo(painter, {l + 2, t + 5}, {r - 4, t + 5}, color);
-        kiro::drawPolyline(painter,
-                           {{l + 2, t + 6}, {r - 5, t + 6}, {r - 5, b - 3}, {l + 2, b - 3}, {l + 2, t + 6}}, color);
+        kiro::drawPolyline(painter, {{l + 2, t + 6}, {r - 5, t + 6}, {r - 5, b - 3}, {l + 2, b - 3}, {l + 2, t + 6}},
+                           color);
         kiro::drawLineTo(painter, {l + 5, t + 2}, {r - 2, t + 2}, color);
         kiro::drawPolyline(painter, {{l + 5, t + 3}, {r - 3, t + 3}, {r - 3, b - 6}, {r - 5, b - 6}}, color);
         painter.fillRect(QRect(l + 5, t + 4, 1, 1), color);

@@ -14,8 +14,7 @@ constexpr int EdgeMargin = 5;
 
 } // namespace
 
-CKiroWorkBar::CKiroWorkBar(QWidget *parent)
-    : QWidget(parent)
+CKiroWorkBar::CKiroWorkBar(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);

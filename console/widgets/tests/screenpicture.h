@@ -10,6 +10,5 @@ inline QImage screenPicture(const QWidget *widget)
 {
     const QWidget *window = widget->window();
     const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
-    return whole.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()))
-        .convertToFormat(QImage::Format_RGB32);
+    return whole.copy(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size())).convertToFormat(QImage::Format_RGB32);
 }

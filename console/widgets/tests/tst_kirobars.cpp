@@ -1,7 +1,7 @@
 // The progress bar's fill length and the work bar's blocks, read back from what the bars put on screen.
+#include "screenpicture.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroworkbar.h"
-#include "screenpicture.h"
 
 #include <QTest>
 
@@ -39,8 +39,7 @@ bool showBar(QWidget &window, QSize windowSize, Bar &bar, QRect geometry)
 
 } // namespace
 
-class TestKiroBars : public QObject
-{
+class TestKiroBars : public QObject {
     Q_OBJECT
 
 private slots:

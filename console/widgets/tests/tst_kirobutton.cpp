@@ -1,8 +1,8 @@
 // CKiroButton and CKiroSysButton: what a release tells the parent and in which order, toggling, and the drawn looks.
+#include "testing/MouseDrive.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromessages.h"
 #include "widgets/kirosysbutton.h"
-#include "testing/MouseDrive.h"
 
 #include <QPainter>
 #include <QTest>
@@ -18,8 +18,7 @@ struct Message {
 };
 
 // A parent that records every message its children send it.
-class Recorder : public QWidget, public CKiroMessageTarget
-{
+class Recorder : public QWidget, public CKiroMessageTarget {
 public:
     QList<Message> received;
 
@@ -63,8 +62,7 @@ constexpr quint32 KeyCode = 0x123456;
 
 Q_DECLARE_METATYPE(QList<Message>)
 
-class TestKiroButton : public QObject
-{
+class TestKiroButton : public QObject {
     Q_OBJECT
 
 private slots:
@@ -170,8 +168,8 @@ void TestKiroButton::toggleFlipsOnEveryPress()
     Recorder parent;
     parent.resize(300, 200);
     auto *button = new CKiroButton;
-    button->Create(QStringLiteral("Toggle"), CKiroButton::Toggle | CKiroButton::SendKeyPress,
-                   QRect(50, 50, 100, 40), &parent, Command);
+    button->Create(QStringLiteral("Toggle"), CKiroButton::Toggle | CKiroButton::SendKeyPress, QRect(50, 50, 100, 40),
+                   &parent, Command);
     parent.show();
 
     const QPoint centre = button->rect().center();
@@ -198,8 +196,8 @@ void TestKiroButton::messageBoxButtonShowsItsFaceOnlyWhenHot()
     auto *button = new CKiroButton;
     button->Create(QString(), CKiroButton::Frame | CKiroButton::HideInNormal, QRect(10, 10, 190, 30), &parent, 1);
     button->SetBackColor(QColor(25, 25, 25));
-    button->SetFrameColors(QColor(200, 200, 200), QColor(200, 200, 200), QColor(100, 100, 100),
-                           QColor(100, 100, 100), QColor(100, 100, 100));
+    button->SetFrameColors(QColor(200, 200, 200), QColor(200, 200, 200), QColor(100, 100, 100), QColor(100, 100, 100),
+                           QColor(100, 100, 100));
     button->setFocusPolicy(Qt::NoFocus);
     parent.show();
 

@@ -1,9 +1,9 @@
 // CKiroDialog's results, minimising and dragging by the band, and how CKiroStatic lays out its text.
+#include "testing/MouseDrive.h"
 #include "widgets/kirodialog.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirosysbutton.h"
 #include "widgets/labeltext.h"
-#include "testing/MouseDrive.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -36,8 +36,7 @@ int runModal(CKiroDialog &dialog, const Action &action)
 Q_DECLARE_METATYPE(Action)
 Q_DECLARE_METATYPE(QList<LabelLine>)
 
-class TestKiroDialog : public QObject
-{
+class TestKiroDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -230,13 +229,11 @@ void TestKiroDialog::labelLayout_data()
     QTest::newRow("empty line kept") << "a\n\nb" << QList<LabelLine>{{"a", {}}, {"", {}}, {"b", {}}};
     QTest::newRow("& underlines the next character") << "&File" << QList<LabelLine>{{"File", {0}}};
     QTest::newRow("&& shows one &") << "Save && Exit" << QList<LabelLine>{{"Save & Exit", {}}};
-    QTest::newRow("&&& is & then an underlined character")
-        << "a&&&b" << QList<LabelLine>{{"a&b", {2}}};
+    QTest::newRow("&&& is & then an underlined character") << "a&&&b" << QList<LabelLine>{{"a&b", {2}}};
     QTest::newRow("every prefix underlines") << "&a &b" << QList<LabelLine>{{"a b", {0, 2}}};
     QTest::newRow("& at the end shows nothing") << "end&" << QList<LabelLine>{{"end", {}}};
     QTest::newRow("& before a line break") << "x&\ny" << QList<LabelLine>{{"x", {}}, {"y", {}}};
-    QTest::newRow("200 characters: first 198")
-        << QString(200, u'x') << QList<LabelLine>{{QString(198, u'x'), {}}};
+    QTest::newRow("200 characters: first 198") << QString(200, u'x') << QList<LabelLine>{{QString(198, u'x'), {}}};
     QTest::newRow("limit counts the text before prefixes")
         << QString(QStringLiteral("&&")).repeated(100) << QList<LabelLine>{{QString(99, u'&'), {}}};
     QTest::newRow("limit cuts a line break off")

@@ -1,4 +1,5 @@
-// List and text-entry windows: how each run ends (OK, Enter, Escape, close button) and the answer it leaves in selection and result.
+// List and text-entry windows: how each run ends (OK, Enter, Escape, close button) and the answer it leaves in
+// selection and result.
 #include "widgets/kirobutton.h"
 #include "widgets/kirolistwnd.h"
 #include "widgets/kirostatic.h"
@@ -52,8 +53,7 @@ int runModal(CKiroDialog &window, const std::function<void()> &whileOpen)
 
 Q_DECLARE_METATYPE(Ending)
 
-class TestKiroListWnd : public QObject
-{
+class TestKiroListWnd : public QObject {
     Q_OBJECT
 
 private slots:
@@ -92,7 +92,8 @@ void TestKiroListWnd::listWindowAnswer()
 {
     QFETCH(Ending, ending);
     CKiroListWnd window(nullptr, QStringLiteral("Choose a map"));
-    window.list()->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")});
+    window.list()->addItems(
+        {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"), QStringLiteral("four")});
     const int code = runModal(window, [&] {
         window.list()->setCurrentRow(2);
         endWindow(window, window.list(), window.okButton(), ending);
@@ -162,8 +163,7 @@ void TestKiroListWnd::textWindowAnswer()
 
     // OK with an empty box answers an empty text.
     CKiroStringWnd empty(nullptr, QStringLiteral("Name of the new file"));
-    QCOMPARE(runModal(empty, [&] { endWindow(empty, empty.entryBox(), empty.okButton(), ending); }),
-             code);
+    QCOMPARE(runModal(empty, [&] { endWindow(empty, empty.entryBox(), empty.okButton(), ending); }), code);
     QVERIFY(empty.result().isEmpty());
 }
 

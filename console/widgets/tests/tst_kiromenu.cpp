@@ -1,4 +1,5 @@
-// Tree menu: paths and table limits, the depth-first layout and content size after adding and toggling, branch commands kept and item commands passed up, and the scroll offset kept through layouts.
+// Tree menu: paths and table limits, the depth-first layout and content size after adding and toggling, branch commands
+// kept and item commands passed up, and the scroll offset kept through layouts.
 #include "widgets/kirobutton.h"
 #include "widgets/kiromenu.h"
 #include "widgets/kiromessages.h"
@@ -24,8 +25,7 @@ MenuTree::Sizes consoleSizes()
 }
 
 // Menu window stand-in: records what the tree menu tells it.
-class MenuParent : public QWidget, public CKiroMessageTarget
-{
+class MenuParent : public QWidget, public CKiroMessageTarget {
 public:
     struct Note {
         int message;
@@ -63,8 +63,7 @@ Rects shownRects(const MenuTree::Layout &layout)
 
 } // namespace
 
-class TestKiroMenu : public QObject
-{
+class TestKiroMenu : public QObject {
     Q_OBJECT
 
 private slots:
@@ -149,10 +148,10 @@ void TestKiroMenu::layoutAfterToggles_data()
     QTest::newRow("both open") << QList<int>{1, 3}
                                << Rects{{1, a}, {2, a1}, {3, a2}, {4, a21}, {5, QRect(0, 160, 200, 45)}}
                                << QSize(260, 205);
-    QTest::newRow("inner open under a closed outer stays hidden") << QList<int>{3} << Rects{{1, a}, {5, bClosed}}
-                                                                  << QSize(200, 79);
-    QTest::newRow("closing the outer hides the open inner") << QList<int>{1, 3, 1} << Rects{{1, a}, {5, bClosed}}
-                                                            << QSize(200, 79);
+    QTest::newRow("inner open under a closed outer stays hidden")
+        << QList<int>{3} << Rects{{1, a}, {5, bClosed}} << QSize(200, 79);
+    QTest::newRow("closing the outer hides the open inner")
+        << QList<int>{1, 3, 1} << Rects{{1, a}, {5, bClosed}} << QSize(200, 79);
     QTest::newRow("reopening shows the inner as it was")
         << QList<int>{1, 3, 1, 1} << Rects{{1, a}, {2, a1}, {3, a2}, {4, a21}, {5, QRect(0, 160, 200, 45)}}
         << QSize(260, 205);

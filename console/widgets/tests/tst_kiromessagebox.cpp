@@ -1,11 +1,11 @@
 // CKiroMessageBox: the split of its text into three lines, its controls by kind, its answers and where it opens.
+#include "testing/MouseDrive.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromessagebox.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirosysbutton.h"
 #include "widgets/kiroworkbar.h"
-#include "testing/MouseDrive.h"
 
 #include <QStandardPaths>
 #include <QTest>
@@ -24,8 +24,7 @@ using Lines = std::array<QString, 3>;
 
 } // namespace
 
-class TestKiroMessageBox : public QObject
-{
+class TestKiroMessageBox : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,14 +50,38 @@ void TestKiroMessageBox::splitLines_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("third");
 
-    QTest::newRow("one line") << "Fault memory cleared." << "Fault memory cleared." << "" << "";
-    QTest::newRow("two lines") << "Clear faults?\r\nEngine off." << "Clear faults?" << "Engine off." << "";
-    QTest::newRow("four lines: the fourth dropped") << "a\r\nb\r\nc\r\nd" << "a" << "b" << "c";
-    QTest::newRow("empty middle line") << "a\r\n\r\nc" << "a" << "" << "c";
-    QTest::newRow("a LF alone stays in the line") << "a\nb" << "a\nb" << "" << "";
-    QTest::newRow("CR skips the character after it") << "a\rXb" << "a" << "b" << "";
-    QTest::newRow("CR as the last character") << "a\r" << "a" << "" << "";
-    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("one line") << "Fault memory cleared."
+                              << "Fault memory cleared."
+                              << ""
+                              << "";
+    QTest::newRow("two lines") << "Clear faults?\r\nEngine off."
+                               << "Clear faults?"
+                               << "Engine off."
+                               << "";
+    QTest::newRow("four lines: the fourth dropped") << "a\r\nb\r\nc\r\nd"
+                                                    << "a"
+                                                    << "b"
+                                                    << "c";
+    QTest::newRow("empty middle line") << "a\r\n\r\nc"
+                                       << "a"
+                                       << ""
+                                       << "c";
+    QTest::newRow("a LF alone stays in the line") << "a\nb"
+                                                  << "a\nb"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("CR skips the character after it") << "a\rXb"
+                                                     << "a"
+                                                     << "b"
+                                                     << "";
+    QTest::newRow("CR as the last character") << "a\r"
+                                              << "a"
+                                              << ""
+                                              << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void TestKiroMessageBox::splitLines()
@@ -94,13 +117,27 @@ void TestKiroMessageBox::controlsByKind_data()
     QTest::addColumn<QRect>("workBar");
 
     const QRect none;
-    QTest::newRow("1 question") << 1 << "YES" << "NO" << "" << none << none;
-    QTest::newRow("2 notice") << 2 << "" << "" << "OK" << none << none;
-    QTest::newRow("3 plain") << 3 << "" << "" << "" << none << none;
-    QTest::newRow("4 busy") << 4 << "" << "" << "" << none << QRect(20, 104, 410, 22);
-    QTest::newRow("5 progress") << 5 << "" << "" << "" << QRect(20, 100, 410, 30) << none;
-    QTest::newRow("6 source") << 6 << "COMPUTER" << "ORBANEX" << "" << none << none;
-    QTest::newRow("7 unknown") << 7 << "" << "" << "" << none << none;
+    QTest::newRow("1 question") << 1 << "YES"
+                                << "NO"
+                                << "" << none << none;
+    QTest::newRow("2 notice") << 2 << ""
+                              << ""
+                              << "OK" << none << none;
+    QTest::newRow("3 plain") << 3 << ""
+                             << ""
+                             << "" << none << none;
+    QTest::newRow("4 busy") << 4 << ""
+                            << ""
+                            << "" << none << QRect(20, 104, 410, 22);
+    QTest::newRow("5 progress") << 5 << ""
+                                << ""
+                                << "" << QRect(20, 100, 410, 30) << none;
+    QTest::newRow("6 source") << 6 << "COMPUTER"
+                              << "ORBANEX"
+                              << "" << none << none;
+    QTest::newRow("7 unknown") << 7 << ""
+                               << ""
+                               << "" << none << none;
 }
 
 void TestKiroMessageBox::controlsByKind()

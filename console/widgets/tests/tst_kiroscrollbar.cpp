@@ -1,4 +1,5 @@
-// Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps and the messages to the parent.
+// Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps and the messages to the
+// parent.
 #include "widgets/kirodraw.h"
 #include "widgets/kiromessages.h"
 #include "widgets/kiroscrollbar.h"
@@ -16,8 +17,7 @@ using Zone = ScrollBarModel::Zone;
 
 // Parent window that records what its scroll bars tell it, with the position
 // read at that moment, as the console's scrolling windows do.
-class ScrollParent : public QWidget, public CKiroMessageTarget
-{
+class ScrollParent : public QWidget, public CKiroMessageTarget {
 public:
     struct Note {
         int message;
@@ -45,8 +45,7 @@ ScrollBarModel modelWith(bool vertical, int minPos, int maxPos, int page, int le
 
 } // namespace
 
-class TestKiroScrollBar : public QObject
-{
+class TestKiroScrollBar : public QObject {
     Q_OBJECT
 
 private slots:

@@ -1,4 +1,5 @@
-// Value box: the caption split measured in the box's own caption font, the places of caption and value, and that only SetValue redraws.
+// Value box: the caption split measured in the box's own caption font, the places of caption and value, and that only
+// SetValue redraws.
 #include "widgets/captionsplit.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kiroshowbox.h"
@@ -12,8 +13,7 @@ namespace {
 const QColor CaptionColor{200, 200, 200};
 
 // Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
+class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
     int paints = 0;
@@ -38,8 +38,7 @@ bool hasColorIn(const QImage &image, const QRect &area, const QColor &color)
 
 } // namespace
 
-class TestKiroShowBox : public QObject
-{
+class TestKiroShowBox : public QObject {
     Q_OBJECT
 
 private slots:
@@ -94,9 +93,11 @@ void TestKiroShowBox::splitBoundariesFollowTheFontMetrics()
     // A caption exactly as wide as the line stays whole on the first line.
     QCOMPARE(splitCaption(caption, whole, metrics), (CaptionLines{caption, {}}));
     // One pixel less and it breaks; the space is not drawn.
-    QCOMPARE(splitCaption(caption, whole - 1, metrics), (CaptionLines{QStringLiteral("Boost"), QStringLiteral("pressure")}));
+    QCOMPARE(splitCaption(caption, whole - 1, metrics),
+             (CaptionLines{QStringLiteral("Boost"), QStringLiteral("pressure")}));
     // The part before the space must be narrower than the line, not as wide.
-    QCOMPARE(splitCaption(caption, head + 1, metrics), (CaptionLines{QStringLiteral("Boost"), QStringLiteral("pressure")}));
+    QCOMPARE(splitCaption(caption, head + 1, metrics),
+             (CaptionLines{QStringLiteral("Boost"), QStringLiteral("pressure")}));
     QCOMPARE(splitCaption(caption, head, metrics), (CaptionLines{{}, caption}));
     // No space after the first character: the whole caption on the bottom line.
     const QString word = QStringLiteral(" Turbochargerwastegate");
@@ -149,7 +150,8 @@ void TestKiroShowBox::captionAtTopValueAtBottomRight()
     QVERIFY(!hasColorIn(image, QRect(1, 50 - 3 - small.height(), 98, small.height()), CaptionColor));
 
     // The value ends 2 pixels left of the right edge, in its cell above the bottom.
-    const QRect valueCell(200 - 2 - big.horizontalAdvance("750"), 50 - big.height(), big.horizontalAdvance("750"), big.height() - 1);
+    const QRect valueCell(200 - 2 - big.horizontalAdvance("750"), 50 - big.height(), big.horizontalAdvance("750"),
+                          big.height() - 1);
     QVERIFY(hasColorIn(image, valueCell, kiro::ValueColor));
     QVERIFY(!hasColorIn(image, QRect(198, 1, 1, 48), kiro::ValueColor));
     QVERIFY(!hasColorIn(image, QRect(1, 1, valueCell.left() - 1, 48), kiro::ValueColor));

@@ -4,8 +4,7 @@
 #include <QPicture>
 #include <QTest>
 
-class TestMemDC : public QObject
-{
+class TestMemDC : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,7 +45,8 @@ void TestMemDC::fillsAndCopiesOnlyItsArea()
             const QPoint p(x, y);
             const QColor expected = p == dot ? Qt::green : area.contains(p) ? Qt::blue : Qt::red;
             if (target.pixelColor(p) != expected)
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(target.pixelColor(p).name())));
+                QFAIL(
+                    qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(target.pixelColor(p).name())));
         }
     }
 }

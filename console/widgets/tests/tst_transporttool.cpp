@@ -1,4 +1,5 @@
-// The transport pad: its ten keys send their codes to the owner and wait for it, its bar sits under them, and nothing but its owner closes it.
+// The transport pad: its ten keys send their codes to the owner and wait for it, its bar sits under them, and nothing
+// but its owner closes it.
 #include "widgets/CTransportTool.h"
 #include "widgets/kiroprogress.h"
 

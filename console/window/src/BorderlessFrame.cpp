@@ -60,10 +60,18 @@ void BorderlessFrame::release()
 void BorderlessFrame::showCursorFor(DragZone zone)
 {
     switch (zone) {
-    case DragZone::RightEdge: m_window.setCursor(Qt::SizeHorCursor); break;
-    case DragZone::BottomEdge: m_window.setCursor(Qt::SizeVerCursor); break;
-    case DragZone::Corner: m_window.setCursor(Qt::SizeFDiagCursor); break;
-    case DragZone::TopBand: m_window.setCursor(Qt::SizeAllCursor); break;
+    case DragZone::RightEdge:
+        m_window.setCursor(Qt::SizeHorCursor);
+        break;
+    case DragZone::BottomEdge:
+        m_window.setCursor(Qt::SizeVerCursor);
+        break;
+    case DragZone::Corner:
+        m_window.setCursor(Qt::SizeFDiagCursor);
+        break;
+    case DragZone::TopBand:
+        m_window.setCursor(Qt::SizeAllCursor);
+        break;
     case DragZone::None:
         // A drag keeps its cursor while the pointer runs ahead of the edge.
         if (m_drag == DragZone::None)

@@ -1,8 +1,8 @@
 #include "window/CChooseBox.h"
 
-#include "window/ConsoleArt.h"
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
+#include "window/ConsoleArt.h"
 
 #include <QPaintEvent>
 
@@ -31,8 +31,8 @@ void CChooseBox::Create(QWidget *parent, int left, int top, int right, int botto
     m_change.Create(QStringLiteral("Change"), kChangeButtonStyle, kiro::rectLTRB(w - 45, 0, w, h), this,
                     kChangeCommand);
     m_change.SetBackColor(kiro::HotFillColor);
-    m_change.SetIcons(ConsoleArt::ChangeIcon(1), 32, 32, ConsoleArt::ChangeIcon(2), 32, 32,
-                      ConsoleArt::ChangeIcon(3), 32, 32);
+    m_change.SetIcons(ConsoleArt::ChangeIcon(1), 32, 32, ConsoleArt::ChangeIcon(2), 32, 32, ConsoleArt::ChangeIcon(3),
+                      32, 32);
 }
 
 void CChooseBox::SetCaption(const QString &text)

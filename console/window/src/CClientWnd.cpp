@@ -1,7 +1,5 @@
 #include "window/CClientWnd.h"
 
-#include "window/CChooseBox.h"
-#include "window/ConsoleArt.h"
 #include "session/MenuModel.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
@@ -9,6 +7,8 @@
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostatic.h"
 #include "widgets/memdc.h"
+#include "window/CChooseBox.h"
+#include "window/ConsoleArt.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -161,9 +161,9 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
     case 'e':
     case 'l':
     case 'x': {
-        std::unique_ptr<QWidget> control = element.kind == 'e' ? makeEntryField()
-            : element.kind == 'x'                              ? makeTextField()
-                                                               : std::make_unique<QListWidget>();
+        std::unique_ptr<QWidget> control = element.kind == 'e'   ? makeEntryField()
+                                           : element.kind == 'x' ? makeTextField()
+                                                                 : std::make_unique<QListWidget>();
         control->setParent(this);
         control->setGeometry(rect);
         control->setProperty("controlId", controlId);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kBarInset = 25;   // the vertical bar and the corner square sit this far from the right
+constexpr int kBarInset = 25; // the vertical bar and the corner square sit this far from the right
 const QColor kGripShadow{64, 64, 64};
 
 } // namespace
@@ -59,8 +59,8 @@ void CMenuWnd::paintEvent(QPaintEvent *)
     const int bottom = height();
     QPainter painter(this);
     {
-        const QRect corner = kiro::rectLTRB(right - kBarInset, bottom - CKiroScrollBar::thickness,
-                                            right - kDragStripWidth, bottom);
+        const QRect corner =
+            kiro::rectLTRB(right - kBarInset, bottom - CKiroScrollBar::thickness, right - kDragStripWidth, bottom);
         CMemDC dc(painter, corner, Qt::black);
         kiro::drawBevel(dc, corner);
     }

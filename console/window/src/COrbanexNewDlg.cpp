@@ -1,12 +1,12 @@
 #include "window/COrbanexNewDlg.h"
 
+#include "widgets/kirodraw.h"
+#include "widgets/memdc.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/ConsoleArt.h"
 #include "window/ConsoleServiceHost.h"
 #include "window/DialogFileChooser.h"
-#include "widgets/kirodraw.h"
-#include "widgets/memdc.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -23,8 +23,8 @@ namespace {
 
 using WindowGeometry::DragZone;
 
-constexpr quint32 kComButtonStyle = 268;   // icon box, caption beside the icon, frame
-constexpr quint32 kInfoButtonStyle = 12;   // icon box with frame
+constexpr quint32 kComButtonStyle = 268; // icon box, caption beside the icon, frame
+constexpr quint32 kInfoButtonStyle = 12; // icon box with frame
 const QRect kComButtonRect = kiro::rectLTRB(325, 24, 450, 74);
 const QRect kInfoButtonRect = kiro::rectLTRB(455, 24, 500, 74);
 constexpr int kButtonIconSize = 40;
@@ -39,19 +39,15 @@ const QColor kSysButtonFace{40, 40, 40};
 QString COrbanexNewDlg::InfoText()
 {
     return QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
-        + QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu");
+           + QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu");
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
-    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      m_dialogs(context.dialogs),
-      m_config(std::move(context.config)),
-      m_deviceOverride(std::move(context.deviceOverride)),
-      m_session(std::move(context.port)),
-      m_supervisedPort(m_session, m_events),
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), m_dialogs(context.dialogs),
+      m_config(std::move(context.config)), m_deviceOverride(std::move(context.deviceOverride)),
+      m_session(std::move(context.port)), m_supervisedPort(m_session, m_events),
       m_supervisionView(*this, m_supervisionTimer, m_dialogs),
-      m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
-      m_frame(*this),
+      m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config), m_frame(*this),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
@@ -59,8 +55,9 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     setMouseTracking(true);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
-    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
-            [this](int event, qintptr wParam, qintptr lParam) { m_services->handleDeviceEvent(event, wParam, lParam); });
+    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this, [this](int event, qintptr wParam, qintptr lParam) {
+        m_services->handleDeviceEvent(event, wParam, lParam);
+    });
     connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
@@ -118,8 +115,8 @@ void COrbanexNewDlg::Initialise()
     m_comButton.SetBackColor(kiro::BodyColor);
     m_comButton.SetFont(QStringLiteral("MS sans serif"), 10);
     const QIcon comIcon = ConsoleArt::ComSettingIcon();
-    m_comButton.SetIcons(comIcon, kButtonIconSize, kButtonIconSize, comIcon, kButtonIconSize, kButtonIconSize,
-                         comIcon, kButtonIconSize, kButtonIconSize);
+    m_comButton.SetIcons(comIcon, kButtonIconSize, kButtonIconSize, comIcon, kButtonIconSize, kButtonIconSize, comIcon,
+                         kButtonIconSize, kButtonIconSize);
     m_infoButton.Create(QStringLiteral("info"), kInfoButtonStyle, kInfoButtonRect, this, InfoCommand);
     m_infoButton.SetBackColor(kiro::BodyColor);
     const QIcon infoIcon = ConsoleArt::InfoIcon();
@@ -201,13 +198,26 @@ qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, q
 void COrbanexNewDlg::OnCommand(int id)
 {
     switch (id) {
-    case CloseCommand: CloseNow(); break;
-    case NextStateCommand: NextWindowState(); break;
-    case MinimiseCommand: Minimise(); break;
-    case ComSettingCommand: OnComSetting(); break;
-    case InfoCommand: ShowInfo(); break;
-    case TraceCommand: OnTrace(); break;
-    default: break;
+    case CloseCommand:
+        CloseNow();
+        break;
+    case NextStateCommand:
+        NextWindowState();
+        break;
+    case MinimiseCommand:
+        Minimise();
+        break;
+    case ComSettingCommand:
+        OnComSetting();
+        break;
+    case InfoCommand:
+        ShowInfo();
+        break;
+    case TraceCommand:
+        OnTrace();
+        break;
+    default:
+        break;
     }
 }
 
@@ -301,9 +311,15 @@ void COrbanexNewDlg::ShowNormalSize()
 void COrbanexNewDlg::ApplyWindowState(int state)
 {
     switch (state) {
-    case WindowGeometry::FittedToWorkArea: FitToWorkArea(); break;
-    case WindowGeometry::Maximised: ShowMaximised(); break;
-    default: ShowNormalSize(); break;
+    case WindowGeometry::FittedToWorkArea:
+        FitToWorkArea();
+        break;
+    case WindowGeometry::Maximised:
+        ShowMaximised();
+        break;
+    default:
+        ShowNormalSize();
+        break;
     }
 }
 
@@ -430,8 +446,8 @@ void COrbanexNewDlg::wheelEvent(QWheelEvent *event)
     const int pointerX = event->globalPosition().toPoint().x();
     const int windowLeft = mapToGlobal(QPoint(0, 0)).x();
     QWidget *target = WindowGeometry::WheelGoesToClient(pointerX, windowLeft, m_menuRect.x() + m_menuRect.width())
-        ? static_cast<QWidget *>(m_clientWnd.get())
-        : static_cast<QWidget *>(m_menuWnd.get());
+                          ? static_cast<QWidget *>(m_clientWnd.get())
+                          : static_cast<QWidget *>(m_menuWnd.get());
     const qintptr turn = event->angleDelta().y();
     sendKiroMessage(target, this, kiro::WM_SB_WHEEL, quintptr(turn), 0);
     event->accept();

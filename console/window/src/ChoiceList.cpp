@@ -5,7 +5,7 @@ void ChoiceList::SetChoices(const QString &text)
     for (QString &choice : m_choices)
         choice.clear();
     m_index = 1;
-    int filled = 0;   // '|' seen so far: the text goes to choice filled + 1
+    int filled = 0; // '|' seen so far: the text goes to choice filled + 1
     for (const QChar c : text) {
         if (c == QLatin1Char('^'))
             break;

@@ -1,11 +1,11 @@
 #include "window/ClientPageSurface.h"
 
-#include "window/CChooseBox.h"
-#include "window/CClientWnd.h"
 #include "session/MenuModel.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostatic.h"
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #include "window/ComSetting.h"
 
 #include "supervision/ConfigFile.h"
-#include "window/ConsoleDialogs.h"
 #include "widgets/dialogunits.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kirostatic.h"
+#include "window/ConsoleDialogs.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -17,7 +17,7 @@ namespace {
 constexpr int kWidthDlu = 150;
 constexpr int kHeightDlu = 88;
 constexpr QRect kPromptDlu{7, 25, 127, 16};
-constexpr QRect kPortListDlu{7, 37, 136, 163};   // height includes the dropped-down list
+constexpr QRect kPortListDlu{7, 37, 136, 163}; // height includes the dropped-down list
 
 // The OK button spans the port list's width, this far below its bottom edge.
 constexpr int kOkTopGap = 10;
@@ -29,9 +29,7 @@ constexpr int kDefaultWindowState = 0;
 } // namespace
 
 CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs)
-    : CKiroDialog(owner, true)
-    , m_config(config)
-    , m_dialogs(dialogs)
+    : CKiroDialog(owner, true), m_config(config), m_dialogs(dialogs)
 {
     setFixedSize(kiro::dluToPixels(kWidthDlu, kHeightDlu));
 
@@ -57,8 +55,8 @@ CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialog
     const int boxBottom = box.y() + box.height();
     m_ok = new CKiroButton(this);
     m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace,
-                 kiro::rectLTRB(box.x(), boxBottom + kOkTopGap, box.x() + box.width(), boxBottom + kOkBottomGap),
-                 this, kiro::IDOK);
+                 kiro::rectLTRB(box.x(), boxBottom + kOkTopGap, box.x() + box.width(), boxBottom + kOkBottomGap), this,
+                 kiro::IDOK);
 
     m_popupMenu = new QMenu(this);
     m_traceAction = m_popupMenu->addAction(ComSettingText::kVerboseItem);

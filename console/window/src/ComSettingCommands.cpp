@@ -1,8 +1,8 @@
 #include "window/ComSettingCommands.h"
 
+#include "session/DeviceSession.h"
 #include "window/ComSetting.h"
 #include "window/ConsoleDialogs.h"
-#include "session/DeviceSession.h"
 #include "window/TraceFileChooser.h"
 
 #include <QDir>
@@ -14,11 +14,7 @@ QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &
 
 ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const ConfigFile &config,
                                        ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
-    : m_mainWindow(mainWindow)
-    , m_session(session)
-    , m_config(config)
-    , m_dialogs(dialogs)
-    , m_traceChooser(traceChooser)
+    : m_mainWindow(mainWindow), m_session(session), m_config(config), m_dialogs(dialogs), m_traceChooser(traceChooser)
 {
 }
 
@@ -49,7 +45,8 @@ void ComSettingCommands::OnTraceSwitch()
         const orbanex::TraceOpenResult opened = m_session.OpenTrace(*path);
         m_traceOn = m_session.isTracing();
         if (opened == orbanex::TraceOpenResult::FileNotCreated)
-            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_session.traceErrorText()), ConsoleDialogs::Icon::None);
+            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_session.traceErrorText()),
+                           ConsoleDialogs::Icon::None);
     }
     m_comSetting->done(kiro::IDCANCEL);
 }

@@ -1,7 +1,7 @@
 #include "window/ConsoleArt.h"
 
-#include "window/PageIcons.h"
 #include "widgets/kirodraw.h"
+#include "window/PageIcons.h"
 
 #include <QFont>
 #include <QFontMetrics>

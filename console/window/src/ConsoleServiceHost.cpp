@@ -1,10 +1,10 @@
 #include "window/ConsoleServiceHost.h"
 
+#include "widgets/kiroworkbar.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
 #include "window/PageIcons.h"
-#include "widgets/kiroworkbar.h"
 
 namespace {
 
@@ -47,6 +47,6 @@ int ConsoleServiceHost::addBranch(const QString &text, int parentIndex)
 
 int ConsoleServiceHost::addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId)
 {
-    return m_window.menuWnd()->treeMenu().AddItem(text, commandId, parentIndex, PageIcons::icon(iconId),
-                                                  kMenuIconSize, kMenuIconSize);
+    return m_window.menuWnd()->treeMenu().AddItem(text, commandId, parentIndex, PageIcons::icon(iconId), kMenuIconSize,
+                                                  kMenuIconSize);
 }

@@ -1,7 +1,7 @@
 #include "window/PageContents.h"
 
-#include "session/DeviceSession.h"
 #include "services/ServiceRules.h"
+#include "session/DeviceSession.h"
 #include "window/MenuTreeRecording.h"
 #include "window/PageSurface.h"
 #include "window/ServiceHost.h"

@@ -14,7 +14,10 @@ const QColor Accent(255, 128, 64);
 const QColor Light(200, 200, 200);
 const QColor Dark(60, 60, 60);
 
-QPen accentPen(qreal width = 4) { return QPen(Accent, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen accentPen(qreal width = 4)
+{
+    return QPen(Accent, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void engineBlock(QPainter &p)
 {
@@ -165,7 +168,7 @@ void document(QPainter &p)
 }
 
 using Drawing = void (*)(QPainter &);
-constexpr Drawing Drawings[] = {engineBlock, gauge, key,     wrench,  disk,  drop,    chart,
+constexpr Drawing Drawings[] = {engineBlock, gauge,       key,  wrench,  disk, drop,    chart,
                                 battery,     thermometer, info, warning, gear, document};
 static_assert(std::size(Drawings) == LastResource - FirstResource + 1);
 

@@ -1,7 +1,7 @@
 #include "window/RequestWindows.h"
 
-#include "session/DeviceSession.h"
 #include "services/FileServices.h"
+#include "session/DeviceSession.h"
 #include "widgets/CTransportTool.h"
 #include "widgets/kirolistwnd.h"
 #include "widgets/kiromessagebox.h"
@@ -136,8 +136,8 @@ void RequestWindows::runFileRequest(int letter, const QByteArray &filter)
 {
     m_fileDialogOpen = true;
     setRequestState(1);
-    const std::uint8_t state = letter == 'o' ? runOpenRequest(m_session, m_chooser, filter)
-                                             : runSaveRequest(m_session, m_chooser, filter);
+    const std::uint8_t state =
+        letter == 'o' ? runOpenRequest(m_session, m_chooser, filter) : runSaveRequest(m_session, m_chooser, filter);
     setRequestState(state);
     m_fileDialogOpen = false;
 }
@@ -151,8 +151,8 @@ void RequestWindows::openTransportPad()
 void RequestWindows::OnDevClose()
 {
     const int letter = m_session.withModels([](const SessionModels &models) { return models.request.requestLetter(); });
-    const ClosePlan plan = closePlan(letter, m_messageBox != nullptr, m_listWindow != nullptr,
-                                     m_textWindow != nullptr, m_transportPad != nullptr);
+    const ClosePlan plan = closePlan(letter, m_messageBox != nullptr, m_listWindow != nullptr, m_textWindow != nullptr,
+                                     m_transportPad != nullptr);
     if (plan.destroyMessageBox) {
         // A box in its modal run (a question kept open while the unit sent a
         // modeless request that was dropped) is ended instead; its run then reports

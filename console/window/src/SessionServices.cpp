@@ -12,19 +12,44 @@ SessionServices::SessionServices(DeviceSession &session, ServiceHost &host, File
 void SessionServices::handleDeviceEvent(int event, qintptr wParam, qintptr lParam)
 {
     switch (event) {
-    case WM_DEV_MENU: m_pages.OnDevMenu(); break;
-    case WM_DEV_REQUEST: OnDevRequest(); break;
-    case WM_DEV_LIST: OnDevList(int(wParam)); break;
-    case WM_DEV_TEXT: m_pages.OnDevText(); break;
-    case WM_DEV_KEY_TAKEN: m_pages.OnDevKeyTaken(); break;
-    case WM_DEV_DATA: m_pages.OnDevData(); break;
-    case WM_DEV_READBACK: m_pages.OnDevReadback(int(wParam), int(lParam)); break;
-    case WM_DEV_PROGRESS: OnDevProgress(); break;
-    case WM_DEV_FILE_PROGRESS: OnDevFileProgress(int(wParam), int(lParam)); break;
-    case WM_DEV_CLOSE: m_requests.OnDevClose(); break;
-    case WM_DEV_SHOW_PAGE: m_pages.ShowPage(std::uint32_t(wParam)); break;
-    case WM_DEV_REPORT: OnDevReport(); break;
-    default: break;
+    case WM_DEV_MENU:
+        m_pages.OnDevMenu();
+        break;
+    case WM_DEV_REQUEST:
+        OnDevRequest();
+        break;
+    case WM_DEV_LIST:
+        OnDevList(int(wParam));
+        break;
+    case WM_DEV_TEXT:
+        m_pages.OnDevText();
+        break;
+    case WM_DEV_KEY_TAKEN:
+        m_pages.OnDevKeyTaken();
+        break;
+    case WM_DEV_DATA:
+        m_pages.OnDevData();
+        break;
+    case WM_DEV_READBACK:
+        m_pages.OnDevReadback(int(wParam), int(lParam));
+        break;
+    case WM_DEV_PROGRESS:
+        OnDevProgress();
+        break;
+    case WM_DEV_FILE_PROGRESS:
+        OnDevFileProgress(int(wParam), int(lParam));
+        break;
+    case WM_DEV_CLOSE:
+        m_requests.OnDevClose();
+        break;
+    case WM_DEV_SHOW_PAGE:
+        m_pages.ShowPage(std::uint32_t(wParam));
+        break;
+    case WM_DEV_REPORT:
+        OnDevReport();
+        break;
+    default:
+        break;
     }
 }
 

@@ -1,4 +1,5 @@
-// The borderless frame's drags and cursors: each step moves or resizes the window by what the pointer went since the last step, and the cursor shows the zone under the pointer.
+// The borderless frame's drags and cursors: each step moves or resizes the window by what the pointer went since the
+// last step, and the cursor shows the zone under the pointer.
 #include "window/BorderlessFrame.h"
 
 #include <QApplication>
@@ -20,10 +21,7 @@ struct FramedWindow {
     QWidget window;
     BorderlessFrame frame{window};
 
-    FramedWindow()
-    {
-        window.setGeometry(QRect(QPoint(50, 50), kWindowSize));
-    }
+    FramedWindow() { window.setGeometry(QRect(QPoint(50, 50), kWindowSize)); }
 };
 
 } // namespace
@@ -41,19 +39,18 @@ private slots:
         QTest::addColumn<QSize>("grown");
 
         // The window moves under the pointer, so each step is measured from the press point.
-        QTest::newRow("top band moves the window") << kTopBand << QList<QPoint>{kTopBand + QPoint(15, -10),
-                                                                                kTopBand + QPoint(8, 5)}
-                                                   << QPoint(23, -5) << QSize(0, 0);
+        QTest::newRow("top band moves the window")
+            << kTopBand << QList<QPoint>{kTopBand + QPoint(15, -10), kTopBand + QPoint(8, 5)} << QPoint(23, -5)
+            << QSize(0, 0);
         // The window's origin stays, so each step is measured from the step before.
-        QTest::newRow("corner grows both ways") << kCorner << QList<QPoint>{kCorner + QPoint(6, 10),
-                                                                            kCorner + QPoint(11, 12)}
-                                                << QPoint() << QSize(11, 12);
-        QTest::newRow("right edge grows the width") << kRightEdge << QList<QPoint>{kRightEdge + QPoint(16, 20)}
-                                                    << QPoint() << QSize(16, 0);
-        QTest::newRow("bottom edge grows the height") << kBottomEdge << QList<QPoint>{kBottomEdge + QPoint(20, 16)}
-                                                      << QPoint() << QSize(0, 16);
-        QTest::newRow("no zone drags nothing") << kNoZone << QList<QPoint>{kNoZone + QPoint(100, 100)} << QPoint()
-                                               << QSize(0, 0);
+        QTest::newRow("corner grows both ways")
+            << kCorner << QList<QPoint>{kCorner + QPoint(6, 10), kCorner + QPoint(11, 12)} << QPoint() << QSize(11, 12);
+        QTest::newRow("right edge grows the width")
+            << kRightEdge << QList<QPoint>{kRightEdge + QPoint(16, 20)} << QPoint() << QSize(16, 0);
+        QTest::newRow("bottom edge grows the height")
+            << kBottomEdge << QList<QPoint>{kBottomEdge + QPoint(20, 16)} << QPoint() << QSize(0, 16);
+        QTest::newRow("no zone drags nothing")
+            << kNoZone << QList<QPoint>{kNoZone + QPoint(100, 100)} << QPoint() << QSize(0, 0);
     }
 
     void dragStepsFollowThePointer()
@@ -88,7 +85,8 @@ private slots:
         QTest::newRow("bottom edge") << true << kNoZone << false << kBottomEdge << int(Qt::SizeVerCursor);
         QTest::newRow("corner") << true << kNoZone << false << kCorner << int(Qt::SizeFDiagCursor);
         QTest::newRow("top band") << true << kNoZone << false << kTopBand << int(Qt::SizeAllCursor);
-        QTest::newRow("off the zones the window's own") << true << kRightEdge << false << kNoZone << int(Qt::ArrowCursor);
+        QTest::newRow("off the zones the window's own")
+            << true << kRightEdge << false << kNoZone << int(Qt::ArrowCursor);
         QTest::newRow("a drag keeps its cursor off the edge")
             << true << kRightEdge << true << QPoint(kRightEdge.x(), 10) << int(Qt::SizeHorCursor);
         QTest::newRow("maximised shows no zone") << false << kNoZone << false << kRightEdge << int(Qt::ArrowCursor);

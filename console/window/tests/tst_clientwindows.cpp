@@ -1,12 +1,13 @@
-// Protects the menu and page areas: the menu window's passing on and scrolling, the choice box's list and its Change button, the form's scrolling and reset, and the control each page element kind gets.
-#include "window/CChooseBox.h"
-#include "window/CClientWnd.h"
-#include "window/CMenuWnd.h"
+// Protects the menu and page areas: the menu window's passing on and scrolling, the choice box's list and its Change
+// button, the form's scrolling and reset, and the control each page element kind gets.
 #include "session/MenuModel.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostatic.h"
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,7 +111,7 @@ void TestClientWindows::changeStepsThroughTheChoices_data()
 {
     QTest::addColumn<QString>("choices");
     QTest::addColumn<int>("count");
-    QTest::addColumn<QStringList>("shownByChanges");   // the value after each press of Change
+    QTest::addColumn<QStringList>("shownByChanges"); // the value after each press of Change
 
     QTest::newRow("two words") << QStringLiteral("ON|OFF") << 2 << QStringList{"OFF", "ON", "OFF"};
     QTest::newRow("one choice: Change does nothing") << QStringLiteral("ONLY") << 1 << QStringList{"", ""};
@@ -156,7 +157,7 @@ void TestClientWindows::selectChoiceTakesTheLastEqualText()
     QCOMPARE(box.GetChoice(), QStringLiteral("HIGH"));
     QCOMPARE(box.shownValue(), QStringLiteral("HIGH"));
 
-    box.SelectChoice(QStringLiteral("Low"));   // no choice has this letter case
+    box.SelectChoice(QStringLiteral("Low")); // no choice has this letter case
     QCOMPARE(box.choiceIndex(), 4);
 
     QTest::mouseClick(&box.changeButton(), Qt::LeftButton);

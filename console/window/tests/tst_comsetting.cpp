@@ -1,12 +1,13 @@
-// The COM setting window: its layout, the port list whose index is the port number, OK writing only a changed port, Escape and close doing nothing, and the popup menu's trace item going to the owner.
-#include "window/ComSetting.h"
+// The COM setting window: its layout, the port list whose index is the port number, OK writing only a changed port,
+// Escape and close doing nothing, and the popup menu's trace item going to the owner.
 #include "supervision/ConfigFile.h"
+#include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirosysbutton.h"
-#include "testing/MouseDrive.h"
+#include "window/ComSetting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,8 +15,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,8 +93,7 @@ void choose(CComSetting &window, int index, const QString &typed, bool byEnter)
 
 Q_DECLARE_METATYPE(Action)
 
-class TestComSetting : public QObject
-{
+class TestComSetting : public QObject {
     Q_OBJECT
 
 private slots:
@@ -139,7 +139,7 @@ void TestComSetting::cleanup()
 void TestComSetting::layoutFollowsTheTemplate()
 {
     CComSetting window(m_owner.get(), *m_config, m_dialogs);
-    QCOMPARE(window.size(), QSize(225, 143));   // 150 x 88 dialog units
+    QCOMPARE(window.size(), QSize(225, 143)); // 150 x 88 dialog units
 
     QCOMPARE(window.prompt()->geometry(), QRect(11, 41, 191, 26));
     QCOMPARE(window.prompt()->text(), QStringLiteral("Enter com number..."));
@@ -184,7 +184,7 @@ void TestComSetting::listIndexIsThePortNumber()
 
 void TestComSetting::openingSelectsTheConfiguredPort_data()
 {
-    QTest::addColumn<QByteArray>("fileBefore");   // empty: no file
+    QTest::addColumn<QByteArray>("fileBefore"); // empty: no file
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("fileAfter");
@@ -194,8 +194,7 @@ void TestComSetting::openingSelectsTheConfiguredPort_data()
     QTest::newRow("USB") << QByteArray("COM00,1") << 0 << "USB" << QByteArray("COM00,1");
     QTest::newRow("six bytes COM7,1") << QByteArray("COM7,1") << 7 << "07" << QByteArray("COM7,1");
     QTest::newRow("port not a number is USB") << QByteArray("COMx5,0") << 0 << "USB" << QByteArray("COMx5,0");
-    QTest::newRow("port beyond the list selects nothing") << QByteArray("COM99,0") << -1 << ""
-                                                          << QByteArray("COM99,0");
+    QTest::newRow("port beyond the list selects nothing") << QByteArray("COM99,0") << -1 << "" << QByteArray("COM99,0");
 }
 
 void TestComSetting::openingSelectsTheConfiguredPort()
@@ -209,7 +208,7 @@ void TestComSetting::openingSelectsTheConfiguredPort()
         writeFile(m_config->path(), fileBefore);
 
     CComSetting window(m_owner.get(), *m_config, m_dialogs);
-    window.setWindowState(2);   // the default file does not take the main window's state
+    window.setWindowState(2); // the default file does not take the main window's state
     int seenIndex = -2;
     QString seenText;
     runModal(window, [&](CComSetting &w) {
@@ -236,21 +235,21 @@ void TestComSetting::okWritesOnlyAChangedPort_data()
 
     QTest::newRow("USB chosen") << QByteArray("COM01,0") << 2 << 0 << "" << false << kiro::IDOK << true
                                 << QByteArray("COM00,2");
-    QTest::newRow("last port chosen by Enter") << QByteArray("COM05,1") << 0 << 50 << "" << true << kiro::IDOK
-                                               << true << QByteArray("COM50,0");
+    QTest::newRow("last port chosen by Enter")
+        << QByteArray("COM05,1") << 0 << 50 << "" << true << kiro::IDOK << true << QByteArray("COM50,0");
     // Same port: the file keeps even the old window state.
-    QTest::newRow("same port writes nothing") << QByteArray("COM01,0") << 2 << 1 << "" << false << kiro::IDOK
-                                              << false << QByteArray("COM01,0");
+    QTest::newRow("same port writes nothing")
+        << QByteArray("COM01,0") << 2 << 1 << "" << false << kiro::IDOK << false << QByteArray("COM01,0");
     QTest::newRow("typed number") << QByteArray("COM01,0") << 1 << -1 << "7" << true << kiro::IDOK << true
                                   << QByteArray("COM07,1");
     QTest::newRow("typed usb") << QByteArray("COM03,0") << 0 << -1 << "usb" << false << kiro::IDOK << true
                                << QByteArray("COM00,0");
     QTest::newRow("typed same port") << QByteArray("COM12,2") << 0 << -1 << "12" << false << kiro::IDOK << false
                                      << QByteArray("COM12,2");
-    QTest::newRow("typed text naming no port") << QByteArray("COM03,0") << 0 << -1 << "COM9" << false << -1
-                                               << false << QByteArray("COM03,0");
-    QTest::newRow("typed port beyond the list") << QByteArray("COM03,0") << 0 << -1 << "51" << true << -1 << false
-                                                << QByteArray("COM03,0");
+    QTest::newRow("typed text naming no port")
+        << QByteArray("COM03,0") << 0 << -1 << "COM9" << false << -1 << false << QByteArray("COM03,0");
+    QTest::newRow("typed port beyond the list")
+        << QByteArray("COM03,0") << 0 << -1 << "51" << true << -1 << false << QByteArray("COM03,0");
 }
 
 void TestComSetting::okWritesOnlyAChangedPort()
@@ -307,8 +306,8 @@ void TestComSetting::escapeAndCloseDoNothing_data()
 {
     QTest::addColumn<Action>("attempt");
     QTest::newRow("Escape") << Action([](CComSetting &w) { QTest::keyClick(&w, Qt::Key_Escape); });
-    QTest::newRow("Escape in the list")
-        << Action([](CComSetting &w) { QTest::keyClick(w.portList()->lineEdit(), Qt::Key_Escape); });
+    QTest::newRow("Escape in the list") << Action(
+        [](CComSetting &w) { QTest::keyClick(w.portList()->lineEdit(), Qt::Key_Escape); });
     QTest::newRow("close button") << Action([](CComSetting &w) { clickButton(w.closeButton()); });
     QTest::newRow("window system's close request") << Action([](CComSetting &w) { w.close(); });
 }
@@ -328,7 +327,7 @@ void TestComSetting::escapeAndCloseDoNothing()
             clickButton(w.okButton());
     });
     QVERIFY(stillOpen);
-    QCOMPARE(result, kiro::IDOK);   // only OK ended it
+    QCOMPARE(result, kiro::IDOK); // only OK ended it
     QCOMPARE(contentsOf(m_config->path()), QByteArray("COM00,0"));
     QVERIFY(m_owner->commands.isEmpty());
 }

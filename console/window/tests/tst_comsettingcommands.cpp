@@ -1,14 +1,15 @@
-// The main window's commands 104 and 106: the USB question and the restart notice around the COM setting window, and the traffic trace switched from its popup menu while a simulated unit talks to the console over a pseudo-terminal.
-#include "window/ComSetting.h"
-#include "window/ComSettingCommands.h"
-#include "supervision/ConfigFile.h"
+// The main window's commands 104 and 106: the USB question and the restart notice around the COM setting window, and
+// the traffic trace switched from its popup menu while a simulated unit talks to the console over a pseudo-terminal.
 #include "session/DeviceSession.h"
 #include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
+#include "supervision/ConfigFile.h"
 #include "testing/RecordingEventSink.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedTraceFileChooser.h"
-#include "simunit/SimulatedUnit.h"
 #include "widgets/kirobutton.h"
+#include "window/ComSetting.h"
+#include "window/ComSettingCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,8 +62,7 @@ using WindowAction = std::function<void(CComSetting &)>;
 
 } // namespace
 
-class TestComSettingCommands : public QObject
-{
+class TestComSettingCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -148,7 +148,7 @@ void TestComSettingCommands::comSettingCommand_data()
 {
     QTest::addColumn<bool>("usbMode");
     QTest::addColumn<bool>("answerYes");
-    QTest::addColumn<int>("pick");   // -1: the window is closed without OK
+    QTest::addColumn<int>("pick"); // -1: the window is closed without OK
     QTest::addColumn<bool>("opened");
     QTest::addColumn<bool>("restartNotice");
     QTest::addColumn<QByteArray>("fileAfter");
@@ -210,7 +210,7 @@ void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
 
 void TestComSettingCommands::traceSwitchThatOpensNoFile_data()
 {
-    QTest::addColumn<QString>("chosen");   // empty: the file dialog was cancelled
+    QTest::addColumn<QString>("chosen"); // empty: the file dialog was cancelled
     QTest::addColumn<bool>("reported");
     QTest::newRow("file dialog cancelled") << QString() << false;
     QTest::newRow("file cannot be created") << QStringLiteral("missing/folder/Verbose.txt") << true;
@@ -281,7 +281,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
         window.traceAction()->trigger();
     });
     QVERIFY(checked);
-    QVERIFY(!firstWindow);   // the main window keeps only the last COM setting window
+    QVERIFY(!firstWindow); // the main window keeps only the last COM setting window
     QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
     QVERIFY(!m_commands->traceOn());
     QCOMPARE(m_chooser.owners.size(), 1);

@@ -1,12 +1,13 @@
-// Protects the console main window: its layout, dragging by the edges and the band, the window-state cycle with its saved file, wheel routing and the ways of closing it.
+// Protects the console main window: its layout, dragging by the edges and the band, the window-state cycle with its
+// saved file, wheel routing and the ways of closing it.
+#include "testing/MemoryPort.h"
+#include "testing/MouseDrive.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
-#include "testing/MemoryPort.h"
-#include "testing/ScriptedHotplugMonitor.h"
-#include "testing/ScriptedPortDiscovery.h"
-#include "testing/MouseDrive.h"
-#include "testing/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,8 +32,8 @@ struct Console {
     ScriptedHotplugMonitor hotplug;
     ScriptedDialogs dialogs;
     QString deviceOverride;
-    std::string openError;              // the port refuses to open with this text
-    orbanex::MemoryPort *port = nullptr;   // owned by the window's session
+    std::string openError;               // the port refuses to open with this text
+    orbanex::MemoryPort *port = nullptr; // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> window;
 
     QString configPath() const { return folder.filePath(QStringLiteral("orbanex.cfg")); }
@@ -73,8 +74,8 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint at)
 void sendWheel(QWidget *widget, int globalX, int turn)
 {
     const QPoint global(globalX, widget->mapToGlobal(QPoint(0, 200)).y());
-    QWheelEvent event(QPointF(widget->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, turn),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(widget->mapFromGlobal(global)), QPointF(global), QPoint(), QPoint(0, turn), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -186,8 +187,8 @@ void TestMainWindow::layoutFollowsTheSize_data()
                                << QRect(30, 575, 730, 17) << QRect(10, 576, 15, 15) << QRect(770, 575, 100, 17)
                                << QPoint(879, 7);
     QTest::newRow("1280 x 800") << QSize(1280, 800) << QRect(10, 75, 255, 697) << QRect(265, 75, 1000, 697)
-                                << QRect(30, 775, 1110, 17) << QRect(10, 776, 15, 15)
-                                << QRect(1150, 775, 100, 17) << QPoint(1259, 7);
+                                << QRect(30, 775, 1110, 17) << QRect(10, 776, 15, 15) << QRect(1150, 775, 100, 17)
+                                << QPoint(1259, 7);
 }
 
 void TestMainWindow::layoutFollowsTheSize()
@@ -222,8 +223,8 @@ void TestMainWindow::layoutFollowsTheSize()
 void TestMainWindow::pressZonesDragTheWindow_data()
 {
     QTest::addColumn<QByteArray>("config");
-    QTest::addColumn<QPoint>("fromBottomRight");   // press point as (right - x, bottom - y)
-    QTest::addColumn<QPoint>("fromTopLeft");       // or as a client point when fromBottomRight is null
+    QTest::addColumn<QPoint>("fromBottomRight"); // press point as (right - x, bottom - y)
+    QTest::addColumn<QPoint>("fromTopLeft");     // or as a client point when fromBottomRight is null
     QTest::addColumn<int>("zone");
     QTest::addColumn<QPoint>("step");
     QTest::addColumn<QSize>("sizeChange");
@@ -232,15 +233,15 @@ void TestMainWindow::pressZonesDragTheWindow_data()
     const QPoint none;
     QTest::newRow("right edge") << QByteArray("COM01,2") << QPoint(6, 400) << none << int(DragZone::RightEdge)
                                 << QPoint(20, 7) << QSize(20, 0) << QPoint();
-    QTest::newRow("outside the right edge") << QByteArray("COM01,2") << QPoint(4, 400) << none
-                                            << int(DragZone::None) << QPoint(20, 7) << QSize(0, 0) << QPoint();
+    QTest::newRow("outside the right edge") << QByteArray("COM01,2") << QPoint(4, 400) << none << int(DragZone::None)
+                                            << QPoint(20, 7) << QSize(0, 0) << QPoint();
     QTest::newRow("bottom edge wins over the corner")
-        << QByteArray("COM01,2") << QPoint(10, 6) << none << int(DragZone::BottomEdge) << QPoint(7, 9)
-        << QSize(0, 9) << QPoint();
-    QTest::newRow("corner") << QByteArray("COM01,2") << QPoint(5, 10) << none << int(DragZone::Corner)
-                            << QPoint(7, 9) << QSize(7, 9) << QPoint();
-    QTest::newRow("top band moves") << QByteArray("COM01,2") << QPoint() << QPoint(100, 15)
-                                    << int(DragZone::TopBand) << QPoint(15, -10) << QSize(0, 0) << QPoint(15, -10);
+        << QByteArray("COM01,2") << QPoint(10, 6) << none << int(DragZone::BottomEdge) << QPoint(7, 9) << QSize(0, 9)
+        << QPoint();
+    QTest::newRow("corner") << QByteArray("COM01,2") << QPoint(5, 10) << none << int(DragZone::Corner) << QPoint(7, 9)
+                            << QSize(7, 9) << QPoint();
+    QTest::newRow("top band moves") << QByteArray("COM01,2") << QPoint() << QPoint(100, 15) << int(DragZone::TopBand)
+                                    << QPoint(15, -10) << QSize(0, 0) << QPoint(15, -10);
     QTest::newRow("maximised: no drags") << QByteArray("COM01,0") << QPoint(6, 400) << none << int(DragZone::None)
                                          << QPoint(20, 7) << QSize(0, 0) << QPoint();
 }
@@ -260,8 +261,8 @@ void TestMainWindow::pressZonesDragTheWindow()
     COrbanexNewDlg &window = *console.window;
     const QRect before = window.geometry();
     const QPoint press = fromBottomRight.isNull()
-        ? fromTopLeft
-        : QPoint(window.width() - fromBottomRight.x(), window.height() - fromBottomRight.y());
+                             ? fromTopLeft
+                             : QPoint(window.width() - fromBottomRight.x(), window.height() - fromBottomRight.y());
 
     sendMouse(&window, QEvent::MouseButtonPress, press);
     QCOMPARE(int(window.dragZone()), zone);

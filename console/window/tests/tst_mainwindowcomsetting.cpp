@@ -1,13 +1,14 @@
-// The main window passes its USB mode and window state to the COM-setting commands, which use its own session, dialogs, trace file chooser and configuration file; a newly chosen port waits for the next start.
-#include "window/COrbanexNewDlg.h"
-#include "window/ComSetting.h"
-#include "testing/MemoryPort.h"
-#include "testing/ScriptedHotplugMonitor.h"
-#include "testing/ScriptedPortDiscovery.h"
+// The main window passes its USB mode and window state to the COM-setting commands, which use its own session, dialogs,
+// trace file chooser and configuration file; a newly chosen port waits for the next start.
 #include "supervision/UnitIdentity.h"
+#include "testing/MemoryPort.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
 #include "testing/ScriptedTraceFileChooser.h"
+#include "window/COrbanexNewDlg.h"
+#include "window/ComSetting.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -56,7 +57,7 @@ private:
     ScriptedHotplugMonitor m_hotplug;
     ScriptedDialogs m_dialogs;
     ScriptedTraceFileChooser m_chooser;
-    orbanex::MemoryPort *m_port = nullptr;   // owned by the window's session
+    orbanex::MemoryPort *m_port = nullptr; // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> m_window;
 };
 

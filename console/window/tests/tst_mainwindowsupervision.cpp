@@ -1,12 +1,13 @@
-// The real main window wires its connection supervisor to its dialogs, configuration file, status line and picture, timer, hot-plug notices and session port: one USB scenario from the start-up question to a replug in standby.
-#include "window/COrbanexNewDlg.h"
-#include "window/ConsoleArt.h"
+// The real main window wires its connection supervisor to its dialogs, configuration file, status line and picture,
+// timer, hot-plug notices and session port: one USB scenario from the start-up question to a replug in standby.
 #include "link/FrameCodec.h"
+#include "supervision/UnitIdentity.h"
 #include "testing/MemoryPort.h"
+#include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
-#include "supervision/UnitIdentity.h"
-#include "testing/ScriptedDialogs.h"
+#include "window/COrbanexNewDlg.h"
+#include "window/ConsoleArt.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -19,11 +20,11 @@
 namespace {
 
 enum class Event {
-    UnitTalks,          // frames arrive every 20 ms from now on
-    UnitFallsSilent,    // no more frames
-    Plug,               // the unit's port appears and its arrival notice comes
-    Pull,               // the unit's port vanishes and its removal notice comes
-    UnitRefusesOpen,    // the unit is switched off or in standby
+    UnitTalks,       // frames arrive every 20 ms from now on
+    UnitFallsSilent, // no more frames
+    Plug,            // the unit's port appears and its arrival notice comes
+    Pull,            // the unit's port vanishes and its removal notice comes
+    UnitRefusesOpen, // the unit is switched off or in standby
     UnitAcceptsOpen,
 };
 
@@ -31,7 +32,7 @@ enum class Picture { Ready, Busy };
 
 struct Step {
     Event event;
-    QString status;   // status line once the event took effect, and after
+    QString status; // status line once the event took effect, and after
     Picture picture;
     bool portOpen;
 };
@@ -67,7 +68,7 @@ private:
     ScriptedPortDiscovery m_discovery;
     ScriptedHotplugMonitor m_hotplug;
     ScriptedDialogs m_dialogs;
-    orbanex::MemoryPort *m_port = nullptr;   // owned by the window's session
+    orbanex::MemoryPort *m_port = nullptr; // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> m_window;
     QTimer m_unitTalk;
     SerialPortEntry m_unitPort;

@@ -1,7 +1,8 @@
-// The tree menu recorded under the model lock and replayed afterwards gets the same entries under the same parents as one built directly, also when the tree refuses a branch.
-#include "window/MenuTreeRecording.h"
-#include "simunit/MenuDescription.h"
+// The tree menu recorded under the model lock and replayed afterwards gets the same entries under the same parents as
+// one built directly, also when the tree refuses a branch.
 #include "session/MenuModel.h"
+#include "simunit/MenuDescription.h"
+#include "window/MenuTreeRecording.h"
 
 #include <QTest>
 

@@ -12,8 +12,7 @@
 namespace {
 
 // Images handed in by the test, keyed by entry name or main-image code.
-class MemoryImageSource : public ImageSource
-{
+class MemoryImageSource : public ImageSource {
 public:
     MemoryImageSource()
     {
@@ -44,8 +43,7 @@ int indexOf(const char *name)
 
 Q_DECLARE_METATYPE(Damage)
 
-class TestCatalogueImages : public QObject
-{
+class TestCatalogueImages : public QObject {
     Q_OBJECT
 
 private slots:
@@ -91,25 +89,23 @@ void TestCatalogueImages::refusesBadImage_data()
     const QString main = QStringLiteral("The main image \"sttlp010\" ");
 
     QTest::newRow("variant missing") << "sthle022-sttlp010" << Damage() << variant + "is not built into this program.";
-    QTest::newRow("variant one byte short")
-        << "sthle022-sttlp010" << Damage([](QByteArray &image) { image.chop(1); })
-        << variant + "is 10625 bytes long instead of 10626.";
+    QTest::newRow("variant one byte short") << "sthle022-sttlp010" << Damage([](QByteArray &image) { image.chop(1); })
+                                            << variant + "is 10625 bytes long instead of 10626.";
     QTest::newRow("variant empty") << "sthle022-sttlp010" << Damage([](QByteArray &image) { image.clear(); })
                                    << variant + "is 0 bytes long instead of 10626.";
     QTest::newRow("variant count wrong") << "sthle022-sttlp010" << poke(1, char(0x81))
                                          << variant + "gives 10625 as its length in bytes 0-1 instead of 10624.";
     QTest::newRow("variant of another entry")
-        << "sthle022-sttlp010"
-        << Damage([](QByteArray &image) { image.replace(2, 16, "sthle022sttlp009"); })
+        << "sthle022-sttlp010" << Damage([](QByteArray &image) { image.replace(2, 16, "sthle022sttlp009"); })
         << variant + "carries the name \"sthle022sttlp009\" in bytes 2-17 instead of \"sthle022sttlp010\".";
     QTest::newRow("variant name unprintable")
         << "sthle022-sttlp010" << poke(2, '\0')
         << variant + "carries the name \"\\x00thle022sttlp010\" in bytes 2-17 instead of \"sthle022sttlp010\".";
-    QTest::newRow("variant already marked") << "sthle022-sttlp010" << poke(19, char(0xA5))
-                                            << variant + "does not hold 0xFF 0xFF in bytes 18-19.";
+    QTest::newRow("variant already marked")
+        << "sthle022-sttlp010" << poke(19, char(0xA5)) << variant + "does not hold 0xFF 0xFF in bytes 18-19.";
     QTest::newRow("main missing") << "sttlp010" << Damage() << main + "is not built into this program.";
     QTest::newRow("main one byte too long") << "sttlp010" << Damage([](QByteArray &image) { image.append('x'); })
-                                        << main + "is 96061 bytes long instead of 96060.";
+                                            << main + "is 96061 bytes long instead of 96060.";
     QTest::newRow("main code not doubled")
         << "sttlp010" << Damage([](QByteArray &image) { image.replace(1024, 16, "sttlp010sttlp010"); })
         << main + "carries \"sttlp010sttlp010\" in bytes 1024-1039 instead of \"ssttttllpp001100\".";

@@ -35,8 +35,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // Lowers the soft file-size limit of this process for one scope, so writing
 // past it fails (as on a full disk) even for root. SIGXFSZ is ignored so the
 // write returns an error instead of ending the process.
-class FileSizeLimit
-{
+class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
@@ -61,8 +60,7 @@ private:
 
 } // namespace
 
-class TestMapFileSaver : public QObject
-{
+class TestMapFileSaver : public QObject {
     Q_OBJECT
 
 private slots:
@@ -98,7 +96,7 @@ void TestMapFileSaver::failedWriteKeepsOldFile()
     }
     QVERIFY2(message.startsWith(QStringLiteral("The map file \"%1\" could not be written: ").arg(path)),
              qPrintable(message));
-    QVERIFY2(message.size() > path.size() + 40, qPrintable(message));  // a cause follows the file name
+    QVERIFY2(message.size() > path.size() + 40, qPrintable(message)); // a cause follows the file name
     QCOMPARE(readFile(path), kOldContent);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.map"});
 }

@@ -5,8 +5,7 @@
 
 #include <QTest>
 
-class TestMapWriter : public QObject
-{
+class TestMapWriter : public QObject {
     Q_OBJECT
 
 private slots:

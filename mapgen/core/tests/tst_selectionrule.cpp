@@ -4,8 +4,7 @@
 
 #include <QTest>
 
-class TestSelectionRule : public QObject
-{
+class TestSelectionRule : public QObject {
     Q_OBJECT
 
 private slots:
@@ -21,8 +20,7 @@ void addRow(const char *name, const char *partNumber, const char *date, const ch
             const char *market)
 {
     QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(vehicle) << QString::fromLatin1(gearBox)
-                        << QString::fromLatin1(market) << QString::fromLatin1(partNumber)
-                        << QString::fromLatin1(date);
+                        << QString::fromLatin1(market) << QString::fromLatin1(partNumber) << QString::fromLatin1(date);
 }
 
 void addColumns()
@@ -120,16 +118,30 @@ void TestSelectionRule::showsCatalogueEntry()
 void TestSelectionRule::fallsBackForUnknownLetters_data()
 {
     addColumns();
-    QTest::newRow("every letter unknown")
-        << "sxxxx000-svtnp003" << "UNKNOWN" << "UNKNOWN" << "UNCKNOWN" << QString() << QString();
-    QTest::newRow("l with unknown wheelbase")
-        << "svlxe001-svtnp003" << "UNKNOWN" << "MANUAL" << "EUROPE" << QString() << QString();
-    QTest::newRow("upper case is not a code letter")
-        << "SVDXE003-SVTNP003" << "UNKNOWN" << "UNKNOWN" << "UNCKNOWN" << QString() << QString();
-    QTest::newRow("known variant with other main image")
-        << "svdxe003-svtnp006" << "DISCO" << "MANUAL" << "EUROPE" << QString() << QString();
-    QTest::newRow("short text") << "sv" << "UNKNOWN" << "MANUAL" << "UNCKNOWN" << QString() << QString();
-    QTest::newRow("empty text") << "" << "UNKNOWN" << "UNKNOWN" << "UNCKNOWN" << QString() << QString();
+    QTest::newRow("every letter unknown") << "sxxxx000-svtnp003"
+                                          << "UNKNOWN"
+                                          << "UNKNOWN"
+                                          << "UNCKNOWN" << QString() << QString();
+    QTest::newRow("l with unknown wheelbase") << "svlxe001-svtnp003"
+                                              << "UNKNOWN"
+                                              << "MANUAL"
+                                              << "EUROPE" << QString() << QString();
+    QTest::newRow("upper case is not a code letter") << "SVDXE003-SVTNP003"
+                                                     << "UNKNOWN"
+                                                     << "UNKNOWN"
+                                                     << "UNCKNOWN" << QString() << QString();
+    QTest::newRow("known variant with other main image") << "svdxe003-svtnp006"
+                                                         << "DISCO"
+                                                         << "MANUAL"
+                                                         << "EUROPE" << QString() << QString();
+    QTest::newRow("short text") << "sv"
+                                << "UNKNOWN"
+                                << "MANUAL"
+                                << "UNCKNOWN" << QString() << QString();
+    QTest::newRow("empty text") << ""
+                                << "UNKNOWN"
+                                << "UNKNOWN"
+                                << "UNCKNOWN" << QString() << QString();
 }
 
 void TestSelectionRule::fallsBackForUnknownLetters()

@@ -26,8 +26,7 @@ namespace {
 
 // Stands in for the save dialog: answers with a prepared path and remembers
 // the name it was offered.
-class ScriptedChooser : public SaveFileChooser
-{
+class ScriptedChooser : public SaveFileChooser {
 public:
     QString chooseMapFile(QWidget *, const QString &proposedName) override
     {
@@ -40,8 +39,7 @@ public:
 };
 
 // What a modal window showed before the watcher closed it.
-struct ModalSeen
-{
+struct ModalSeen {
     QString title;
     QString text;
 };
@@ -84,8 +82,7 @@ QByteArray expectedMap(const char *entryName)
 
 } // namespace
 
-class TestMapforgeWindow : public QObject
-{
+class TestMapforgeWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -182,11 +179,11 @@ void TestMapforgeWindow::showsFirstEntryAtStart()
 void TestMapforgeWindow::showsDetailsOfClickedRow_data()
 {
     QTest::addColumn<QString>("row");
-    QTest::addColumn<QStringList>("shown");  // vehicle, gear box, market, part number, date
-    QTest::newRow("market fallback")
-        << "svdxg003-svtnp006" << QStringList{"DISCO", "MANUAL", "UNCKNOWN", "NNN500250", "19-11-2002"};
-    QTest::newRow("unknown vehicle")
-        << "surdk004-sutzp004" << QStringList{"UNKNOWN", "AUTO", "KOREA", "NNN000130", "20-09-2001"};
+    QTest::addColumn<QStringList>("shown"); // vehicle, gear box, market, part number, date
+    QTest::newRow("market fallback") << "svdxg003-svtnp006"
+                                     << QStringList{"DISCO", "MANUAL", "UNCKNOWN", "NNN500250", "19-11-2002"};
+    QTest::newRow("unknown vehicle") << "surdk004-sutzp004"
+                                     << QStringList{"UNKNOWN", "AUTO", "KOREA", "NNN000130", "20-09-2001"};
     QTest::newRow("japan") << "svloj002-svtnp003"
                            << QStringList{"DEF-110", "MANUAL", "JAPAN", "NNN000120", "22-12-2002"};
 }

@@ -1,4 +1,5 @@
-// The save dialog for map files: proposed name, "(*.map)" filter, ".map" added to a bare name, and a question before replacing a file.
+// The save dialog for map files: proposed name, "(*.map)" filter, ".map" added to a bare name, and a question before
+// replacing a file.
 #include "SaveFileChooser.h"
 
 #include <QApplication>
@@ -19,13 +20,11 @@ namespace {
 
 // Plays the user's part in nested modal windows: each step waits until a
 // modal window it can handle is active, acts on it, and hands over to the next.
-class ModalScript : public QObject
-{
+class ModalScript : public QObject {
 public:
     using Step = std::function<bool(QWidget *)>;
 
-    explicit ModalScript(QList<Step> steps)
-        : m_steps(std::move(steps))
+    explicit ModalScript(QList<Step> steps) : m_steps(std::move(steps))
     {
         connect(&m_timer, &QTimer::timeout, this, &ModalScript::tick);
         m_timer.start(10);
@@ -90,8 +89,7 @@ ModalScript::Step answerQuestion(QMessageBox::StandardButton answer, QString *qu
 
 } // namespace
 
-class TestSaveFileChooser : public QObject
-{
+class TestSaveFileChooser : public QObject {
     Q_OBJECT
 
 private slots:
@@ -146,9 +144,12 @@ void TestSaveFileChooser::addsSuffixToBareName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("bare name") << "mymap" << "mymap.map";
-    QTest::newRow("with .map") << "mymap.map" << "mymap.map";
-    QTest::newRow("other extension kept") << "mymap.bin" << "mymap.bin";
+    QTest::newRow("bare name") << "mymap"
+                               << "mymap.map";
+    QTest::newRow("with .map") << "mymap.map"
+                               << "mymap.map";
+    QTest::newRow("other extension kept") << "mymap.bin"
+                                          << "mymap.bin";
 }
 
 void TestSaveFileChooser::addsSuffixToBareName()

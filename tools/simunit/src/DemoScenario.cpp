@@ -121,8 +121,12 @@ MenuDescription DemoScenario::menu()
     m.page(kLiveDataPage, autoKeyOf(kLiveDataPage))
         .label(20, cells(2, 2, 100, 7), "Live data")
         .valueBox(1, cells(2, 10, 60, 18), "Engine speed (rpm)")
-        .valueBox(2, cells(64, 10, 122, 18), "Coolant (\xB0" "C)")
-        .valueBox(3, cells(2, 20, 60, 28), "Fuel (\xB0" "C)")
+        .valueBox(2, cells(64, 10, 122, 18),
+                  "Coolant (\xB0"
+                  "C)")
+        .valueBox(3, cells(2, 20, 60, 28),
+                  "Fuel (\xB0"
+                  "C)")
         .valueBox(4, cells(64, 20, 122, 28), "Boost (bar)")
         .valueBox(5, cells(2, 30, 60, 38), "Battery (V)")
         .valueBox(6, cells(64, 30, 122, 38), "Injection (mg)")
@@ -134,8 +138,7 @@ MenuDescription DemoScenario::menu()
         .keyButton(31, cells(44, 66, 82, 74), "Resume", kResume)
         .label(kStatusLabel, cells(86, 66, 122, 74), "");
 
-    m.page(kBalancePage, autoKeyOf(kBalancePage))
-        .label(20, cells(2, 2, 100, 7), "Injector balance");
+    m.page(kBalancePage, autoKeyOf(kBalancePage)).label(20, cells(2, 2, 100, 7), "Injector balance");
     for (quint8 cylinder = 1; cylinder <= 5; ++cylinder)
         m.valueBox(cylinder, cells(2, 2 + 8 * cylinder, 60, 8 + 8 * cylinder),
                    "Cylinder " + QByteArray::number(cylinder) + " (mg)");
@@ -220,8 +223,9 @@ int DemoScenario::run(std::chrono::milliseconds goneAfter)
         serve();
         lostAt = Clock::now();
         if (!m_stop.load())
-            m_log(m_line.consoleAttached() ? QStringLiteral("The console stopped answering; saying hello again")
-                                           : QStringLiteral("The console closed the line; waiting for it to come back"));
+            m_log(m_line.consoleAttached()
+                      ? QStringLiteral("The console stopped answering; saying hello again")
+                      : QStringLiteral("The console closed the line; waiting for it to come back"));
     }
     return 0;
 }
@@ -303,12 +307,13 @@ void DemoScenario::enterPage(quint16 pageId)
         break;
     case kAboutPage:
         // Long enough to travel in several 'T' frames.
-        m_unit.sendText(1, QByteArray("This is the simulated handheld unit. It uploaded the menu on the left, "
-                                      "fills the live data page every 150 ms, and answers the key buttons of "
-                                      "its pages: the balance test shows a work box, the file pages store "
-                                      "and fetch files through the console, the vehicle page reads its "
-                                      "controls back and saves a report, and the fault page asks questions, "
-                                      "offers a list, takes a note and opens the transport pad."),
+        m_unit.sendText(1,
+                        QByteArray("This is the simulated handheld unit. It uploaded the menu on the left, "
+                                   "fills the live data page every 150 ms, and answers the key buttons of "
+                                   "its pages: the balance test shows a work box, the file pages store "
+                                   "and fetch files through the console, the vehicle page reads its "
+                                   "controls back and saves a report, and the fault page asks questions, "
+                                   "offers a list, takes a note and opens the transport pad."),
                         100);
         break;
     default:

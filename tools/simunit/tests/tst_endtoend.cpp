@@ -1,9 +1,10 @@
-// The console's real reader thread serves the simulated unit over a real pseudo-terminal: handshake, menu upload, file store and fetch, and a noisy line.
-#include "simunit/DemoScenario.h"
+// The console's real reader thread serves the simulated unit over a real pseudo-terminal: handshake, menu upload, file
+// store and fetch, and a noisy line.
 #include "session/DeviceSession.h"
+#include "simunit/DemoScenario.h"
 #include "simunit/PtyLine.h"
-#include "testing/RecordingEventSink.h"
 #include "simunit/SimulatedUnit.h"
+#include "testing/RecordingEventSink.h"
 
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -236,8 +237,9 @@ void EndToEnd::menuUpload()
         const QByteArray kinds = "FIFIIEEFIIEFIEII";
         QCOMPARE(parsed.entryCount(), int(kinds.size()));
         for (int i = 0; i < parsed.entryCount(); ++i) {
-            const int expected = kinds[i] == 'F' ? MenuEntry::Branch : kinds[i] == 'I' ? MenuEntry::Item
-                                                                                       : MenuEntry::EndOfBranch;
+            const int expected = kinds[i] == 'F'   ? MenuEntry::Branch
+                                 : kinds[i] == 'I' ? MenuEntry::Item
+                                                   : MenuEntry::EndOfBranch;
             QCOMPARE(int(parsed.entry(i).kind), expected);
         }
         QCOMPARE(parsed.entry(0).caption(), QByteArray("Engine"));
@@ -301,8 +303,8 @@ void EndToEnd::storeAndReadBack_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("frameData");
     QTest::newRow("small frames") << 64 << 1000 << 50;
-    QTest::newRow("one byte more than a frame") << 128 << SimulatedUnit::kMaxFrameData + 1
-                                                << SimulatedUnit::kMaxFrameData;
+    QTest::newRow("one byte more than a frame")
+        << 128 << SimulatedUnit::kMaxFrameData + 1 << SimulatedUnit::kMaxFrameData;
     QTest::newRow("the whole file buffer") << 250 << 393216 << SimulatedUnit::kMaxFrameData;
 }
 
@@ -376,7 +378,8 @@ void EndToEnd::noisyLine()
     QVERIFY(unit().sendText(9, "after the noise"));
     QVERIFY(session().IsLinkAlive());
     QCOMPARE(session().failCount(), 0);
-    session().withModels([](const SessionModels &models) { QCOMPARE(models.text.text(), QByteArray("after the noise")); });
+    session().withModels(
+        [](const SessionModels &models) { QCOMPARE(models.text.text(), QByteArray("after the noise")); });
 }
 
 void EndToEnd::damagedFrameResent()

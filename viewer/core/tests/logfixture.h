@@ -9,8 +9,7 @@
 
 inline constexpr int kRecordBytes = 64;
 
-class RecordBuilder
-{
+class RecordBuilder {
 public:
     RecordBuilder &word(int offset, quint16 value)
     {
@@ -40,8 +39,7 @@ inline QByteArray logFile(const QList<QByteArray> &records, const QByteArray &tr
 
 // Serves `data` at most `chunk` bytes per read, claims `size` bytes, and fails
 // every read once `failAt` bytes have been served (never when negative).
-class PieceDevice : public QIODevice
-{
+class PieceDevice : public QIODevice {
 public:
     PieceDevice(QByteArray data, qint64 chunk, qint64 size = -1, qint64 failAt = -1)
         : m_data(std::move(data)), m_chunk(chunk), m_size(size < 0 ? m_data.size() : size), m_failAt(failAt)

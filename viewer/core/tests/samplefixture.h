@@ -12,11 +12,11 @@
 #include <array>
 
 inline const std::array<LogSample, 3> kFixtureSamples{{
-    {{42, 850, -15, 12345, 500, 4500, 0, 5000, 10130, 32767, 215, 10250, -2732, 400, 1234, -1, 250, -25, 0, 3, 25,
-      -32768}},
+    {{42,    850,   -15, 12345, 500, 4500, 0,   5000, 10130, 32767, 215,
+      10250, -2732, 400, 1234,  -1,  250,  -25, 0,    3,     25,    -32768}},
     {},
-    {{255, -32768, 32767, -1, -32768, 32767, 1, 999, -100, -32768, -2732, 1, 5, -5, -12345, 32767, 100, -32768,
-      32767, -1, 1, 0}},
+    {{255, -32768, 32767, -1,     -32768, 32767, 1,      999,   -100, -32768, -2732,
+      1,   5,      -5,    -12345, 32767,  100,   -32768, 32767, -1,   1,      0}},
 }};
 
 inline LoadedLog fixtureLog()
@@ -34,8 +34,7 @@ inline bool localeInstalled(const QString &name)
     return installed.split(u'\n').contains(name.toLower());
 }
 
-class LocaleEnvironment
-{
+class LocaleEnvironment {
 public:
     explicit LocaleEnvironment(const QByteArray &locale)
     {
@@ -57,8 +56,7 @@ public:
 
 private:
     static constexpr const char *kNames[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
-    struct Saved
-    {
+    struct Saved {
         const char *name;
         QByteArray value;
         bool wasSet;

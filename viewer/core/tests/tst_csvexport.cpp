@@ -1,4 +1,5 @@
-// Protects the CSV export's bytes: header, sample lines, widened values, and the switch to the user's decimal separator.
+// Protects the CSV export's bytes: header, sample lines, widened values, and the switch to the user's decimal
+// separator.
 #include "csvexport.h"
 #include "logfixture.h"
 #include "numberformat.h"
@@ -34,8 +35,7 @@ QByteArray exportToBytes(const CLogscopeDoc &doc, NumberFormat &format)
 }
 
 // Accepts the first `limit` bytes, then refuses every write.
-class FullDisk : public QIODevice
-{
+class FullDisk : public QIODevice {
 public:
     explicit FullDisk(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
     QByteArray written;
@@ -58,8 +58,7 @@ private:
 
 } // namespace
 
-class TstCsvExport : public QObject
-{
+class TstCsvExport : public QObject {
     Q_OBJECT
 
 private slots:

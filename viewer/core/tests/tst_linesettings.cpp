@@ -1,4 +1,5 @@
-// Protects the Line options' bounds (defaults text, keystroke parsing, scaling) and the colour selection's pick and swap rules.
+// Protects the Line options' bounds (defaults text, keystroke parsing, scaling) and the colour selection's pick and
+// swap rules.
 #include "linesettings.h"
 
 #include <QRandomGenerator>
@@ -6,8 +7,7 @@
 
 #include <set>
 
-class TstLineSettings : public QObject
-{
+class TstLineSettings : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,7 +37,7 @@ void TstLineSettings::startState()
     const LineSettings lines;
     QCOMPARE(lines.lowBound(2), -2000);
     QCOMPARE(lines.highBound(1), 5000);
-    QCOMPARE(lines.highBound(3), 15000);  // volts typed, millivolts kept
+    QCOMPARE(lines.highBound(3), 15000); // volts typed, millivolts kept
     QCOMPARE(lines.lowBound(8), 5000);
     QCOMPARE(lines.lowBound(12), -200);
     QCOMPARE(lines.highBound(21), 25);

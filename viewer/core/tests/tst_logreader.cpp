@@ -26,8 +26,7 @@ LogReadResult readBytes(const QByteArray &bytes)
 
 } // namespace
 
-class TstLogReader : public QObject
-{
+class TstLogReader : public QObject {
     Q_OBJECT
 
 private slots:
@@ -146,8 +145,8 @@ void TstLogReader::recordsSplitAcrossReadsDecodeWhole()
 void TstLogReader::readReturningNothingEndsTheLog()
 {
     // The file claims five records but delivers two and a half.
-    const QByteArray data = logFile({RecordBuilder().word(0, 1).bytes(), RecordBuilder().word(0, 2).bytes()},
-                                    QByteArray(32, '\x7F'));
+    const QByteArray data =
+        logFile({RecordBuilder().word(0, 1).bytes(), RecordBuilder().word(0, 2).bytes()}, QByteArray(32, '\x7F'));
     PieceDevice device(data, 4096, 2 + 5 * 64);
     const LogReadResult result = readLog(device);
     QVERIFY(result.ok);

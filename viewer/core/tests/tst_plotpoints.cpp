@@ -4,8 +4,7 @@
 
 #include <QTest>
 
-class TstPlotPoints : public QObject
-{
+class TstPlotPoints : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,7 +22,7 @@ void TstPlotPoints::plotY_data()
     QTest::addColumn<int>("y");
     QTest::newRow("low on the band's bottom") << 0 << 0 << 150 << 490 << 490;
     QTest::newRow("high on the top edge") << 150 << 0 << 150 << 490 << 0;
-    QTest::newRow("truncates toward zero") << 1 << 0 << 3 << 100 << 67;       // 100 - 33
+    QTest::newRow("truncates toward zero") << 1 << 0 << 3 << 100 << 67;             // 100 - 33
     QTest::newRow("truncates toward zero below low") << -1 << 0 << 3 << 100 << 133; // 100 + 33
     QTest::newRow("equal bounds span 1") << 3 << 5 << 5 << 100 << 300;
     QTest::newRow("bounds one apart span 1") << 6 << 5 << 6 << 100 << 0;

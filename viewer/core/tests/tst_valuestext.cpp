@@ -5,8 +5,7 @@
 
 #include <QTest>
 
-class TstValuesText : public QObject
-{
+class TstValuesText : public QObject {
     Q_OBJECT
 
 private slots:

@@ -6,8 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TstLineOptions : public QObject
-{
+class TstLineOptions : public QObject {
     Q_OBJECT
 
 private slots:

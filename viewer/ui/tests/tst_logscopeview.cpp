@@ -1,10 +1,11 @@
-// Protects the graph view on a real widget: cursor by click and arrow keys, scrolling, zoom limits, time label and what a repaint draws.
+// Protects the graph view on a real widget: cursor by click and arrow keys, scrolling, zoom limits, time label and what
+// a repaint draws.
+#include "../../core/tests/samplefixture.h"
 #include "clineopt.h"
 #include "clogscopedoc.h"
 #include "clogscopeview.h"
 #include "cvaluedlg.h"
 #include "numberformat.h"
-#include "../../core/tests/samplefixture.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -31,8 +32,7 @@ CLogscopeDoc makeDoc(int count)
     return doc;
 }
 
-struct ShownView
-{
+struct ShownView {
     explicit ShownView(const CLogscopeDoc &doc) : view(doc, format)
     {
         view.resize(kViewWidth, kViewHeight);
@@ -64,8 +64,7 @@ bool hasColour(const QImage &image, QRgb colour)
 
 } // namespace
 
-class TstLogscopeView : public QObject
-{
+class TstLogscopeView : public QObject {
     Q_OBJECT
 
 private slots:

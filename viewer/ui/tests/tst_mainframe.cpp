@@ -1,4 +1,5 @@
-// Protects the main window's Open and Export CSV: titles, failures named with their cause, the previous log kept, files replaced only whole.
+// Protects the main window's Open and Export CSV: titles, failures named with their cause, the previous log kept, files
+// replaced only whole.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
 #include "clineopt.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-class ScriptedPrompts : public FilePrompts
-{
+class ScriptedPrompts : public FilePrompts {
 public:
     QStringList openAnswers;
     QStringList saveAnswers;
@@ -50,8 +50,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-class TstMainFrame : public QObject
-{
+class TstMainFrame : public QObject {
     Q_OBJECT
 
 private slots:

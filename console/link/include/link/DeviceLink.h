@@ -64,9 +64,9 @@ inline constexpr int kFailedReadsTolerated = 100;
 
 // What PollOnce did.
 enum class PollResult {
-    Stepped,  // one poll step ran: a frame was read and answered, or the read failed
-    NoPort,   // no port is open; nothing was read
-    Refused,  // the reader thread runs, or another thread holds sessionLock: nothing ran
+    Stepped, // one poll step ran: a frame was read and answered, or the read failed
+    NoPort,  // no port is open; nothing was read
+    Refused, // the reader thread runs, or another thread holds sessionLock: nothing ran
 };
 
 // What OpenTrace did.

@@ -3,8 +3,8 @@
 #include "link/FrameCodec.h"
 
 #include <array>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <span>
 

@@ -11,10 +11,10 @@ namespace orbanex {
 // L - 2 data bytes, checksum (L + command + flag + data) mod 256. No escaping.
 inline constexpr std::uint8_t kFrameStart = 0x00;
 inline constexpr std::uint8_t kFrameStart2 = 0x0A;
-inline constexpr int kFrameBufferBytes = 252;    // receive and send buffers
-inline constexpr int kMinLengthByte = 2;         // command and flag are always there
-inline constexpr int kMaxLengthByte = kFrameBufferBytes - 1; // L + 1 bytes must fit the buffer
-inline constexpr int kMaxRxDataBytes = kMaxLengthByte - 2;   // 249
+inline constexpr int kFrameBufferBytes = 252;                 // receive and send buffers
+inline constexpr int kMinLengthByte = 2;                      // command and flag are always there
+inline constexpr int kMaxLengthByte = kFrameBufferBytes - 1;  // L + 1 bytes must fit the buffer
+inline constexpr int kMaxRxDataBytes = kMaxLengthByte - 2;    // 249
 inline constexpr int kMaxTxDataBytes = kFrameBufferBytes - 6; // 246
 inline constexpr int kByteTimeoutMs = 500;
 
@@ -40,9 +40,9 @@ struct ReceivedFrame {
 
 enum class FrameError {
     None,
-    NoByte,      // a read timed out (or the source failed)
-    BadStart,    // first byte not 00 or second not 0A
-    BadLength,   // length byte below 2 or above 251
+    NoByte,    // a read timed out (or the source failed)
+    BadStart,  // first byte not 00 or second not 0A
+    BadLength, // length byte below 2 or above 251
     BadChecksum,
 };
 
@@ -53,12 +53,10 @@ using FrameBytes = std::array<std::uint8_t, kFrameBufferBytes>;
 
 // Lays out a whole frame in `out`. Returns its size (data.size() + 6), or 0 when
 // the data exceeds kMaxTxDataBytes (nothing is written then).
-int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data,
-                FrameBytes &out);
+int encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data, FrameBytes &out);
 // Any frame the format allows (up to 249 data bytes, as the unit may send), as a byte
 // vector; empty when the data is longer.
-std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag,
-                                      std::span<const std::uint8_t> data);
+std::vector<std::uint8_t> encodeFrame(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data);
 
 // Reads one frame, one byte per read. A bad start byte, a missing byte or a bad
 // checksum fails with the consumed bytes gone: the next call starts afresh and

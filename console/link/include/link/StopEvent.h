@@ -30,9 +30,8 @@ public:
         std::unique_lock lock(m_mutex);
         // A zero wait only looks: even an expired wait_for puts the thread to sleep for a
         // scheduler tick, which the reader would pay between every two frames.
-        const bool signalled = timeout.count() <= 0
-            ? m_signalled
-            : m_condition.wait_for(lock, timeout, [this] { return m_signalled; });
+        const bool signalled =
+            timeout.count() <= 0 ? m_signalled : m_condition.wait_for(lock, timeout, [this] { return m_signalled; });
         m_signalled = false;
         return signalled;
     }

@@ -69,8 +69,8 @@ public:
     // reaches 230 characters ends there unflagged; the end of the data ends parsing.
     void parse(std::span<const std::uint8_t> data);
 
-    const QByteArray &text(int index) const;  // 1-based; empty outside 1-200
-    bool isSet(int index) const;              // 1-based
+    const QByteArray &text(int index) const; // 1-based; empty outside 1-200
+    bool isSet(int index) const;             // 1-based
 
     // The read-back limit is the unit's effective reply size (12-250), so the text
     // always fits its table and the 'O' reply.
@@ -81,10 +81,7 @@ public:
     bool appendReadback(const QByteArray &text);
     // Turns the last '|' into '^'.
     void finishReadback();
-    std::span<const std::uint8_t> readback() const
-    {
-        return {m_readback.data(), std::size_t(m_readbackLength)};
-    }
+    std::span<const std::uint8_t> readback() const { return {m_readback.data(), std::size_t(m_readbackLength)}; }
 
 private:
     std::array<QByteArray, kDataIndices> m_texts;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "link/DeviceLink.h"
 #include "session/ContentModels.h"
 #include "session/DeviceEvents.h"
-#include "link/DeviceLink.h"
 #include "session/FileModel.h"
 #include "session/MenuModel.h"
 #include "session/RequestModel.h"
@@ -120,10 +120,7 @@ public:
     bool isPortOpen() const { return m_link.isPortOpen(); }
     bool isReaderRunning() const { return m_link.isReaderRunning(); }
     PollResult PollOnce() { return m_link.PollOnce(); }
-    std::unique_lock<std::timed_mutex> lockSession(std::chrono::milliseconds wait)
-    {
-        return m_link.lockSession(wait);
-    }
+    std::unique_lock<std::timed_mutex> lockSession(std::chrono::milliseconds wait) { return m_link.lockSession(wait); }
     [[nodiscard]] TraceOpenResult OpenTrace(const QString &path) { return m_link.OpenTrace(path); }
     bool CloseTrace() { return m_link.CloseTrace(); }
     bool isTracing() const { return m_link.isTracing(); }

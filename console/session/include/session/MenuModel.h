@@ -57,10 +57,7 @@ struct Page {
     std::uint32_t pageId = 0;
     std::uint32_t autoKey = 0; // 24 bits; 0 none
 
-    std::span<const std::unique_ptr<PageElement>> used() const
-    {
-        return {elements.data(), std::size_t(elementCount)};
-    }
+    std::span<const std::unique_ptr<PageElement>> used() const { return {elements.data(), std::size_t(elementCount)}; }
 };
 
 // The menu description uploaded in 'C' frames: raw bytes, then menu entries and pages.

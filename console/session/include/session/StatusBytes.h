@@ -12,9 +12,9 @@ inline constexpr std::uint8_t kNone = 255;
 // The six bytes every 'A' reply reports, in wire order, and the reply text after them.
 struct StatusBytes {
     std::array<std::uint8_t, 3> keyCode{kNone, kNone, kNone}; // high byte first
-    std::uint8_t requestState = kNone; // 1 open, 2 done, 3 first answer, 4 second/cancelled
-    std::uint8_t choice = kNone;       // 1-based chosen line
-    std::uint8_t menuLoaded = kNone;   // 1 once the menu description was parsed
+    std::uint8_t requestState = kNone;                        // 1 open, 2 done, 3 first answer, 4 second/cancelled
+    std::uint8_t choice = kNone;                              // 1-based chosen line
+    std::uint8_t menuLoaded = kNone;                          // 1 once the menu description was parsed
 
     void setKeyCode(std::uint32_t code)
     {

@@ -5,8 +5,8 @@
 
 // The two settings the console keeps between runs.
 struct ConsoleConfig {
-    int comPort = 1;                  // 0 = USB, else the COM port number
-    std::optional<int> windowState;   // absent when the file is too short to hold it
+    int comPort = 1;                // 0 = USB, else the COM port number
+    std::optional<int> windowState; // absent when the file is too short to hold it
 };
 
 // orbanex.cfg: seven ASCII bytes "COM%02d,%d" (port, window state), no line end.

@@ -54,11 +54,12 @@ inline const QString kUnplugged = QStringLiteral("Orbanex unplugged...");
 inline const QString kIsUnplugged = QStringLiteral("The Orbanex is unplugged");
 inline const QString kConnected = QStringLiteral("Orbanex connected...");
 inline const QString kCommunicationError = QStringLiteral("Orbanex communication error...");
-inline const QString kUsbQuestion = QStringLiteral(
-    "The application has detected that a ORBANEX with USB is installed on this computer\n"
-    " If you set the COM port value to USB, by the COM Setting box, the application will manage your units in a better way\n"
-    "\n"
-    "Do you want that the application set it for you now?");
+inline const QString kUsbQuestion =
+    QStringLiteral("The application has detected that a ORBANEX with USB is installed on this computer\n"
+                   " If you set the COM port value to USB, by the COM Setting box, the application will manage your "
+                   "units in a better way\n"
+                   "\n"
+                   "Do you want that the application set it for you now?");
 inline const QString kUsbDriverMissing =
     QStringLiteral("The application is setted as USB device, but the driver is not installed on the computer");
 QString ErrorOpeningCom(int number, const QString &systemText);

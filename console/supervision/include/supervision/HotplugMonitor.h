@@ -10,7 +10,7 @@ struct UsbDeviceNotice {
     Kind kind = Kind::Arrival;
     quint16 vendorId = 0;
     quint16 productId = 0;
-    QString deviceName;   // the system's name of the device, for the log
+    QString deviceName; // the system's name of the device, for the log
 };
 
 // Delivers arrival and removal notices of USB devices on the window thread.

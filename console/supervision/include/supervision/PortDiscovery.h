@@ -7,11 +7,11 @@
 
 // One serial port as the system knows it.
 struct SerialPortEntry {
-    QString portName;         // e.g. "ttyACM0"
-    QString systemLocation;   // the device to open, e.g. "/dev/ttyACM0"
-    QString driver;           // kernel driver bound to the port, e.g. "cdc_acm"
-    QString description;      // the device's own description of the port
-    QString friendlyName;     // description followed by " (" port name ")"
+    QString portName;       // e.g. "ttyACM0"
+    QString systemLocation; // the device to open, e.g. "/dev/ttyACM0"
+    QString driver;         // kernel driver bound to the port, e.g. "cdc_acm"
+    QString description;    // the device's own description of the port
+    QString friendlyName;   // description followed by " (" port name ")"
     std::optional<quint16> vendorId;
     std::optional<quint16> productId;
 };

@@ -24,8 +24,8 @@ public:
 
     // log receives the one line about the fallback; by default it goes to qInfo.
     // udevControl is the socket whose presence shows that udev runs.
-    SystemHotplugMonitor(const PortDiscovery &discovery, quint16 vendorId, quint16 productId,
-                         LogFunction log = {}, QString udevControl = kUdevControl);
+    SystemHotplugMonitor(const PortDiscovery &discovery, quint16 vendorId, quint16 productId, LogFunction log = {},
+                         QString udevControl = kUdevControl);
     ~SystemHotplugMonitor() override;
 
     void Register(NoticeHandler handler) override;

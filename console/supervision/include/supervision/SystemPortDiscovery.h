@@ -9,9 +9,9 @@
 class SystemPortDiscovery : public PortDiscovery {
 public:
     struct Locations {
-        QString sysRoot;         // usually "/sys"
-        QString modulesFolder;   // usually "/lib/modules/<kernel release>"
-        QString recordPath;      // the remembered USB serial ports
+        QString sysRoot;       // usually "/sys"
+        QString modulesFolder; // usually "/lib/modules/<kernel release>"
+        QString recordPath;    // the remembered USB serial ports
     };
 
     SystemPortDiscovery();

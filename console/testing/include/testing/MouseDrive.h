@@ -8,8 +8,7 @@
 namespace testsupport {
 
 // Sends one mouse event at `at` (in `target`'s coordinates) straight to `target`.
-inline void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-                      Qt::MouseButtons held)
+inline void sendMouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);

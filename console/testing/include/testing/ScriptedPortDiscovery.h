@@ -7,8 +7,8 @@
 class ScriptedPortDiscovery : public PortDiscovery {
 public:
     bool usbSerialDriverRegistered = true;
-    QList<SerialPortEntry> registered;   // ports recorded, present or not
-    QList<SerialPortEntry> present;      // ports present now
+    QList<SerialPortEntry> registered; // ports recorded, present or not
+    QList<SerialPortEntry> present;    // ports present now
 
     bool IsUsbSerialDriverRegistered() const override { return usbSerialDriverRegistered; }
     QList<SerialPortEntry> RegisteredPorts() const override { return registered; }

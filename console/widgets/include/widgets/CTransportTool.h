@@ -13,8 +13,7 @@ class QPushButton;
 // ten tape-recorder keys and a progress bar below them. Every key sends
 // WM_TRANSPORT_KEY with its code to the pad's parent (the console window) and
 // waits for it; the pad closes only when its owner destroys it.
-class CTransportTool : public CKiroDialog
-{
+class CTransportTool : public CKiroDialog {
     Q_OBJECT
 
 public:

@@ -14,18 +14,17 @@
 // its style flags; flags 4096 and 8192 make every left-button release (also
 // one off the button) send WM_CHOICE_NEXT or WM_KEY_PRESS to the parent
 // before the click's WM_COMMAND (see kiromessages.h).
-class CKiroButton : public CKiroButtonBase
-{
+class CKiroButton : public CKiroButtonBase {
     Q_OBJECT
 
 public:
     enum StyleFlag : quint32 {
-        Frame = 4,          // outline in the state's colour; plain face inset by 2
-        IconBox = 8,        // icon box at the left, no faces
-        HideInNormal = 16,  // icon button: no icon in state 1; plain: no face in state 1
-        Toggle = 64,        // every press flips toggled(); sunken face while toggled
-        IconCaption = 256,  // with IconBox: caption right of the icon box
-        NormalFace = 1024,  // plain button: the normal face in state 1
+        Frame = 4,         // outline in the state's colour; plain face inset by 2
+        IconBox = 8,       // icon box at the left, no faces
+        HideInNormal = 16, // icon button: no icon in state 1; plain: no face in state 1
+        Toggle = 64,       // every press flips toggled(); sunken face while toggled
+        IconCaption = 256, // with IconBox: caption right of the icon box
+        NormalFace = 1024, // plain button: the normal face in state 1
         SendChoiceNext = 4096,
         SendKeyPress = 8192,
     };
@@ -41,9 +40,9 @@ public:
 
     // Four-colour set: face colours.
     struct FaceColors {
-        QColor hot{255, 128, 64};     // F1: hot and toggle face
-        QColor pushed{255, 128, 64};  // F2
-        QColor normal{255, 128, 64};  // F3
+        QColor hot{255, 128, 64};    // F1: hot and toggle face
+        QColor pushed{255, 128, 64}; // F2
+        QColor normal{255, 128, 64}; // F3
         QColor unused{50, 50, 50};
     };
 

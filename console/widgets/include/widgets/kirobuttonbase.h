@@ -7,8 +7,7 @@
 // taken as a press, and the click passed to the parent as WM_COMMAND with the
 // button's command id (see kiromessages.h). Pushing, capturing the pointer
 // and deciding whether a release is a click stay with QAbstractButton.
-class CKiroButtonBase : public QAbstractButton
-{
+class CKiroButtonBase : public QAbstractButton {
     Q_OBJECT
 
 public:

@@ -15,8 +15,7 @@ class CKiroSysButton;
 // 103 minimises it (and its owner too when it runs modally). Enter is command
 // 1, Escape command 2. DoModal() returns IDOK (1) or IDCANCEL (2); a modeless
 // window ended by a command is hidden and stays alive.
-class CKiroDialog : public QDialog, public CKiroMessageTarget
-{
+class CKiroDialog : public QDialog, public CKiroMessageTarget {
     Q_OBJECT
 
 public:

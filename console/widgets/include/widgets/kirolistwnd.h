@@ -10,8 +10,7 @@ class QListWidget;
 // The caller appends the lines to list() as they arrive, also while the
 // window runs. After IDOK, selection() is the 1-based position of the chosen
 // line, 0 when none was chosen; closing leaves it 0.
-class CKiroListWnd : public CKiroDialog
-{
+class CKiroListWnd : public CKiroDialog {
     Q_OBJECT
 
 public:

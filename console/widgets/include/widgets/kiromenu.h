@@ -21,8 +21,7 @@ class CKiroButton;
 // Branch buttons carry the command ids 800 + their index, so the unit's item
 // command ids must lie outside 800-1000. Sizes and colours apply to entries
 // added after they were set.
-class CKiroMenu : public QWidget, public CKiroMessageTarget
-{
+class CKiroMenu : public QWidget, public CKiroMessageTarget {
     Q_OBJECT
 
 public:

@@ -16,8 +16,7 @@ class CKiroWorkBar;
 // Questions, notices and source choices run modally and return IDOK or
 // IDCANCEL; the other kinds stay on screen (modeless) until their owner
 // deletes them. The box is centred on its owner window.
-class CKiroMessageBox : public CKiroDialog
-{
+class CKiroMessageBox : public CKiroDialog {
     Q_OBJECT
 
 public:

@@ -22,16 +22,16 @@ namespace kiro {
 inline constexpr int WM_COMMAND = 0x0111;
 inline constexpr int WM_USER = 0x0400;
 
-inline constexpr int WM_MENU_RESIZED = WM_USER + 100;    // menu window -> main window
-inline constexpr int WM_TRANSPORT_KEY = WM_USER + 1000;  // transport pad -> main window
-inline constexpr int WM_SB_VSCROLL = WM_USER + 5000;     // scroll bar -> its parent
-inline constexpr int WM_SB_HSCROLL = WM_USER + 5001;     // scroll bar -> its parent
-inline constexpr int WM_SB_WHEEL = WM_USER + 5002;       // parent -> vertical scroll bar
-inline constexpr int WM_MENU_SIZE = WM_USER + 6000;      // tree menu -> menu window
-inline constexpr int WM_MENU_COMMAND = WM_USER + 6001;   // tree menu -> menu window -> main window
-inline constexpr int WM_MENU_CLOSE = WM_USER + 6002;     // tree menu -> menu window -> main window
-inline constexpr int WM_CHOICE_NEXT = WM_USER + 10000;   // Change button -> choice box
-inline constexpr int WM_KEY_PRESS = WM_USER + 10001;     // key button -> page surface -> main window
+inline constexpr int WM_MENU_RESIZED = WM_USER + 100;   // menu window -> main window
+inline constexpr int WM_TRANSPORT_KEY = WM_USER + 1000; // transport pad -> main window
+inline constexpr int WM_SB_VSCROLL = WM_USER + 5000;    // scroll bar -> its parent
+inline constexpr int WM_SB_HSCROLL = WM_USER + 5001;    // scroll bar -> its parent
+inline constexpr int WM_SB_WHEEL = WM_USER + 5002;      // parent -> vertical scroll bar
+inline constexpr int WM_MENU_SIZE = WM_USER + 6000;     // tree menu -> menu window
+inline constexpr int WM_MENU_COMMAND = WM_USER + 6001;  // tree menu -> menu window -> main window
+inline constexpr int WM_MENU_CLOSE = WM_USER + 6002;    // tree menu -> menu window -> main window
+inline constexpr int WM_CHOICE_NEXT = WM_USER + 10000;  // Change button -> choice box
+inline constexpr int WM_KEY_PRESS = WM_USER + 10001;    // key button -> page surface -> main window
 
 // Standard command ids of the popup windows.
 inline constexpr int IDOK = 1;
@@ -39,8 +39,7 @@ inline constexpr int IDCANCEL = 2;
 
 } // namespace kiro
 
-class CKiroMessageTarget
-{
+class CKiroMessageTarget {
 public:
     virtual ~CKiroMessageTarget() = default;
 

@@ -5,8 +5,7 @@
 
 // Progress bar: a bevelled track with an orange fill from the left whose
 // length follows the position within the range. SetPos() draws at once.
-class CKiroProgress : public QWidget
-{
+class CKiroProgress : public QWidget {
     Q_OBJECT
 
 public:

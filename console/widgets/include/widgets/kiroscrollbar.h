@@ -12,8 +12,7 @@
 // the button is held, the thumb can be dragged, and the parent passes wheel
 // turns in with WM_SB_WHEEL. After every position change the bar sends its
 // parent WM_SB_VSCROLL or WM_SB_HSCROLL; the parent reads GetPos().
-class CKiroScrollBar : public QWidget, public CKiroMessageTarget
-{
+class CKiroScrollBar : public QWidget, public CKiroMessageTarget {
     Q_OBJECT
 
 public:

@@ -9,8 +9,7 @@
 // onto a bottom line when it is wider than half the box, and the value in
 // large white figures in the bottom-right corner. Both texts are shown exactly
 // as set. Only SetValue redraws; a new caption shows at the next drawing.
-class CKiroShowBox : public QWidget
-{
+class CKiroShowBox : public QWidget {
     Q_OBJECT
 
 public:

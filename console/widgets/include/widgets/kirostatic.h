@@ -8,8 +8,7 @@
 // Shows at most the first 198 characters of its text from the top-left corner,
 // a new line at each line break, "&" prefixes as labeltext.h describes, no
 // word wrapping, clipped to its rectangle. Setting the text redraws it.
-class CKiroStatic : public QWidget
-{
+class CKiroStatic : public QWidget {
     Q_OBJECT
 
 public:

@@ -9,8 +9,7 @@ class QLineEdit;
 // The unit's "type a line" window: a title over a one-line entry box and an
 // OK button. After IDOK, result() is the box's whole text; closing leaves it
 // empty.
-class CKiroStringWnd : public CKiroDialog
-{
+class CKiroStringWnd : public CKiroDialog {
     Q_OBJECT
 
 public:

@@ -7,8 +7,7 @@
 // Small square button with a drawn glyph (close, minimise, maximise) for the
 // orange bands of the console window and the popup windows. Its click reaches
 // the parent as WM_COMMAND with its command id.
-class CKiroSysButton : public CKiroButtonBase
-{
+class CKiroSysButton : public CKiroButtonBase {
     Q_OBJECT
 
 public:

@@ -11,8 +11,7 @@
 // the left edge of the track to the right and start again. Each tick draws
 // at once; a drawing without a new step (a repaint between ticks, while
 // stopped, or the first one) shows the empty track.
-class CKiroWorkBar : public QWidget
-{
+class CKiroWorkBar : public QWidget {
     Q_OBJECT
 
 public:

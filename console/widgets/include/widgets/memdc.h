@@ -21,8 +21,7 @@
 // The buffer has the target's device pixel ratio, so drawing stays sharp on
 // high-density screens. On a printer (or a recorded picture) drawing goes
 // straight to the target as vector output and nothing is rasterised.
-class CMemDC : public QPainter
-{
+class CMemDC : public QPainter {
 public:
     // Region: `area` in the target's logical coordinates; an empty area means
     // the target painter's clip bounds, or the whole device without clipping.

@@ -12,8 +12,7 @@
 // added at the end and never removed. Each entry's path holds the ordinal of
 // every ancestor among its siblings, outermost first, then its own; the rest
 // is 0. An entry with m leading non-zero places is laid out at depth m - 1.
-class MenuTree
-{
+class MenuTree {
 public:
     static constexpr int SlotCount = 200;
     static constexpr int PathDepth = 20;

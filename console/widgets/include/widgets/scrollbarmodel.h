@@ -4,8 +4,7 @@
 // from the widget so that every rule can be exercised without a window.
 // Coordinates run along the bar: 0 is its top (vertical) or left (horizontal)
 // client edge, `length` its height or width.
-class ScrollBarModel
-{
+class ScrollBarModel {
 public:
     enum class Zone { None, Thumb, DecArrow, IncArrow, TrackBefore, TrackAfter };
     enum class Step { LineDec, LineInc, PageDec, PageInc, WheelForward, WheelBack };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "window/ChoiceList.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromessages.h"
 #include "widgets/kiroshowbox.h"
+#include "window/ChoiceList.h"
 
 #include <QWidget>
 

@@ -24,8 +24,7 @@ public:
 
     // Passed on to the tree menu.
     int AddBranch(const QString &text, int parentIndex) { return m_menu.AddBranch(text, parentIndex); }
-    int AddItem(const QString &text, int commandId, int parentIndex, const QIcon &icon, int iconWidth,
-                int iconHeight)
+    int AddItem(const QString &text, int commandId, int parentIndex, const QIcon &icon, int iconWidth, int iconHeight)
     {
         return m_menu.AddItem(text, commandId, parentIndex, icon, iconWidth, iconHeight);
     }

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "window/BorderlessFrame.h"
-#include "window/ComSettingCommands.h"
-#include "supervision/ConfigFile.h"
-#include "supervision/ConnectionSupervisor.h"
-#include "window/ConsoleDialogs.h"
 #include "session/DeviceSession.h"
 #include "session/QtEventSink.h"
-#include "window/SessionServices.h"
-#include "window/SessionSupervisedPort.h"
-#include "window/ConsoleSupervisionView.h"
-#include "window/TraceFileChooser.h"
-#include "window/WindowGeometry.h"
+#include "supervision/ConfigFile.h"
+#include "supervision/ConnectionSupervisor.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromessages.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirosysbutton.h"
 #include "widgets/kiroworkbar.h"
+#include "window/BorderlessFrame.h"
+#include "window/ComSettingCommands.h"
+#include "window/ConsoleDialogs.h"
+#include "window/ConsoleSupervisionView.h"
+#include "window/SessionServices.h"
+#include "window/SessionSupervisedPort.h"
+#include "window/TraceFileChooser.h"
+#include "window/WindowGeometry.h"
 
 #include <QDialog>
 #include <QLabel>

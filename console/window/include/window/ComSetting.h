@@ -27,8 +27,7 @@ inline const QString kBadPort = QStringLiteral("Choose USB or a COM port number 
 // button do nothing. A right click opens the popup menu whose one item, the
 // traffic trace switch, goes to the owner as command 106; the owner then ends
 // this window with IDCANCEL.
-class CComSetting : public CKiroDialog
-{
+class CComSetting : public CKiroDialog {
     Q_OBJECT
 
 public:

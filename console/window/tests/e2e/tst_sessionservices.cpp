@@ -1,16 +1,13 @@
-// End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy, every request letter, the transport pad, stored and fetched files, read-back and report.
-#include "window/CChooseBox.h"
-#include "window/CClientWnd.h"
-#include "window/CMenuWnd.h"
-#include "window/COrbanexNewDlg.h"
-#include "widgets/CTransportTool.h"
+// End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy,
+// every request letter, the transport pad, stored and fetched files, read-back and report.
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedFileChooser.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
-#include "simunit/SimulatedUnit.h"
+#include "widgets/CTransportTool.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirolistwnd.h"
 #include "widgets/kiromenu.h"
@@ -19,6 +16,10 @@
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirostringwnd.h"
+#include "window/CChooseBox.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "window/COrbanexNewDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,8 +96,8 @@ struct Rig {
         if (!line.open())
             return false;
         discovery.usbSerialDriverRegistered = false;
-        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
-                                                                 ConfigFile(folder.filePath("orbanex.cfg")),
+        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug,
+                                                                 dialogs, ConfigFile(folder.filePath("orbanex.cfg")),
                                                                  line.slavePath()});
         window->SetFileChooser(chooser);
         window->Initialise();
@@ -371,9 +372,9 @@ private slots:
         if (letter != 'o' && letter != 's') {
             rig.whenReady(open, [&rig, letter, answer] {
                 SessionServices &services = rig.services();
-                CKiroDialog *dialog = letter == 'l' ? static_cast<CKiroDialog *>(services.listWindow())
-                    : letter == 'n'                 ? static_cast<CKiroDialog *>(services.textWindow())
-                                                    : services.messageBox();
+                CKiroDialog *dialog = letter == 'l'   ? static_cast<CKiroDialog *>(services.listWindow())
+                                      : letter == 'n' ? static_cast<CKiroDialog *>(services.textWindow())
+                                                      : services.messageBox();
                 if (answer == u"close")
                     return click(dialog->closeButton());
                 if (answer == u"left")
@@ -450,7 +451,8 @@ private slots:
         // as modal, so 'Z' leaves it.
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('k', "Notice") && unit.closeRequest(); }));
         QCOMPARE(m_rig->services().messageBox(), box);
-        QVERIFY(m_rig->unitDo([letter](SimulatedUnit &unit) { return unit.request(letter, "Again") && unit.closeRequest(); }));
+        QVERIFY(m_rig->unitDo(
+            [letter](SimulatedUnit &unit) { return unit.request(letter, "Again") && unit.closeRequest(); }));
         QVERIFY(!m_rig->services().messageBox());
         status = m_rig->status();
         QCOMPARE(status->requestState, quint8(255));
@@ -461,10 +463,11 @@ private slots:
         Rig &rig = *m_rig;
         std::atomic<bool> closed{false};
         bool stillOpen = false;
-        rig.whenReady([&closed] { return closed.load(); }, [&rig, &stillOpen] {
-            stillOpen = rig.services().messageBox() && rig.services().messageBox()->isVisible();
-            click(rig.services().messageBox()->leftButton());
-        });
+        rig.whenReady([&closed] { return closed.load(); },
+                      [&rig, &stillOpen] {
+                          stillOpen = rig.services().messageBox() && rig.services().messageBox()->isVisible();
+                          click(rig.services().messageBox()->leftButton());
+                      });
         const auto [afterClose, answered] = rig.unitDo([&closed](SimulatedUnit &unit) {
             unit.request('y', "Erase the fault codes?");
             waitOpen(unit);
@@ -537,7 +540,8 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(map) == map.size());
         file.close();
         m_rig->chooser.answers << offered;
-        const auto fetched = m_rig->unitDo([](SimulatedUnit &unit) { return unit.fetchFile("Maps|*.map|", kAnswerTimeoutMs); });
+        const auto fetched =
+            m_rig->unitDo([](SimulatedUnit &unit) { return unit.fetchFile("Maps|*.map|", kAnswerTimeoutMs); });
         QVERIFY(fetched && fetched->complete);
         QCOMPARE(fetched->name, QByteArray("ECU.map"));
         QCOMPARE(fetched->bytes, map);
@@ -548,9 +552,12 @@ private slots:
         QTest::addColumn<bool>("fetch");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("too long") << true << "big.bin" << "File too long";
-        QTest::newRow("missing file") << true << "missing.bin" << "Cannot open";
-        QTest::newRow("folder that cannot be written") << false << "no/such/folder/LOG.FU1" << "Cannot create";
+        QTest::newRow("too long") << true << "big.bin"
+                                  << "File too long";
+        QTest::newRow("missing file") << true << "missing.bin"
+                                      << "Cannot open";
+        QTest::newRow("folder that cannot be written") << false << "no/such/folder/LOG.FU1"
+                                                       << "Cannot create";
     }
     void fileFailuresEndTheRequestWithFour()
     {
@@ -581,10 +588,11 @@ private slots:
     {
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
             // A status poll between the two lists makes the second a new content.
-            return unit.showPage(5) && unit.sendList(7, {"A", "B", "C"}) && unit.status() && unit.sendList(7, {"X", "Y"})
-                && unit.sendList(0, {"NO", "WINDOW"}) && unit.sendText(4, "NEW LABEL")
-                && unit.sendData(3, 9, {"EDIT", "LBL", "ENG", "900", "LIST", "BAR", "OFF"}).has_value()
-                && unit.sendProgress(8, 200, 50).has_value();
+            return unit.showPage(5) && unit.sendList(7, {"A", "B", "C"}) && unit.status()
+                   && unit.sendList(7, {"X", "Y"}) && unit.sendList(0, {"NO", "WINDOW"})
+                   && unit.sendText(4, "NEW LABEL")
+                   && unit.sendData(3, 9, {"EDIT", "LBL", "ENG", "900", "LIST", "BAR", "OFF"}).has_value()
+                   && unit.sendProgress(8, 200, 50).has_value();
         }));
         QTRY_VERIFY(m_rig->control<CKiroProgress>(6) && m_rig->control<CKiroProgress>(6)->pos() == 50);
         QCOMPARE(m_rig->control<CKiroProgress>(6)->maxPos(), 200);
@@ -630,7 +638,7 @@ private slots:
         m_rig->chooser.answers << path;
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
             return unit.showPage(5) && unit.sendData(6, 6, {"850"}).has_value() && unit.report("", 2000)
-                && unit.report(QByteArray("\x05\xFC\x06\xFE", 4), 5000);
+                   && unit.report(QByteArray("\x05\xFC\x06\xFE", 4), 5000);
         }));
         QCOMPARE(m_rig->chooser.saveSetups.size(), 1);
         QCOMPARE(readAll(path), QByteArray("ENGINE: Idle rpm: 850\r\n"));

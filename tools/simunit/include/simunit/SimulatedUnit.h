@@ -22,13 +22,13 @@ struct Frame {
 
 // One thing the unit put on the line and what came back for it.
 struct Exchange {
-    Frame sent;                 // command 0 for noise written as raw bytes
-    QByteArray sentBytes;       // exactly what was written
+    Frame sent;           // command 0 for noise written as raw bytes
+    QByteArray sentBytes; // exactly what was written
     bool written = false;
     std::optional<Frame> reply; // the decoded reply frame, if a good one came
     QByteArray replyBytes;      // every byte read while waiting for the reply
     orbanex::FrameError replyError = orbanex::FrameError::NoByte;
-    qint64 writtenNs = 0;       // steady clock when the write call returned
+    qint64 writtenNs = 0;        // steady clock when the write call returned
     qint64 firstReplyByteNs = 0; // steady clock when the first reply byte was read; 0 if none
 
     bool answeredWith(char command) const { return reply && reply->command == quint8(command); }
@@ -36,11 +36,11 @@ struct Exchange {
 
 // A file pulled from the console with 'G' and 'F'.
 struct PulledFile {
-    QByteArray name;          // as the 'N' reply gave it ("" when the reply was '^' alone)
+    QByteArray name; // as the 'N' reply gave it ("" when the reply was '^' alone)
     qint64 declaredSize = -1;
     QByteArray bytes;
-    QList<int> chunkSizes;    // data bytes of every 'I' reply, the closing empty one included
-    bool complete = false;    // the empty 'I' came
+    QList<int> chunkSizes; // data bytes of every 'I' reply, the closing empty one included
+    bool complete = false; // the empty 'I' came
 };
 
 // The handheld unit's side of the protocol over a UnitLine. Every call writes one
@@ -85,14 +85,14 @@ public:
     std::optional<UnitStatus> status(); // 'S'
     // The description in 'C' frames of at most frameData bytes, flag 1 on the last.
     bool uploadMenu(const MenuDescription &menu, int frameData);
-    bool takeKey();                     // 'Y'
-    bool showPage(quint16 pageId);      // 'J'
+    bool takeKey();                                                                             // 'Y'
+    bool showPage(quint16 pageId);                                                              // 'J'
     std::optional<UnitStatus> sendData(quint8 first, quint8 last, const QByteArrayList &texts); // 'D'
-    bool sendText(quint8 elementId, QByteArrayView text, int frameData = kMaxFrameData);       // 'T'
-    bool sendList(quint8 listId, const QByteArrayList &lines, int frameData = kMaxFrameData);  // 'L'
-    std::optional<UnitStatus> sendProgress(quint8 elementId, int total, int position);         // 'P'
-    std::optional<QByteArray> readBack(quint8 firstId, quint8 lastId); // 'R' -> 'O' data
-    bool report(QByteArrayView codes, int timeoutMs);                   // 'W', a 0 is appended
+    bool sendText(quint8 elementId, QByteArrayView text, int frameData = kMaxFrameData);        // 'T'
+    bool sendList(quint8 listId, const QByteArrayList &lines, int frameData = kMaxFrameData);   // 'L'
+    std::optional<UnitStatus> sendProgress(quint8 elementId, int total, int position);          // 'P'
+    std::optional<QByteArray> readBack(quint8 firstId, quint8 lastId);                          // 'R' -> 'O' data
+    bool report(QByteArrayView codes, int timeoutMs);                                           // 'W', a 0 is appended
 
     bool request(char letter, QByteArrayView text); // 'B'
     bool repeatRequest();                           // 'X'
