@@ -1,13 +1,13 @@
 // Prints the log viewer's figures on generated logs next to their targets:
 // load speed, point recompute, repaint cost against log length, CSV export
 // speed and peak memory per sample.
-#include "clineopt.h"
-#include "clogscopedoc.h"
-#include "clogscopeview.h"
-#include "csvexport.h"
-#include "linesettings.h"
-#include "numberformat.h"
-#include "plotpoints.h"
+#include "logscope_core/clogscopedoc.h"
+#include "logscope_core/csvexport.h"
+#include "logscope_core/linesettings.h"
+#include "logscope_core/numberformat.h"
+#include "logscope_core/plotpoints.h"
+#include "logscope_ui/clineopt.h"
+#include "logscope_ui/clogscopeview.h"
 
 #include <QApplication>
 #include <QCheckBox>

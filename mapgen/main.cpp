@@ -1,8 +1,8 @@
-#include "CatalogueImages.h"
-#include "DialogUnits.h"
-#include "MapforgeWindow.h"
-#include "ProgramIcon.h"
-#include "SaveFileChooser.h"
+#include "mapforge_core/CatalogueImages.h"
+#include "mapforge_window/DialogUnits.h"
+#include "mapforge_window/MapforgeWindow.h"
+#include "mapforge_window/ProgramIcon.h"
+#include "mapforge_window/SaveFileChooser.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
-#include "cmainframe.h"
-#include "fileprompts.h"
+#include "logscope_ui/cmainframe.h"
+#include "logscope_ui/fileprompts.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // mapforge-synth-images FOLDER: writes a synthetic calibration image set for
 // building and trying mapforge without the real images.
-#include "SyntheticImages.h"
+#include "mapforge_synth/SyntheticImages.h"
 
 #include <QCoreApplication>
 #include <QDir>

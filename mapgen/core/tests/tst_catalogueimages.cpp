@@ -1,7 +1,7 @@
 // Checking the calibration images at start: a missing or corrupt image makes its entries unavailable and says why.
-#include "CatalogueImages.h"
-#include "MapCatalogue.h"
-#include "SyntheticImages.h"
+#include "mapforge_core/CatalogueImages.h"
+#include "mapforge_core/MapCatalogue.h"
+#include "mapforge_synth/SyntheticImages.h"
 
 #include <QHash>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // Saving a map file: the whole file replaces the old one, and a failed write leaves the old one as it was.
-#include "MapFileSaver.h"
+#include "mapforge_core/MapFileSaver.h"
 
 #include <QDir>
 #include <QFile>

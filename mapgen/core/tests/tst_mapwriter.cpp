@@ -1,7 +1,7 @@
 // The map file writer: layout, fill, marks, checksum and proposed name of the 118798 bytes built from two images.
-#include "MapCatalogue.h"
-#include "MapWriter.h"
-#include "SyntheticImages.h"
+#include "mapforge_core/MapCatalogue.h"
+#include "mapforge_core/MapWriter.h"
+#include "mapforge_synth/SyntheticImages.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The selection rule: what the window shows for each list row, including the fallbacks for unknown letters.
-#include "MapCatalogue.h"
-#include "SelectionRule.h"
+#include "mapforge_core/MapCatalogue.h"
+#include "mapforge_core/SelectionRule.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The mapforge window driven as a user would: choosing an entry shows its details and GENERATE writes its map file.
-#include "AboutBox.h"
-#include "CatalogueImages.h"
-#include "MapCatalogue.h"
-#include "MapWriter.h"
-#include "MapforgeWindow.h"
-#include "SaveFileChooser.h"
-#include "SyntheticImages.h"
+#include "mapforge_core/CatalogueImages.h"
+#include "mapforge_core/MapCatalogue.h"
+#include "mapforge_core/MapWriter.h"
+#include "mapforge_synth/SyntheticImages.h"
+#include "mapforge_window/AboutBox.h"
+#include "mapforge_window/MapforgeWindow.h"
+#include "mapforge_window/SaveFileChooser.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The save dialog for map files: proposed name, "(*.map)" filter, ".map" added to a bare name, and a question before
 // replacing a file.
-#include "SaveFileChooser.h"
+#include "mapforge_window/SaveFileChooser.h"
 
 #include <QApplication>
 #include <QDir>

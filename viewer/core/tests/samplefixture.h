@@ -4,7 +4,7 @@
 // and a guard that points the C runtime's locale variables at a locale for
 // one test and puts them back afterwards.
 
-#include "clogscopedoc.h"
+#include "logscope_core/clogscopedoc.h"
 
 #include <QByteArray>
 #include <QProcess>

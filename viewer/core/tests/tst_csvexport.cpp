@@ -1,8 +1,8 @@
 // Protects the CSV export's bytes: header, sample lines, widened values, and the switch to the user's decimal
 // separator.
-#include "csvexport.h"
 #include "logfixture.h"
-#include "numberformat.h"
+#include "logscope_core/csvexport.h"
+#include "logscope_core/numberformat.h"
 #include "samplefixture.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 // Protects the Line options' bounds (defaults text, keystroke parsing, scaling) and the colour selection's pick and
 // swap rules.
-#include "linesettings.h"
+#include "logscope_core/linesettings.h"
 
 #include <QRandomGenerator>
 #include <QTest>

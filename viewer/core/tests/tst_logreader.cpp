@@ -1,6 +1,6 @@
 // Protects the reading of .fu1/.fue logs into samples and the document's replacement of one log by another.
-#include "clogscopedoc.h"
 #include "logfixture.h"
+#include "logscope_core/clogscopedoc.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Protects the mapping of sample values to cached screen points (band, bounds, truncation, layout).
-#include "linesettings.h"
-#include "plotpoints.h"
+#include "logscope_core/linesettings.h"
+#include "logscope_core/plotpoints.h"
 
 #include <QTest>
 

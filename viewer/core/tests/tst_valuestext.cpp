@@ -1,7 +1,7 @@
 // Protects the values panel's text (names, integer and single-precision values, separator) and the time label.
-#include "numberformat.h"
+#include "logscope_core/numberformat.h"
+#include "logscope_core/valuestext.h"
 #include "samplefixture.h"
-#include "valuestext.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Protects the Line options window's keystroke rules and swatch clicks, and the colour selection dialog's picks.
-#include "ccolorselect.h"
-#include "clineopt.h"
+#include "logscope_ui/ccolorselect.h"
+#include "logscope_ui/clineopt.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

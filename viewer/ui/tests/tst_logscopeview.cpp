@@ -1,11 +1,11 @@
 // Protects the graph view on a real widget: cursor by click and arrow keys, scrolling, zoom limits, time label and what
 // a repaint draws.
 #include "../../core/tests/samplefixture.h"
-#include "clineopt.h"
-#include "clogscopedoc.h"
-#include "clogscopeview.h"
-#include "cvaluedlg.h"
-#include "numberformat.h"
+#include "logscope_core/clogscopedoc.h"
+#include "logscope_core/numberformat.h"
+#include "logscope_ui/clineopt.h"
+#include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/cvaluedlg.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -2,11 +2,11 @@
 // replaced only whole.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
-#include "clineopt.h"
-#include "clogscopeview.h"
-#include "cmainframe.h"
-#include "cvaluedlg.h"
-#include "fileprompts.h"
+#include "logscope_ui/clineopt.h"
+#include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/cmainframe.h"
+#include "logscope_ui/cvaluedlg.h"
+#include "logscope_ui/fileprompts.h"
 
 #include <QAction>
 #include <QDir>

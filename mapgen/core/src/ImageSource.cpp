@@ -1,0 +1,13 @@
+#include "mapforge_core/ImageSource.h"
+
+#include <QFile>
+
+FolderImageSource::FolderImageSource(QString folder) : m_folder(std::move(folder)) {}
+
+std::optional<QByteArray> FolderImageSource::image(const QString &name) const
+{
+    QFile file(m_folder + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}

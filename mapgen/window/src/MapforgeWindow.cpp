@@ -1,0 +1,164 @@
+#include "mapforge_window/MapforgeWindow.h"
+
+#include "mapforge_core/CatalogueImages.h"
+#include "mapforge_core/MapCatalogue.h"
+#include "mapforge_core/MapFileSaver.h"
+#include "mapforge_window/AboutBox.h"
+#include "mapforge_window/DialogUnits.h"
+#include "mapforge_window/ProgramIcon.h"
+#include "mapforge_window/SaveFileChooser.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+} // namespace
+
+MapforgeWindow::MapforgeWindow(const CatalogueImages &images, SaveFileChooser &chooser, QWidget *parent)
+    : QDialog(parent), m_images(images), m_chooser(chooser)
+{
+    setWindowTitle(programName());
+    setWindowIcon(programIcon());
+    setFont(DialogUnits::dialogFont());
+    setFixedSize(DialogUnits::size(286, 169));
+
+    createControls();
+    fillList();
+}
+
+QString MapforgeWindow::programName()
+{
+    return QStringLiteral("Mapforge");
+}
+
+QLabel *MapforgeWindow::addValue(const char *objectName, int left, int top, int width)
+{
+    auto *value = new QLabel(this);
+    value->setObjectName(QLatin1StringView(objectName));
+    value->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    value->setGeometry(DialogUnits::rect(left, top, width, 9));
+    return value;
+}
+
+void MapforgeWindow::createControls()
+{
+    using DialogUnits::rect;
+    addLabel(this, QStringLiteral("Map name"), rect(6, 6, 82, 11));
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("mapList"));
+    m_list->setGeometry(rect(6, 18, 137, 144));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setSortingEnabled(true);
+    connect(m_list, &QListWidget::currentTextChanged, this, &MapforgeWindow::applySelection);
+
+    // The captions reach up to their value boxes: the free sans serif runs a
+    // little wider than the font the layout was measured in.
+    addLabel(this, QStringLiteral("VEHICLE"), rect(150, 24, 41, 9));
+    m_vehicle = addValue("vehicleValue", 192, 24, 89);
+    addLabel(this, QStringLiteral("GEAR BOX"), rect(150, 36, 41, 9));
+    m_gearBox = addValue("gearBoxValue", 192, 36, 89);
+    addLabel(this, QStringLiteral("MARKET"), rect(150, 48, 41, 9));
+    m_market = addValue("marketValue", 192, 48, 89);
+    addLabel(this, QStringLiteral("ECU PART NUMBER"), rect(150, 66, 71, 9));
+    m_partNumber = addValue("partNumberValue", 222, 66, 59);
+    addLabel(this, QStringLiteral("DATE"), rect(150, 84, 71, 9));
+    m_date = addValue("dateValue", 222, 84, 59);
+
+    QLabel *hint = addLabel(this,
+                            QStringLiteral("Click this button to generate ORIGINAL Td5 map file in ORBANEX format "
+                                           "with the characteristics shown in this window"),
+                            rect(159, 100, 120, 33));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_generate = new QPushButton(QStringLiteral("GENERATE ORBANEX MAP FILE"), this);
+    m_generate->setObjectName(QStringLiteral("generateButton"));
+    m_generate->setGeometry(rect(156, 138, 126, 24));
+    connect(m_generate, &QPushButton::clicked, this, &MapforgeWindow::generateMapFile);
+
+    // There is no window system menu to extend here, so the About command sits
+    // in the window's context menu, on F1, and on a button in the free corner.
+    auto *about = new QAction(QStringLiteral("&About Mapforge..."), this);
+    about->setObjectName(QStringLiteral("aboutAction"));
+    about->setShortcut(QKeySequence::HelpContents);
+    connect(about, &QAction::triggered, this, &MapforgeWindow::showAbout);
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *aboutButton = new QPushButton(about->text(), this);
+    aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    aboutButton->setAutoDefault(false);
+    aboutButton->setGeometry(rect(192, 4, 89, 13));
+    connect(aboutButton, &QPushButton::clicked, about, &QAction::trigger);
+}
+
+void MapforgeWindow::fillList()
+{
+    const auto &entries = MapCatalogue::entries();
+    for (int i = 0; i < MapCatalogue::kEntryCount; ++i) {
+        auto *item = new QListWidgetItem(QString::fromLatin1(entries[i].name));
+        if (!m_images.isAvailable(i)) {
+            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            QFont italic = font();
+            italic.setItalic(true);
+            item->setFont(italic);
+            item->setToolTip(QStringLiteral("Not available: %1").arg(m_images.problem(i)));
+        }
+        m_list->addItem(item);
+    }
+    m_list->setCurrentRow(0);
+}
+
+void MapforgeWindow::applySelection(const QString &rowText)
+{
+    m_selection = applySelectionRule(rowText);
+    m_vehicle->setText(m_selection.vehicle);
+    m_gearBox->setText(m_selection.gearBox);
+    m_market->setText(m_selection.market);
+    m_partNumber->setText(m_selection.partNumber);
+    m_date->setText(m_selection.date);
+}
+
+void MapforgeWindow::generateMapFile()
+{
+    if (!m_selection.entryIndex) {
+        showMessage(
+            QStringLiteral("No map file was written: \"%1\" is not in the catalogue.").arg(m_selection.entryName));
+        return;
+    }
+    const std::optional<MapFile> map = m_images.buildMap(*m_selection.entryIndex);
+    if (!map) {
+        showMessage(QStringLiteral("No map file was written for %1. %2")
+                        .arg(m_selection.entryName, m_images.problem(*m_selection.entryIndex)));
+        return;
+    }
+    const QString path = m_chooser.chooseMapFile(this, map->proposedName);
+    if (path.isEmpty())
+        return;
+    if (const QString error = saveMapFile(path, map->bytes); !error.isEmpty())
+        showMessage(error);
+}
+
+void MapforgeWindow::showAbout()
+{
+    AboutBox about(this);
+    about.exec();
+}
+
+void MapforgeWindow::showMessage(const QString &text)
+{
+    QMessageBox::warning(this, programName(), text);
+}

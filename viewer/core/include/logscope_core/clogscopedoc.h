@@ -1,0 +1,64 @@
+#pragma once
+
+#include "logscope_core/logsample.h"
+
+#include <QString>
+
+#include <vector>
+
+class QIODevice;
+
+inline constexpr qint64 kLogHeaderBytes = 2;
+inline constexpr qint64 kLogRecordBytes = 64;
+
+// Decodes one 64-byte record (big-endian fields, temperatures in tenths of a
+// kelvin) into a sample in channel order.
+LogSample decodeLogRecord(const uchar *record);
+
+// Whole records a file of `fileLength` bytes holds.
+qint64 logRecordCount(qint64 fileLength);
+
+// A log read from a device but not yet shown.
+struct LoadedLog {
+    std::vector<LogSample> samples; // exactly the decoded records
+};
+
+struct LogReadResult {
+    bool ok = false;
+    QString error; // the cause, when !ok
+    LoadedLog log;
+};
+
+// Reads a whole log from an open device in large blocks. A read that returns
+// no bytes ends the log early; a failing read or an allocation that cannot be
+// made is an error.
+LogReadResult readLog(QIODevice &device);
+
+// Opens and reads the file; the error names the file and the cause.
+LogReadResult readLogFile(const QString &path);
+
+// The log shown by the viewer. Starts as an empty log with room for 100
+// zeroed samples; each load replaces the store as a whole.
+class CLogscopeDoc {
+public:
+    CLogscopeDoc();
+
+    qint32 sampleCount() const { return m_sampleCount; }
+    qint32 sampleCapacity() const { return m_sampleCapacity; }
+    const QString &titleSuffix() const { return m_titleSuffix; }
+
+    // The sample at index i; a zero sample for an index outside the store.
+    const LogSample &sample(qint32 i) const;
+    // The first of sampleCount() contiguous samples.
+    const LogSample *samples() const { return m_store.data(); }
+
+    // Shows a log loaded from `path`: the store, the counts and the title
+    // (the file's name without its folder) change together.
+    void adopt(LoadedLog &&log, const QString &path);
+
+private:
+    std::vector<LogSample> m_store;
+    qint32 m_sampleCount = 0;
+    qint32 m_sampleCapacity = 0;
+    QString m_titleSuffix;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "logscope_core/channeltable.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+// The start bounds of every channel, in engineering units: "L<low>H<high>"
+// per channel, ended by ".".
+inline constexpr char kDefaultBoundsText[] = "L0H150L0H5000L-2000H2000L0H15L0H6L0H6L0H6L0H6L50H150L0H700L-20H100L50H300"
+                                             "L-20H150L-20H150L0H250L0H250L0H250L-25H25L-25H25L-25H25L-25H25L-25H25.";
+
+struct BoundTexts {
+    QString low;
+    QString high;
+};
+
+// Splits the defaults text into each channel's low and high texts.
+std::array<BoundTexts, kChannelCount> parseDefaultBounds(QStringView text);
+
+// Reads a bound typed in engineering units: the leading decimal integer of the
+// field's first 8 characters (blanks skipped, optional sign), times `factor`,
+// saturated to 32 bits. Nothing when no integer is there (empty, "-", "x").
+std::optional<qint32> readBound(QStringView fieldText, int factor);
+
+// Picks in the colour selection: 0 = nothing, 1..28 = palette entry + 1.
+// Hit test in the selection's client pixels; an x outside every column
+// counts as the last column.
+int colourSelectionAt(int x, int y);
+
+// Per-channel range, visibility and colour of the curves.
+class LineSettings {
+public:
+    LineSettings();
+
+    qint32 lowBound(int channel) const { return m_low.at(channel); }
+    qint32 highBound(int channel) const { return m_high.at(channel); }
+    bool isVisible(int channel) const { return m_visible.at(channel); }
+    int colourIndex(int channel) const { return m_colourIndex.at(channel); }
+    Rgb colour(int channel) const { return paletteColours().at(m_colourIndex.at(channel)); }
+
+    // Re-reads one channel's bounds from its two field texts; a field without
+    // an integer keeps its bound.
+    void readBounds(int channel, QStringView lowText, QStringView highText);
+    void setVisible(int channel, bool visible) { m_visible.at(channel) = visible; }
+
+    // Gives `channel` palette entry selection - 1 and hands its old entry to
+    // the next channel (k+1, ..., 21, 0, ..., k-1) holding the new one, so no
+    // two channels share an entry. Selection 0 changes nothing.
+    void applyColourPick(int channel, int selection);
+
+private:
+    std::array<qint32, kChannelCount> m_low{};
+    std::array<qint32, kChannelCount> m_high{};
+    std::array<bool, kChannelCount> m_visible{};
+    std::array<int, kChannelCount> m_colourIndex{};
+};

@@ -1,0 +1,134 @@
+#include "logscope_core/clogscopedoc.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr int kEmptyLogCapacity = 100;
+constexpr qint64 kBlockRecords = 16384; // 1 MiB per read
+constexpr quint16 kZeroCelsius = 2732;  // tenths of a kelvin
+
+enum class Field { Word, Byte, Temperature };
+
+struct FieldLayout {
+    int offset;
+    int channel;
+    Field kind;
+};
+
+constexpr FieldLayout kRecordFields[kChannelCount] = {
+    {0, 1, Field::Word},          {2, 0, Field::Byte},   {3, 12, Field::Temperature}, {7, 10, Field::Temperature},
+    {15, 13, Field::Temperature}, {19, 4, Field::Word},  {21, 5, Field::Word},        {23, 6, Field::Word},
+    {27, 7, Field::Word},         {29, 11, Field::Word}, {33, 9, Field::Word},        {37, 2, Field::Word},
+    {39, 17, Field::Word},        {41, 18, Field::Word}, {43, 19, Field::Word},       {45, 20, Field::Word},
+    {47, 21, Field::Word},        {51, 8, Field::Word},  {53, 14, Field::Word},       {55, 16, Field::Word},
+    {57, 15, Field::Word},        {61, 3, Field::Word},
+};
+
+QString displayName(const QString &path)
+{
+    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+LogSample decodeLogRecord(const uchar *record)
+{
+    LogSample sample;
+    for (const FieldLayout &field : kRecordFields) {
+        const uchar *at = record + field.offset;
+        quint16 value = field.kind == Field::Byte ? at[0] : quint16(at[0] << 8 | at[1]);
+        if (field.kind == Field::Temperature)
+            value = quint16(value - kZeroCelsius); // 16-bit wrap, as the unit's tools do
+        sample.values[field.channel] = qint16(value);
+    }
+    return sample;
+}
+
+qint64 logRecordCount(qint64 fileLength)
+{
+    return fileLength >= kLogHeaderBytes ? (fileLength - kLogHeaderBytes) / kLogRecordBytes : 0;
+}
+
+LogReadResult readLog(QIODevice &device)
+{
+    LogReadResult result;
+    const qint64 records = logRecordCount(device.size());
+    if (records > std::numeric_limits<qint32>::max()) {
+        result.error = QStringLiteral("the log holds %1 records, more than the viewer can show").arg(records);
+        return result;
+    }
+    std::vector<uchar> block;
+    try {
+        result.log.samples.resize(size_t(records));
+        block.resize(size_t(std::min(records, kBlockRecords) * kLogRecordBytes));
+    } catch (const std::bad_alloc &) {
+        result.log.samples = {};
+        result.error = QStringLiteral("not enough memory for %1 records").arg(records);
+        return result;
+    }
+
+    char header[kLogHeaderBytes];
+    if (device.read(header, kLogHeaderBytes) < 0) {
+        result.error = device.errorString();
+        return result;
+    }
+
+    qint64 decoded = 0;
+    qint64 pending = 0; // bytes of a record split across two reads
+    while (decoded < records) {
+        const qint64 wanted = std::min(records - decoded, kBlockRecords) * kLogRecordBytes - pending;
+        const qint64 got = device.read(reinterpret_cast<char *>(block.data()) + pending, wanted);
+        if (got < 0) {
+            result.log.samples = {};
+            result.error = device.errorString();
+            return result;
+        }
+        if (got == 0)
+            break;
+        const qint64 available = pending + got;
+        const qint64 whole = available / kLogRecordBytes;
+        for (qint64 r = 0; r < whole; ++r)
+            result.log.samples[size_t(decoded + r)] = decodeLogRecord(block.data() + r * kLogRecordBytes);
+        decoded += whole;
+        pending = available - whole * kLogRecordBytes;
+        std::copy_n(block.data() + whole * kLogRecordBytes, pending, block.data());
+    }
+    result.log.samples.resize(size_t(decoded));
+    result.ok = true;
+    return result;
+}
+
+LogReadResult readLogFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        LogReadResult result;
+        result.error = QStringLiteral("Cannot open %1: %2.").arg(displayName(path), file.errorString());
+        return result;
+    }
+    LogReadResult result = readLog(file);
+    if (!result.ok)
+        result.error = QStringLiteral("Cannot read %1: %2.").arg(displayName(path), result.error);
+    return result;
+}
+
+CLogscopeDoc::CLogscopeDoc() : m_store(kEmptyLogCapacity), m_sampleCapacity(kEmptyLogCapacity) {}
+
+const LogSample &CLogscopeDoc::sample(qint32 i) const
+{
+    static const LogSample zero;
+    return i >= 0 && size_t(i) < m_store.size() ? m_store[size_t(i)] : zero;
+}
+
+void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
+{
+    m_store = std::move(log.samples);
+    m_sampleCount = qint32(m_store.size());
+    m_sampleCapacity = m_sampleCount;
+    m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
+}

@@ -1,0 +1,90 @@
+#include "logscope_core/csvexport.h"
+
+#include "logscope_core/channeltable.h"
+#include "logscope_core/clogscopedoc.h"
+#include "logscope_core/numberformat.h"
+
+#include <QIODevice>
+
+#include <vector>
+
+namespace {
+
+constexpr int kFixedWidth = 10;
+constexpr qsizetype kFlushBytes = 1 << 20;
+constexpr qsizetype kMaxLineBytes = 1024;
+
+char *appendLine(char *out, quint32 index, const LogSample &sample, const NumberFormat &format)
+{
+    out = NumberFormat::writeUnsigned(out, index);
+    *out++ = ';';
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelInfo &channel = channelInfo(k);
+        const qint32 raw = sample[k];
+        switch (channel.csv) {
+        case CsvConversion::Unsigned:
+            out = NumberFormat::writeUnsigned(out, quint32(raw));
+            break;
+        case CsvConversion::Signed:
+            out = NumberFormat::writeSigned(out, raw);
+            break;
+        case CsvConversion::Fixed:
+            out = format.writeQuotient(out, raw, channel.divisor, kFixedWidth);
+            break;
+        }
+        *out++ = ';';
+    }
+    *out++ = '\n';
+    return out;
+}
+
+bool writeAll(QIODevice &device, const char *data, qsizetype size, QString *error)
+{
+    if (device.write(data, size) == size)
+        return true;
+    if (error)
+        *error = device.errorString();
+    return false;
+}
+
+} // namespace
+
+QByteArray csvHeader()
+{
+    QByteArray header = "t;";
+    for (const ChannelInfo &channel : channelTable()) {
+        header += channel.csvName;
+        header += ';';
+    }
+    header += '\n';
+    return header;
+}
+
+QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &format)
+{
+    char line[kMaxLineBytes];
+    return QByteArray(line, appendLine(line, index, sample, format) - line);
+}
+
+bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error)
+{
+    const QByteArray header = csvHeader();
+    if (!writeAll(device, header.constData(), header.size(), error))
+        return false;
+    format.switchToUserLocale();
+
+    // A line stays far below kMaxLineBytes even with a multi-byte separator.
+    std::vector<char> buffer(size_t(kFlushBytes + kMaxLineBytes));
+    char *const start = buffer.data();
+    char *out = start;
+    const LogSample *samples = doc.samples();
+    for (qint32 i = 0; i < doc.sampleCount(); ++i) {
+        out = appendLine(out, quint32(i), samples[i], format);
+        if (out - start >= kFlushBytes) {
+            if (!writeAll(device, start, out - start, error))
+                return false;
+            out = start;
+        }
+    }
+    return writeAll(device, start, out - start, error);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "logscope_core/plotpoints.h"
+
+#include <QAbstractScrollArea>
+
+class CLineOpt;
+class CLogscopeDoc;
+class CValueDlg;
+class NumberFormat;
+
+// The scrolling graph: every visible channel as a polyline against the sample
+// index on black, a grey cursor line on one sample, and the time of that
+// sample. Owns the Line options window and the values panel.
+class CLogscopeView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int kMinXStep = 5;
+    static constexpr int kMaxXStep = 50;
+    static constexpr int kBandMargin = 10; // pixels below the low bound
+
+    CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format, QWidget *parent = nullptr);
+
+    int xStep() const { return m_xStep; }
+    qint32 cursorIndex() const { return m_cursor; }
+    QString timeText() const;
+    bool optionsShown() const { return m_optionsShown; }
+    int scrollPosition() const;
+    CLineOpt *lineOptions() const { return m_lineOpt; }
+    CValueDlg *valuePanel() const { return m_valueDlg; }
+    const PlotPoints &points() const { return m_points; }
+
+    // Makes room in the point cache for a log about to be shown; throws
+    // std::bad_alloc, leaving the cache as it was, when that is not possible.
+    void preparePoints(qint32 capacity);
+
+public slots:
+    // A log was opened (or the chooser cancelled): keep the cursor inside the
+    // log, recompute the points and redraw.
+    void documentLoaded();
+    void zoomIn();
+    void zoomOut();
+    void toggleLineOptions();
+    void showValues();
+    void refreshValues();
+
+signals:
+    void timeTextChanged(const QString &text);
+    void optionsShownChanged(bool shown);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setXStep(int step);
+    void setCursorIndex(qint32 index);
+    qint32 limitToLog(qint32 index) const;
+    void recomputePoints();
+    void updateScrollExtent();
+    void setOptionsShown(bool shown);
+
+    const CLogscopeDoc &m_doc;
+    const NumberFormat &m_format;
+    int m_xStep = kMinXStep;
+    qint32 m_cursor = 1;
+    PlotPoints m_points;
+    bool m_pointsDirty = true;
+    bool m_optionsShown = false;
+    CLineOpt *m_lineOpt = nullptr;
+    CValueDlg *m_valueDlg = nullptr;
+};

@@ -1,0 +1,51 @@
+#include "logscope_ui/ccolorselect.h"
+
+#include "logscope_core/linesettings.h"
+#include "logscope_ui/dialogunits.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kColumns = 14;
+constexpr int kSwatchWidth = 12;
+constexpr int kSwatchHeight = 6;
+
+} // namespace
+
+CColorSelect::CColorSelect(const std::array<Rgb, kPaletteSize> &palette, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_palette(palette)
+{
+    setWindowTitle(QStringLiteral("Color selection"));
+    setFont(dialogFont());
+    setModal(true);
+    setFixedSize(dialogX(150), dialogY(23));
+}
+
+void CColorSelect::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    for (int entry = 0; entry < kPaletteSize; ++entry) {
+        const int column = entry % kColumns;
+        const int row = entry / kColumns;
+        painter.fillRect(dialogX(5 + 10 * column), dialogY(5 + 5 * row), kSwatchWidth, kSwatchHeight,
+                         toColor(m_palette[size_t(entry)]));
+    }
+}
+
+void CColorSelect::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    m_selection = colourSelectionAt(at.x(), at.y());
+    if (m_selection != 0)
+        accept();
+}
+
+void CColorSelect::reject()
+{
+    m_selection = 0;
+    QDialog::reject();
+}

@@ -1,0 +1,223 @@
+#include "logscope_ui/clogscopeview.h"
+
+#include "logscope_core/clogscopedoc.h"
+#include "logscope_core/valuestext.h"
+#include "logscope_ui/clineopt.h"
+#include "logscope_ui/cvaluedlg.h"
+#include "logscope_ui/dialogunits.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+const QColor kCursorColour(128, 128, 128);
+
+} // namespace
+
+CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format, QWidget *parent)
+    : QAbstractScrollArea(parent), m_doc(doc), m_format(format), m_lineOpt(new CLineOpt(this)),
+      m_valueDlg(new CValueDlg(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    connect(m_lineOpt, &CLineOpt::boundsChanged, this, [this] {
+        m_pointsDirty = true;
+        recomputePoints();
+        viewport()->repaint();
+    });
+    connect(m_lineOpt, &CLineOpt::appearanceChanged, this, [this] { viewport()->repaint(); });
+    connect(m_lineOpt, &CLineOpt::closed, this, [this] { setOptionsShown(false); });
+
+    refreshValues();
+    updateScrollExtent();
+}
+
+QString CLogscopeView::timeText() const
+{
+    return timeLabelText(m_cursor);
+}
+
+int CLogscopeView::scrollPosition() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void CLogscopeView::preparePoints(qint32 capacity)
+{
+    m_points.reserveFor(capacity);
+    m_pointsDirty = true;
+}
+
+void CLogscopeView::documentLoaded()
+{
+    setCursorIndex(limitToLog(m_cursor));
+    m_pointsDirty = true;
+    recomputePoints();
+    updateScrollExtent();
+    viewport()->update();
+    // The panel would otherwise show a value of the log shown before.
+    refreshValues();
+}
+
+void CLogscopeView::zoomIn()
+{
+    setXStep(m_xStep + kMinXStep);
+}
+
+void CLogscopeView::zoomOut()
+{
+    setXStep(m_xStep - kMinXStep);
+}
+
+void CLogscopeView::setXStep(int step)
+{
+    m_xStep = std::clamp(step, kMinXStep, kMaxXStep);
+    m_pointsDirty = true;
+    recomputePoints();
+    updateScrollExtent();
+    viewport()->repaint();
+}
+
+void CLogscopeView::toggleLineOptions()
+{
+    setOptionsShown(!m_optionsShown);
+}
+
+void CLogscopeView::setOptionsShown(bool shown)
+{
+    m_optionsShown = shown;
+    if (shown) {
+        m_lineOpt->showNormal();
+        m_lineOpt->raise();
+    } else {
+        m_lineOpt->hide();
+    }
+    emit optionsShownChanged(shown);
+}
+
+void CLogscopeView::showValues()
+{
+    m_valueDlg->show();
+    m_valueDlg->raise();
+    refreshValues();
+}
+
+void CLogscopeView::refreshValues()
+{
+    m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(m_cursor), m_format));
+}
+
+void CLogscopeView::setCursorIndex(qint32 index)
+{
+    if (index == m_cursor)
+        return;
+    m_cursor = index;
+    emit timeTextChanged(timeText());
+}
+
+qint32 CLogscopeView::limitToLog(qint32 index) const
+{
+    return std::clamp(index, 0, std::max(m_doc.sampleCount() - 1, 0));
+}
+
+void CLogscopeView::recomputePoints()
+{
+    if (!m_pointsDirty)
+        return;
+    m_points.reserveFor(m_doc.sampleCapacity());
+    m_points.compute(m_doc.samples(), m_doc.sampleCount(), m_lineOpt->settings(), m_xStep,
+                     viewport()->height() - kBandMargin);
+    m_pointsDirty = false;
+}
+
+void CLogscopeView::updateScrollExtent()
+{
+    const qint64 width = qint64(m_doc.sampleCount()) * m_xStep;
+    const int extent = int(std::min<qint64>(width, std::numeric_limits<int>::max()));
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setRange(0, std::max(extent - viewport()->width(), 0));
+    bar->setPageStep(std::max(extent / 10, 1));
+    bar->setSingleStep(std::max(extent / 100, 1));
+}
+
+void CLogscopeView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const int height = viewport()->height();
+    const int width = viewport()->width();
+    const int scroll = scrollPosition();
+    painter.fillRect(viewport()->rect(), Qt::black);
+
+    // The cursor goes first so that the curves cover it where they cross.
+    const qint64 cursorX = qint64(m_xStep) * m_cursor - scroll;
+    if (cursorX >= 0 && cursorX < width) {
+        painter.setPen(kCursorColour);
+        painter.drawLine(int(cursorX), 1, int(cursorX), height);
+    }
+
+    const qint32 count = m_doc.sampleCount();
+    if (count == 0)
+        return;
+    // Only the samples in the visible columns, and one more on each side, so a
+    // repaint costs the same however long the log is.
+    const qint32 first = std::max(scroll / m_xStep - 1, 0);
+    const qint32 last = std::min<qint64>((qint64(scroll) + width) / m_xStep + 1, count - 1);
+    if (last < first)
+        return;
+    painter.translate(-scroll, 0);
+    const LineSettings &lines = m_lineOpt->settings();
+    for (int k = 0; k < kChannelCount; ++k) {
+        if (!lines.isVisible(k))
+            continue;
+        painter.setPen(QPen(toColor(lines.colour(k)), 1));
+        painter.drawPolyline(m_points.channelPoints(k, count, first), last - first + 1);
+    }
+}
+
+void CLogscopeView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_pointsDirty = true;
+    recomputePoints();
+    updateScrollExtent();
+}
+
+void CLogscopeView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int x = int(event->position().x());
+    setCursorIndex(limitToLog(x / m_xStep + scrollPosition() / m_xStep));
+    viewport()->repaint();
+    refreshValues();
+}
+
+void CLogscopeView::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = horizontalScrollBar();
+    const int scrolledSamples = bar->value() / m_xStep;
+    switch (event->key()) {
+    case Qt::Key_Right:
+        setCursorIndex(limitToLog(m_cursor + 1));
+        if (m_cursor >= viewport()->width() / m_xStep + scrolledSamples)
+            bar->setValue(bar->value() + m_xStep);
+        viewport()->repaint();
+        break;
+    case Qt::Key_Left:
+        setCursorIndex(std::max(m_cursor - 1, 0));
+        if (scrolledSamples >= m_cursor)
+            bar->setValue(bar->value() - m_xStep);
+        viewport()->repaint();
+        break;
+    default:
+        break;
+    }
+    refreshValues();
+}

@@ -1,0 +1,139 @@
+#include "logscope_ui/cmainframe.h"
+
+#include "logscope_core/csvexport.h"
+#include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/dialogunits.h"
+#include "logscope_ui/fileprompts.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include <new>
+
+namespace {
+
+QString quotedPath(const QString &path)
+{
+    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(parent), m_prompts(prompts)
+{
+    m_view = new CLogscopeView(m_doc, m_format);
+    auto *body = new QWidget;
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(createTimeBar());
+    setCentralWidget(body);
+    createMenus();
+    connect(m_view, &CLogscopeView::timeTextChanged, m_timeLabel, &QLabel::setText);
+    updateTitle();
+    m_view->setFocus();
+}
+
+QWidget *CMainFrame::createTimeBar()
+{
+    auto *bar = new QWidget;
+    bar->setFont(dialogFont());
+    bar->setFixedHeight(dialogY(14));
+    bar->setMinimumWidth(dialogX(306));
+
+    auto *zoomOut = new QPushButton(QStringLiteral("TIME ZOOM -"), bar);
+    zoomOut->setGeometry(dialogRect(7, 0, 54, 14));
+    auto *zoomIn = new QPushButton(QStringLiteral("TIME ZOOM +"), bar);
+    zoomIn->setGeometry(dialogRect(63, 0, 55, 14));
+    for (QPushButton *button : {zoomOut, zoomIn})
+        button->setFocusPolicy(Qt::NoFocus); // the arrow keys stay with the graph
+    connect(zoomOut, &QPushButton::clicked, m_view, &CLogscopeView::zoomOut);
+    connect(zoomIn, &QPushButton::clicked, m_view, &CLogscopeView::zoomIn);
+
+    m_timeLabel = new QLabel(m_view->timeText(), bar);
+    m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    m_timeLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_timeLabel->setGeometry(dialogRect(123, 1, 88, 11));
+    return bar;
+}
+
+void CMainFrame::createMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction *open = file->addAction(QStringLiteral("Open"), this, &CMainFrame::openLog);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
+
+    QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
+    m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
+    m_lineOptionsAction->setCheckable(true);
+    connect(m_view, &CLogscopeView::optionsShownChanged, m_lineOptionsAction, &QAction::setChecked);
+    windows->addAction(QStringLiteral("Absolute values"), m_view, &CLogscopeView::showValues);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("?"));
+    help->addAction(QStringLiteral("info"), this, &CMainFrame::showInfo);
+}
+
+void CMainFrame::updateTitle()
+{
+    setWindowTitle(kProgramName + m_doc.titleSuffix());
+}
+
+void CMainFrame::openLog()
+{
+    const QString path = m_prompts.logToOpen(this);
+    if (!path.isEmpty()) {
+        LogReadResult result = readLogFile(path);
+        if (!result.ok) {
+            m_prompts.showError(this, result.error);
+        } else {
+            const qint32 records = qint32(result.log.samples.size());
+            try {
+                m_view->preparePoints(records);
+                m_doc.adopt(std::move(result.log), path);
+                updateTitle();
+            } catch (const std::bad_alloc &) {
+                m_prompts.showError(this, QStringLiteral("Cannot show %1: not enough memory to plot %2 records.")
+                                              .arg(quotedPath(path))
+                                              .arg(records));
+            }
+        }
+    }
+    // The view refreshes after every chooser, loaded or not.
+    m_view->documentLoaded();
+}
+
+void CMainFrame::exportCsv()
+{
+    if (m_doc.sampleCount() == 0)
+        return;
+    const QString path = m_prompts.csvToSave(this);
+    if (path.isEmpty())
+        return;
+    // Written beside the target and renamed over it only when complete, so a
+    // failed export never leaves a half-written file in place of an old one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_prompts.showError(this, QStringLiteral("Cannot create %1: %2.").arg(quotedPath(path), file.errorString()));
+        return;
+    }
+    QString error;
+    if (!writeCsv(file, m_doc, m_format, &error)) {
+        file.cancelWriting();
+        m_prompts.showError(this, QStringLiteral("Cannot write %1: %2.").arg(quotedPath(path), error));
+        return;
+    }
+    if (!file.commit())
+        m_prompts.showError(this, QStringLiteral("Cannot write %1: %2.").arg(quotedPath(path), file.errorString()));
+}
+
+void CMainFrame::showInfo()
+{
+    QMessageBox::information(this, kProgramName, QStringLiteral("Logscope rev 1.02"));
+}

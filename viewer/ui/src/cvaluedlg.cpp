@@ -1,0 +1,39 @@
+#include "logscope_ui/cvaluedlg.h"
+
+#include "logscope_ui/dialogunits.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+CValueDlg::CValueDlg(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_field(new QPlainTextEdit(this))
+{
+    setWindowTitle(QStringLiteral("Absolute values"));
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setPointSize(8);
+    m_field->setFont(font);
+    // Wide enough for the longest line, "Air inlet temp.  = -273.200012",
+    // whatever the font's metrics.
+    constexpr int kWidestLine = 31;
+    const int textWidth = QFontMetrics(font).horizontalAdvance(QString(kWidestLine, u'0')) + 2 * m_field->frameWidth()
+                          + 2 * int(m_field->document()->documentMargin())
+                          + m_field->verticalScrollBar()->sizeHint().width();
+    resize(std::max(dialogX(117), textWidth), dialogY(189));
+    m_field->setReadOnly(true);
+    m_field->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_field);
+}
+
+void CValueDlg::setPanelText(const QByteArray &text)
+{
+    m_text = text;
+    // The field shows lines; the carriage returns belong to the text, not the display.
+    QString shown = QString::fromUtf8(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (shown.endsWith(u'\n'))
+        shown.chop(1);
+    m_field->setPlainText(shown);
+}
