@@ -2,6 +2,7 @@
 #include "services/MenuTreeBuilder.h"
 #include "session/MenuModel.h"
 #include "simunit/MenuDescription.h"
+#include "testing/RecordingMenuTree.h"
 
 #include <QTest>
 
@@ -9,35 +10,13 @@ using namespace orbanex;
 
 namespace {
 
-// Records the calls as "B text<parent" and "I text#command<parent@icon"; a branch
-// named "FULL" is refused as a full tree would refuse it.
-class RecordingTree final : public MenuTreeTarget {
-public:
-    QStringList calls;
-    int addBranch(const QString &text, int parentIndex) override
-    {
-        if (text == u"FULL")
-            return 0;
-        calls << QStringLiteral("B %1<%2").arg(text).arg(parentIndex);
-        return ++m_last;
-    }
-    int addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId) override
-    {
-        calls << QStringLiteral("I %1#%2<%3@%4").arg(text).arg(commandId).arg(parentIndex).arg(iconId);
-        return ++m_last;
-    }
-
-private:
-    int m_last = 0;
-};
-
 QStringList build(const simunit::MenuDescription &description)
 {
     MenuModel menu;
     const QByteArray &bytes = description.bytes();
     menu.append({reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
     menu.parse();
-    RecordingTree tree;
+    RecordingMenuTree tree;
     buildMenuTree(menu, tree);
     return tree.calls;
 }

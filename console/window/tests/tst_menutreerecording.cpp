@@ -2,37 +2,12 @@
 // one built directly, also when the tree refuses a branch.
 #include "session/MenuModel.h"
 #include "simunit/MenuDescription.h"
+#include "testing/RecordingMenuTree.h"
 #include "window/MenuTreeRecording.h"
 
 #include <QTest>
 
 using namespace orbanex;
-
-namespace {
-
-// Records the calls as "B text<parent" and "I text#command<parent@icon" and numbers
-// entries as a tree does; a branch named "FULL" is refused as a full tree would.
-class ScriptedTree final : public MenuTreeTarget {
-public:
-    QStringList calls;
-    int addBranch(const QString &text, int parentIndex) override
-    {
-        if (text == u"FULL")
-            return 0;
-        calls << QStringLiteral("B %1<%2").arg(text).arg(parentIndex);
-        return ++m_last;
-    }
-    int addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId) override
-    {
-        calls << QStringLiteral("I %1#%2<%3@%4").arg(text).arg(commandId).arg(parentIndex).arg(iconId);
-        return ++m_last;
-    }
-
-private:
-    int m_last = 0;
-};
-
-} // namespace
 
 class TestMenuTreeRecording : public QObject {
     Q_OBJECT
@@ -87,11 +62,11 @@ private slots:
         menu.append({reinterpret_cast<const std::uint8_t *>(description.constData()), std::size_t(description.size())});
         menu.parse();
 
-        ScriptedTree direct;
+        RecordingMenuTree direct;
         buildMenuTree(menu, direct);
         MenuTreeRecording recording;
         buildMenuTree(menu, recording);
-        ScriptedTree replayed;
+        RecordingMenuTree replayed;
         recording.replay(replayed);
 
         QVERIFY(!direct.calls.isEmpty());
