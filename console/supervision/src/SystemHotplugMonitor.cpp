@@ -29,7 +29,9 @@ std::optional<quint16> UsbId(const char *text)
 
 SystemHotplugMonitor::SystemHotplugMonitor(const PortDiscovery &discovery, quint16 vendorId, quint16 productId,
                                            LogFunction log, QString udevControl)
-    : m_discovery(discovery), m_vendorId(vendorId), m_productId(productId),
+    : m_discovery(discovery),
+      m_vendorId(vendorId),
+      m_productId(productId),
       m_log(log ? std::move(log) : LogFunction([](const QString &line) { qInfo().noquote() << line; })),
       m_udevControl(std::move(udevControl))
 {

@@ -13,7 +13,8 @@ const QColor CaptionColor{200, 200, 200};
 } // namespace
 
 CKiroShowBox::CKiroShowBox(QWidget *parent)
-    : QWidget(parent), m_smallFont(kiro::makeFont(QStringLiteral("Tahoma"), 12, 7, QFont::Normal)),
+    : QWidget(parent),
+      m_smallFont(kiro::makeFont(QStringLiteral("Tahoma"), 12, 7, QFont::Normal)),
       m_bigFont(kiro::makeFont(QStringLiteral("Arial"), 22, 10, QFont::Normal))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -21,7 +21,8 @@ QRect defaultArea(const QPainter &target)
 } // namespace
 
 CMemDC::CMemDC(QPainter &target, const QRect &area, const QColor &background)
-    : m_target(target), m_area(area.isEmpty() ? defaultArea(target) : area),
+    : m_target(target),
+      m_area(area.isEmpty() ? defaultArea(target) : area),
       m_toMemory(!isDirectSurface(target.device()))
 {
     const QColor fill = background.isValid() ? background : target.background().color();

@@ -43,11 +43,15 @@ QString COrbanexNewDlg::InfoText()
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
-    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), m_dialogs(context.dialogs),
-      m_config(std::move(context.config)), m_deviceOverride(std::move(context.deviceOverride)),
-      m_session(std::move(context.port)), m_supervisedPort(m_session, m_events),
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_dialogs(context.dialogs),
+      m_config(std::move(context.config)),
+      m_deviceOverride(std::move(context.deviceOverride)),
+      m_session(std::move(context.port)),
+      m_supervisedPort(m_session, m_events),
       m_supervisionView(*this, m_supervisionTimer, m_dialogs),
-      m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config), m_frame(*this),
+      m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
+      m_frame(*this),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {

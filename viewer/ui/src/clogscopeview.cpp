@@ -18,7 +18,10 @@ const QColor kCursorColour(128, 128, 128);
 } // namespace
 
 CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format, QWidget *parent)
-    : QAbstractScrollArea(parent), m_doc(doc), m_format(format), m_lineOpt(new CLineOpt(this)),
+    : QAbstractScrollArea(parent),
+      m_doc(doc),
+      m_format(format),
+      m_lineOpt(new CLineOpt(this)),
       m_valueDlg(new CValueDlg(this))
 {
     setFrameShape(QFrame::NoFrame);
