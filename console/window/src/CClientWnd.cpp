@@ -1,5 +1,6 @@
 #include "window/CClientWnd.h"
 
+#include "services/UnitText.h"
 #include "session/MenuModel.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
@@ -23,11 +24,6 @@ constexpr int kPageIconSize = 80;
 
 const QColor kEntryFieldBack{230, 230, 230};
 const QColor kTextFieldBack{180, 180, 180};
-
-QString unitText(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes);
-}
 
 void setBaseColour(QWidget &widget, const QColor &colour)
 {
@@ -113,7 +109,7 @@ QWidget *CClientForm::ElementControl(const orbanex::PageElement &element) const
 
 std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &element)
 {
-    const QString first = unitText(element.firstText());
+    const QString first = orbanex::unitText(element.firstText());
     const QRect rect = element.pixelRect();
     const int controlId = kFirstControlId + element.id;
 
@@ -136,7 +132,7 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
         auto box = std::make_unique<CChooseBox>();
         box->Create(this, rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
         box->SetCaption(first);
-        box->SetChoices(unitText(element.secondText()));
+        box->SetChoices(orbanex::unitText(element.secondText()));
         return box;
     }
     case 'p': {

@@ -1,5 +1,6 @@
 #include "window/ClientPageSurface.h"
 
+#include "services/UnitText.h"
 #include "session/MenuModel.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroshowbox.h"
@@ -12,17 +13,10 @@
 #include <QListWidget>
 #include <QTextEdit>
 
+using orbanex::toUnit;
+using orbanex::unitText;
+
 namespace {
-
-QString unitText(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes);
-}
-
-QByteArray toUnit(const QString &text)
-{
-    return text.toLatin1();
-}
 
 QString windowText(const QWidget *control)
 {

@@ -1,6 +1,7 @@
 #include "window/RequestWindows.h"
 
 #include "services/FileServices.h"
+#include "services/UnitText.h"
 #include "session/DeviceSession.h"
 #include "widgets/CTransportTool.h"
 #include "widgets/kirolistwnd.h"
@@ -11,15 +12,6 @@
 #include <QListWidget>
 
 namespace orbanex {
-
-namespace {
-
-QString unitText(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes);
-}
-
-} // namespace
 
 RequestWindows::RequestWindows(DeviceSession &session, QWidget *owner, FileChooser &chooser)
     : m_session(session), m_owner(owner), m_chooser(chooser)
@@ -123,7 +115,7 @@ void RequestWindows::runTextWindow(const QString &title)
     m_textWindow = std::make_unique<CKiroStringWnd>(m_owner, title);
     setRequestState(1);
     const int result = m_textWindow->DoModal();
-    const QByteArray typed = m_textWindow->result().toLatin1();
+    const QByteArray typed = toUnit(m_textWindow->result());
     m_session.updateModels([&](SessionModels &models) {
         if (result == kiro::IDOK)
             models.status.replyText = typed;
