@@ -13,7 +13,6 @@ namespace orbanex {
 // left, as a silent line would after its timeout.
 class DequeByteSource final : public ByteSource {
 public:
-    DequeByteSource() = default;
     explicit DequeByteSource(std::span<const std::uint8_t> bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 
     bool readByte(std::uint8_t &byte) override
@@ -25,7 +24,6 @@ public:
         return true;
     }
 
-    void append(std::span<const std::uint8_t> bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
     // Bytes not read yet.
     std::size_t left() const { return m_bytes.size(); }
     bool empty() const { return m_bytes.empty(); }
