@@ -73,10 +73,7 @@ int DeviceLink::ClosePort()
 void DeviceLink::ReaderLoop()
 {
     for (;;) {
-        // The pause between steps is only taken when the window thread waits for the
-        // lock; otherwise the next read starts at once and the reply latency stays low.
-        const auto pause = m_lockWaiters.load() > 0 ? std::chrono::milliseconds(1) : std::chrono::milliseconds(0);
-        if (m_stopEvent.wait(pause))
+        if (m_stopEvent.wait(std::chrono::milliseconds(0)))
             break;
         int result = 0;
         {
@@ -85,15 +82,38 @@ void DeviceLink::ReaderLoop()
         }
         if (result == 0)
             break;
+        HandOverToWaiters();
+        m_handler.betweenSteps();
     }
     m_readerRunning = false;
 }
 
+void DeviceLink::HandOverToWaiters()
+{
+    std::unique_lock lock(m_handOverMutex);
+    if (m_lockWaiters == 0)
+        return;
+    // Every waiter leaves lockSession within its own bounded wait, having had the lock
+    // or not, so this wait ends too; the bound only guards against a waiter that never
+    // comes back (a stopped thread).
+    const std::uint64_t grants = m_lockGrants;
+    m_handOver.wait_for(lock, kTraceOpenLockWait, [&] { return m_lockWaiters == 0 || m_lockGrants != grants; });
+}
+
 std::unique_lock<std::timed_mutex> DeviceLink::lockSession(std::chrono::milliseconds wait)
 {
-    ++m_lockWaiters;
+    {
+        std::lock_guard count(m_handOverMutex);
+        ++m_lockWaiters;
+    }
     std::unique_lock lock(m_sessionLock, wait);
-    --m_lockWaiters;
+    {
+        std::lock_guard count(m_handOverMutex);
+        --m_lockWaiters;
+        if (lock.owns_lock())
+            ++m_lockGrants;
+    }
+    m_handOver.notify_all();
     return lock;
 }
 

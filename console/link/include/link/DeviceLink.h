@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,6 +54,10 @@ public:
     virtual void readerStopping() {}
     // StartReader is about to start a reader.
     virtual void readerStarting() {}
+    // The reader thread between two poll steps, sessionLock not held: may wait until
+    // whoever receives the steps' output can take more. Must return once readerStopping
+    // has been called.
+    virtual void betweenSteps() {}
 };
 
 // How long the window thread waits for sessionLock before it drops its action.
@@ -117,7 +122,9 @@ public:
     PollResult PollOnce();
 
     // Window-thread side of sessionLock: waits at most `wait`; the returned lock does
-    // not own the mutex when the wait ran out. The reader lets a waiter in between steps.
+    // not own the mutex when the wait ran out. The reader hands the lock over: after a
+    // step it does not take the lock again until a waiter has had it or every waiter has
+    // given up, so a waiter gets it at the next step boundary however busy the machine is.
     std::unique_lock<std::timed_mutex> lockSession(std::chrono::milliseconds wait);
 
     // Trace: OpenTrace/CloseTrace take sessionLock with their bounded waits; CloseTrace
@@ -132,6 +139,8 @@ private:
     friend class StepContext;
 
     void ReaderLoop();
+    // After a step: waits until a waiter of that moment has had sessionLock.
+    void HandOverToWaiters();
     // One cycle of the reader, sessionLock held: 0 when no port is open, else 1.
     int PollStep();
     bool ReadFrame();
@@ -146,7 +155,10 @@ private:
     std::atomic<bool> m_readerRunning{false};
     StopEvent m_stopEvent;
     std::timed_mutex m_sessionLock;
-    std::atomic<int> m_lockWaiters{0};
+    std::mutex m_handOverMutex; // guards the two counts below
+    std::condition_variable m_handOver;
+    int m_lockWaiters = 0;
+    std::uint64_t m_lockGrants = 0; // times a waiter got sessionLock
     std::atomic<bool> m_linkAlive{false};
     std::atomic<int> m_failCount{0};
 
