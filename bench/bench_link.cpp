@@ -49,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 // Stands in for the console window: takes every event at once.
 class IdleWindow final : public DeviceEventSink {
 public:
-    void post(DeviceEvent, qintptr, qintptr) override {}
+    void post(DeviceMessage) override {}
     void send(DeviceEvent, qintptr, qintptr) override {}
 };
 

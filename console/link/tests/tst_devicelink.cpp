@@ -1,6 +1,7 @@
 // The reader side of the link: poll step, link-alive counting, the reader thread's
 // start and stop, the bounded session lock, and port open/close results.
 #include "link/DeviceLink.h"
+#include "testing/CpuLoad.h"
 #include "testing/MemoryPort.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,10 @@
 #include <future>
 #include <optional>
 #include <thread>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace orbanex;
 using Bytes = std::vector<std::uint8_t>;
@@ -73,6 +78,7 @@ private slots:
     void portClosedElsewhereEndsTheReader();
     void stopReaderWhileWaitingForAByte();
     void windowThreadGetsTheLockWhileTheReaderWaits();
+    void waiterGetsTheLockAtTheNextStepBoundary();
     void failedOpenLeavesNoPort();
     void stepWriterRefusesOversizedData();
     void comPortNames_data();
@@ -206,6 +212,33 @@ void TestDeviceLink::windowThreadGetsTheLockWhileTheReaderWaits()
         QVERIFY(lock.owns_lock());
     }
     QVERIFY(f.link->isReaderRunning());
+    f.link->ClosePort();
+}
+
+void TestDeviceLink::waiterGetsTheLockAtTheNextStepBoundary()
+{
+    // The reader waits for a silent unit, one read timeout per step, while every core
+    // is busy, and the waiting thread runs at the lowest priority, so it is woken late
+    // whenever the lock comes free. It still gets the lock every time: the reader hands
+    // it over at the end of its step instead of taking it again.
+    Fixture f;
+    f.port->setReadTimeout(std::chrono::milliseconds(20));
+    const CpuLoad load;
+    f.link->StartReader();
+    const int missed = std::async(std::launch::async, [&f] {
+                           setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+                           int notHad = 0;
+                           for (int attempt = 0; attempt < 20; ++attempt) {
+                               // Each attempt starts while the reader is in a step of its own.
+                               const int failedReads = f.link->failCount();
+                               while (f.link->failCount() == failedReads)
+                                   std::this_thread::yield();
+                               if (!f.link->lockSession(kKeyLockWait).owns_lock())
+                                   ++notHad;
+                           }
+                           return notHad;
+                       }).get();
+    QCOMPARE(missed, 0);
     f.link->ClosePort();
 }
 

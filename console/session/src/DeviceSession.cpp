@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace orbanex {
 
@@ -23,7 +24,7 @@ SessionProtocol::SessionProtocol() : m_models(std::make_unique<SessionModels>())
 
 int SessionProtocol::effectiveMaxReply() const
 {
-    return std::clamp(m_maxReply.load(), kMinEffectiveMaxReply, kMaxEffectiveMaxReply);
+    return std::min(m_maxReply.load(), kMaxEffectiveMaxReply);
 }
 
 void SessionProtocol::readerStopping()
@@ -38,10 +39,16 @@ void SessionProtocol::readerStarting()
         sink->resumeSends();
 }
 
-void SessionProtocol::post(DeviceEvent event, qintptr wParam, qintptr lParam)
+void SessionProtocol::betweenSteps()
 {
     if (DeviceEventSink *sink = m_notifyWindow.load())
-        sink->post(event, wParam, lParam);
+        sink->waitForRoom();
+}
+
+void SessionProtocol::post(DeviceEvent event, qintptr wParam, qintptr lParam, EventContent content)
+{
+    if (DeviceEventSink *sink = m_notifyWindow.load())
+        sink->post(DeviceMessage{event, wParam, lParam, std::move(content)});
 }
 
 void SessionProtocol::send(DeviceEvent event, qintptr wParam, qintptr lParam)
@@ -116,7 +123,9 @@ void SessionProtocol::replyFileName(ReplyFrame &out)
         const int sizeLength = std::snprintf(size, sizeof size, "%d", file.declaredSize());
         // The whole reply must fit the frame too: a long name with a ten-digit size
         // would not, even when the name alone is below the limit.
-        if (name.size() < effectiveMaxReply() - 5 && name.size() + sizeLength + 2 <= kMaxTxDataBytes) {
+        // Below a size of 6 only an empty name fits.
+        const int nameLimit = std::max(1, effectiveMaxReply() - 5);
+        if (name.size() < nameLimit && name.size() + sizeLength + 2 <= kMaxTxDataBytes) {
             std::copy(name.begin(), name.end(), data.begin());
             length = int(name.size());
             data[std::size_t(length++)] = '|';
@@ -138,7 +147,8 @@ void SessionProtocol::replyFileChunk(ReplyFrame &out)
     {
         std::lock_guard lock(m_modelMutex);
         FileModel &file = m_models->file;
-        const auto taken = file.takeChunk(effectiveMaxReply() - 4);
+        // At least one byte: an empty chunk tells the unit the file is complete.
+        const auto taken = file.takeChunk(std::max(1, effectiveMaxReply() - 4));
         count = int(taken.size());
         std::copy(taken.begin(), taken.end(), chunk.begin());
         size = file.size();
@@ -165,6 +175,14 @@ void SessionProtocol::replyReadback(ReplyFrame &out, std::uint8_t first, std::ui
     setReply(out, 'O', {text.data(), std::size_t(length)});
 }
 
+bool SessionProtocol::continuesContent(std::uint8_t letter) const
+{
+    // A content runs from its first frame to the one with flag 1, which closes it; the
+    // next frame with the same letter starts a new content, and so does another letter
+    // in between.
+    return m_prevCommand.load() == letter && !m_prevClosedContent;
+}
+
 void SessionProtocol::Dispatch(StepContext &step)
 {
     const ReceivedFrame &frame = step.received();
@@ -172,8 +190,9 @@ void SessionProtocol::Dispatch(StepContext &step)
     const std::uint8_t letter = frame.rxCommand;
     const std::span<const std::uint8_t> data = frame.data();
     const bool lastFrame = frame.rxFlag == 1;
-    const bool sameContent = m_prevCommand.load() == letter;
+    const bool sameContent = continuesContent(letter);
     m_prevCommand = letter;
+    m_prevClosedContent = lastFrame;
     static constexpr std::span<const std::uint8_t> noData;
 
     switch (letter) {
@@ -198,11 +217,20 @@ void SessionProtocol::Dispatch(StepContext &step)
         setReply(out, 'K', noData);
         break;
     }
-    case 'D':
-        updateModels([&](SessionModels &models) { models.data.parse(data); });
-        post(WM_DEV_DATA);
+    case 'D': {
+        DataContent content = updateModels([&](SessionModels &models) {
+            models.data.parse(data);
+            DataContent set;
+            for (int index = 1; index <= kDataIndices; ++index) {
+                if (models.data.isSet(index))
+                    set.texts.push_back({index, models.data.text(index)});
+            }
+            return set;
+        });
+        post(WM_DEV_DATA, 0, 0, std::move(content));
         replyStatus(out);
         break;
+    }
     case 'E': {
         const auto [declared, held] = updateModels([&](SessionModels &models) {
             models.file.append(data, frame.rxFlag == 2);
@@ -227,17 +255,22 @@ void SessionProtocol::Dispatch(StepContext &step)
         setReply(out, 'K', noData);
         break;
     case 'L': {
-        const int listId = updateModels([&](SessionModels &models) {
+        std::optional<ListContent> list = updateModels([&](SessionModels &models) -> std::optional<ListContent> {
             if (!sameContent)
                 models.list.clear();
             models.list.append(data);
             if (!lastFrame)
-                return -1;
+                return std::nullopt;
             models.list.parse();
-            return models.list.listId();
+            ListContent parsed{models.list.listId(), {}};
+            for (int i = 0; i < models.list.lineCount(); ++i)
+                parsed.lines << models.list.line(i);
+            return parsed;
         });
-        if (listId >= 0)
-            post(WM_DEV_LIST, listId);
+        if (list) {
+            const int listId = list->listId;
+            post(WM_DEV_LIST, listId, 0, std::move(*list));
+        }
         setReply(out, 'K', noData);
         break;
     }
@@ -245,25 +278,30 @@ void SessionProtocol::Dispatch(StepContext &step)
         updateModels([&](SessionModels &models) { models.file.setNameAndSize(data); });
         setReply(out, 'K', noData);
         break;
-    case 'P':
-        updateModels([&](SessionModels &models) { models.progress.parse(data); });
-        post(WM_DEV_PROGRESS);
+    case 'P': {
+        ProgressContent content = updateModels([&](SessionModels &models) {
+            models.progress.parse(data);
+            return ProgressContent{models.progress.elementId(), models.progress.first(), models.progress.second()};
+        });
+        post(WM_DEV_PROGRESS, 0, 0, content);
         replyStatus(out);
         break;
+    }
     case 'R':
         replyReadback(out, byteAt(data, 0), byteAt(data, 1));
         break;
     case 'T': {
-        const bool parsed = updateModels([&](SessionModels &models) {
+        std::optional<TextContent> text = updateModels([&](SessionModels &models) -> std::optional<TextContent> {
             if (!sameContent)
                 models.text.clear();
             models.text.append(data);
-            if (lastFrame)
-                models.text.parse();
-            return lastFrame;
+            if (!lastFrame)
+                return std::nullopt;
+            models.text.parse();
+            return TextContent{models.text.elementId(), models.text.text()};
         });
-        if (parsed)
-            post(WM_DEV_TEXT);
+        if (text)
+            post(WM_DEV_TEXT, 0, 0, std::move(*text));
         setReply(out, 'K', noData);
         break;
     }

@@ -2,59 +2,80 @@
 
 #include <QThread>
 
-#include <memory>
-
 namespace orbanex {
-
-namespace {
-
-struct PendingSend {
-    bool handled = false;
-    bool abandoned = false;
-};
-
-} // namespace
 
 QtEventSink::QtEventSink(QObject *parent) : QObject(parent) {}
 
-void QtEventSink::post(DeviceEvent event, qintptr wParam, qintptr lParam)
+void QtEventSink::scheduleDeliveryLocked()
 {
+    // One delivery call waits in the event loop at a time; it schedules the next before
+    // it emits, so a nested event loop in a handler goes on with the queue in order.
+    if (m_deliveryScheduled)
+        return;
+    m_deliveryScheduled = true;
     QMetaObject::invokeMethod(
-        this, [this, event, wParam, lParam] { emit deviceEvent(event, wParam, lParam, false); }, Qt::QueuedConnection);
+        this, [this] { deliverNext(); }, Qt::QueuedConnection);
+}
+
+void QtEventSink::post(DeviceMessage message)
+{
+    std::lock_guard lock(m_mutex);
+    m_pending.post(std::move(message));
+    scheduleDeliveryLocked();
 }
 
 void QtEventSink::send(DeviceEvent event, qintptr wParam, qintptr lParam)
 {
     if (QThread::currentThread() == thread()) {
-        emit deviceEvent(event, wParam, lParam, true);
+        emit deviceEvent(DeviceMessage{event, wParam, lParam, {}}, true);
         return;
     }
-    auto pending = std::make_shared<PendingSend>();
+    std::unique_lock lock(m_mutex);
+    if (m_cancelled)
+        return;
+    const std::uint64_t serial = ++m_lastSendSerial;
+    m_pending.send(DeviceMessage{event, wParam, lParam, {}}, serial);
+    scheduleDeliveryLocked();
+    m_handled.wait(lock, [&] { return m_handledSerial >= serial || m_cancelled; });
+    if (m_handledSerial < serial)
+        m_abandonedUpTo = serial;
+}
+
+void QtEventSink::deliverNext()
+{
+    std::optional<PendingMessages::Entry> next;
     {
         std::lock_guard lock(m_mutex);
-        if (m_cancelled)
+        m_deliveryScheduled = false;
+        next = m_pending.takeFirst();
+        if (!m_pending.empty())
+            scheduleDeliveryLocked();
+    }
+    m_room.notify_all();
+    if (!next)
+        return;
+    const std::uint64_t serial = next->sendSerial;
+    if (serial == 0) {
+        emit deviceEvent(next->message, false);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (serial <= m_abandonedUpTo)
             return;
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, pending, event, wParam, lParam] {
-            {
-                std::lock_guard lock(m_mutex);
-                if (pending->abandoned)
-                    return;
-            }
-            emit deviceEvent(event, wParam, lParam, true);
-            {
-                std::lock_guard lock(m_mutex);
-                pending->handled = true;
-            }
-            m_handled.notify_all();
-        },
-        Qt::QueuedConnection);
+    emit deviceEvent(next->message, true);
+    {
+        std::lock_guard lock(m_mutex);
+        m_handledSerial = serial;
+    }
+    m_handled.notify_all();
+}
+
+void QtEventSink::waitForRoom()
+{
     std::unique_lock lock(m_mutex);
-    m_handled.wait(lock, [&] { return pending->handled || m_cancelled; });
-    if (!pending->handled)
-        pending->abandoned = true;
+    m_room.wait(lock, [this] { return m_pending.size() < kRoomLimit || m_cancelled; });
 }
 
 void QtEventSink::cancelSends()
@@ -64,6 +85,7 @@ void QtEventSink::cancelSends()
         m_cancelled = true;
     }
     m_handled.notify_all();
+    m_room.notify_all();
 }
 
 void QtEventSink::resumeSends()

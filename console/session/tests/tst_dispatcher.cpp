@@ -10,9 +10,29 @@ using Rec = RecordingEventSink::Record;
 
 namespace {
 
-Rec posted(DeviceEvent event, qintptr w = 0, qintptr l = 0)
+Rec posted(DeviceEvent event, qintptr w = 0, qintptr l = 0, EventContent content = {})
 {
-    return {event, w, l, false};
+    return {event, w, l, false, std::move(content)};
+}
+
+Rec listPosted(int listId, QByteArrayList lines)
+{
+    return posted(WM_DEV_LIST, listId, 0, ListContent{listId, std::move(lines)});
+}
+
+Rec textPosted(int elementId, const QByteArray &text)
+{
+    return posted(WM_DEV_TEXT, 0, 0, TextContent{elementId, text});
+}
+
+Rec dataPosted(std::vector<DataText> texts)
+{
+    return posted(WM_DEV_DATA, 0, 0, DataContent{std::move(texts)});
+}
+
+Rec progressPosted(int elementId, int total, int position)
+{
+    return posted(WM_DEV_PROGRESS, 0, 0, ProgressContent{elementId, total, position});
 }
 
 Rec sent(DeviceEvent event, qintptr w = 0, qintptr l = 0)
@@ -38,6 +58,8 @@ private slots:
     void unknownLetterBeforeAnyReply();
     void multiFrameContents_data();
     void multiFrameContents();
+    void contentsAnnounced_data();
+    void contentsAnnounced();
     void replyTextLimit_data();
     void replyTextLimit();
     void derivedLimitsStayInTheFrame_data();
@@ -116,7 +138,7 @@ void TestDispatcher::letters_data()
     QTest::newRow("C last") << Frames{{'C', 1, {0x00, 'E', 0x00, '$'}}} << 'K' << Bytes{}
                             << Records{posted(WM_DEV_MENU)};
     QTest::newRow("D") << Frames{{'D', 1, Bytes{1, 1} + bytesOf("x^")}} << 'A' << kIdleStatus
-                       << Records{posted(WM_DEV_DATA)};
+                       << Records{dataPosted({{1, "x"}})};
     QTest::newRow("E first frame") << Frames{{'N', 1, bytesOf("A.BIN|10^")}, {'E', 2, bytesOf("abc")}} << 'K' << Bytes{}
                                    << Records{sent(WM_DEV_FILE_PROGRESS, 10, 3)};
     QTest::newRow("F on an empty file") << Frames{{'F', 1, {}}} << 'I' << Bytes{}
@@ -127,16 +149,16 @@ void TestDispatcher::letters_data()
     QTest::newRow("J") << Frames{{'J', 1, {0x01, 0x02}}} << 'K' << Bytes{} << Records{posted(WM_DEV_SHOW_PAGE, 258)};
     QTest::newRow("J without data") << Frames{{'J', 1, {}}} << 'K' << Bytes{} << Records{posted(WM_DEV_SHOW_PAGE, 0)};
     QTest::newRow("L last") << Frames{{'L', 1, Bytes{7} + bytesOf("a|b|c^")}} << 'K' << Bytes{}
-                            << Records{posted(WM_DEV_LIST, 7)};
+                            << Records{listPosted(7, {"a", "b", "c"})};
     QTest::newRow("L part") << Frames{{'L', 0, Bytes{7} + bytesOf("a|")}} << 'K' << Bytes{} << Records{};
     QTest::newRow("N") << Frames{{'N', 1, bytesOf("LOG01.FU1|1500^")}} << 'K' << Bytes{} << Records{};
     QTest::newRow("P") << Frames{{'P', 1, Bytes{5} + bytesOf("200|50|")}} << 'A' << kIdleStatus
-                       << Records{posted(WM_DEV_PROGRESS)};
+                       << Records{progressPosted(5, 200, 50)};
     QTest::newRow("R without window content")
         << Frames{{'R', 1, {3, 4}}} << 'O' << Bytes{} << Records{sent(WM_DEV_READBACK, 3, 4)};
     QTest::newRow("S") << Frames{{'S', 0, {}}} << 'A' << kIdleStatus << Records{};
     QTest::newRow("T last") << Frames{{'T', 1, Bytes{9} + bytesOf("hello^")}} << 'K' << Bytes{}
-                            << Records{posted(WM_DEV_TEXT)};
+                            << Records{textPosted(9, "hello")};
     QTest::newRow("W with flag 1") << Frames{{'W', 1, {5, 252, 6, 254, 0}}} << 'K' << Bytes{}
                                    << Records{sent(WM_DEV_REPORT)};
     QTest::newRow("W without flag 1 does nothing") << Frames{{'W', 0, {5, 0}}} << 'K' << Bytes{} << Records{};
@@ -189,8 +211,9 @@ void TestDispatcher::multiFrameContents_data()
     QTest::newRow("another letter in between starts a new list")
         << Frames{{'L', 0, Bytes{7} + bytesOf("one|")}, {'S', 0, {}}, {'L', 1, Bytes{8} + bytesOf("new^")}} << 8
         << QList<QByteArray>{"new"};
-    QTest::newRow("a list after a finished list appends to it")
-        << Frames{{'L', 1, Bytes{7} + bytesOf("a^")}, {'L', 1, bytesOf("b^")}} << 7 << QList<QByteArray>{"a"};
+    QTest::newRow("a list after a finished list is a list of its own")
+        << Frames{{'L', 1, Bytes{7} + bytesOf("a^")}, {'L', 1, Bytes{8} + bytesOf("b|c^")}} << 8
+        << QList<QByteArray>{"b", "c"};
 }
 
 void TestDispatcher::multiFrameContents()
@@ -211,6 +234,57 @@ void TestDispatcher::multiFrameContents()
     });
 }
 
+// Every finished content is announced with its own copy, whatever follows it.
+void TestDispatcher::contentsAnnounced_data()
+{
+    QTest::addColumn<Frames>("frames");
+    QTest::addColumn<Records>("events");
+
+    QTest::newRow("two lists in a row") << Frames{{'L', 1, Bytes{7} + bytesOf("a|b^")},
+                                                  {'L', 1, Bytes{8} + bytesOf("c|d|e^")}}
+                                        << Records{listPosted(7, {"a", "b"}), listPosted(8, {"c", "d", "e"})};
+    QTest::newRow("two texts in a row") << Frames{{'T', 1, Bytes{3} + bytesOf("abc^")},
+                                                  {'T', 1, Bytes{4} + bytesOf("def^")}}
+                                        << Records{textPosted(3, "abc"), textPosted(4, "def")};
+    QTest::newRow("two data in a row") << Frames{{'D', 1, Bytes{3, 3} + bytesOf("x^")},
+                                                 {'D', 1, Bytes{4, 5} + bytesOf("y|z^")}}
+                                       << Records{dataPosted({{3, "x"}}), dataPosted({{4, "y"}, {5, "z"}})};
+    QTest::newRow("two progress values in a row")
+        << Frames{{'P', 1, Bytes{3} + bytesOf("100|1|")}, {'P', 1, Bytes{4} + bytesOf("100|2|")}}
+        << Records{progressPosted(3, 100, 1), progressPosted(4, 100, 2)};
+    QTest::newRow("two menus in a row") << Frames{{'C', 1, {0x00, 'E', 0x00, '$'}}, {'C', 1, {0x00, 'E', 0x00, '$'}}}
+                                        << Records{posted(WM_DEV_MENU), posted(WM_DEV_MENU)};
+    QTest::newRow("a text over flag-0 frames, then one more") << Frames{{'T', 0, Bytes{3} + bytesOf("ab")},
+                                                                        {'T', 0, bytesOf("cd")},
+                                                                        {'T', 1, bytesOf("e^")},
+                                                                        {'T', 1, Bytes{4} + bytesOf("f^")}}
+                                                              << Records{textPosted(3, "abcde"), textPosted(4, "f")};
+    QTest::newRow("a list over flag-0 frames after a finished one")
+        << Frames{{'L', 1, Bytes{7} + bytesOf("a^")}, {'L', 0, Bytes{8} + bytesOf("b|")}, {'L', 1, bytesOf("c^")}}
+        << Records{listPosted(7, {"a"}), listPosted(8, {"b", "c"})};
+    QTest::newRow("letters mixed") << Frames{{'T', 1, Bytes{3} + bytesOf("abc^")},
+                                             {'S', 0, {}},
+                                             {'T', 1, Bytes{4} + bytesOf("def^")},
+                                             {'D', 1, Bytes{1, 1} + bytesOf("v^")},
+                                             {'L', 0, Bytes{9} + bytesOf("x|")},
+                                             {'P', 1, Bytes{2} + bytesOf("9|9|")},
+                                             {'L', 1, Bytes{9} + bytesOf("y^")}}
+                                   << Records{textPosted(3, "abc"), textPosted(4, "def"), dataPosted({{1, "v"}}),
+                                              progressPosted(2, 9, 9), listPosted(9, {"y"})};
+    QTest::newRow("data that sets nothing") << Frames{{'D', 1, Bytes{0, 3} + bytesOf("x^")}} << Records{dataPosted({})};
+}
+
+void TestDispatcher::contentsAnnounced()
+{
+    QFETCH(Frames, frames);
+    QFETCH(Records, events);
+    SessionFixture f;
+    f.start();
+    for (const Frame &frame : frames)
+        f.exchange(frame);
+    QCOMPARE(f.events.records(), events);
+}
+
 void TestDispatcher::replyTextLimit_data()
 {
     QTest::addColumn<int>("maxReply");
@@ -220,7 +294,8 @@ void TestDispatcher::replyTextLimit_data()
     QTest::newRow("64: 53 do not") << 64 << 53 << false;
     QTest::newRow("13: one character fits") << 13 << 1 << true;
     QTest::newRow("12: no room") << 12 << 1 << false;
-    QTest::newRow("0 counts as 12") << 0 << 1 << false;
+    QTest::newRow("11: no room") << 11 << 1 << false;
+    QTest::newRow("0: no room") << 0 << 1 << false;
     QTest::newRow("250: 238 fit") << 250 << 238 << true;
     QTest::newRow("250: 239 do not") << 250 << 239 << false;
     QTest::newRow("255 counts as 250: 238 fit") << 255 << 238 << true;
@@ -246,9 +321,11 @@ void TestDispatcher::derivedLimitsStayInTheFrame_data()
 {
     QTest::addColumn<int>("maxReply");
     QTest::addColumn<int>("chunk");
-    QTest::newRow("0") << 0 << 8;
-    QTest::newRow("4 would give no chunk at all") << 4 << 8;
-    QTest::newRow("11") << 11 << 8;
+    QTest::newRow("0: never an empty chunk") << 0 << 1;
+    QTest::newRow("4: never an empty chunk") << 4 << 1;
+    QTest::newRow("5") << 5 << 1;
+    QTest::newRow("8") << 8 << 4;
+    QTest::newRow("11") << 11 << 7;
     QTest::newRow("12") << 12 << 8;
     QTest::newRow("64") << 64 << 60;
     QTest::newRow("250") << 250 << 246;
@@ -280,9 +357,11 @@ void TestDispatcher::derivedLimitsStayInTheFrame()
     });
     reply = f.exchange('R', 1, {1, 40});
     QCOMPARE(reply->letter, 'O');
-    QVERIFY(int(reply->data.size()) <= std::min(std::clamp(maxReply, 12, 250) - 5, kMaxReadbackReply));
-    QVERIFY(!reply->data.empty());
-    QCOMPARE(reply->data.back(), std::uint8_t('^'));
+    QVERIFY(int(reply->data.size()) <= std::max(0, std::min(std::min(maxReply, 250) - 5, kMaxReadbackReply)));
+    // The shortest text, one byte and its '^', needs a limit of 7.
+    QCOMPARE(reply->data.empty(), maxReply < 7);
+    if (!reply->data.empty())
+        QCOMPARE(reply->data.back(), std::uint8_t('^'));
 }
 
 void TestDispatcher::fileFetchedInChunks()
@@ -357,7 +436,9 @@ void TestDispatcher::fileNameReply_data()
         << 250 << 234 << QByteArray("1234567890") << true;
     QTest::newRow("250: 235 characters and ten digits would not fit")
         << 250 << 235 << QByteArray("1234567890") << false;
-    QTest::newRow("3 counts as 12: 6 characters") << 3 << 6 << QByteArray("1") << true;
+    QTest::newRow("11: 5 characters") << 11 << 5 << QByteArray("1") << true;
+    QTest::newRow("11: 6 characters") << 11 << 6 << QByteArray("1") << false;
+    QTest::newRow("3: no name fits") << 3 << 2 << QByteArray("1") << false;
 }
 
 void TestDispatcher::fileNameReply()

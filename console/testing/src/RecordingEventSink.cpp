@@ -4,10 +4,10 @@
 
 namespace orbanex {
 
-void RecordingEventSink::post(DeviceEvent event, qintptr wParam, qintptr lParam)
+void RecordingEventSink::post(DeviceMessage message)
 {
     std::lock_guard lock(m_mutex);
-    m_records.push_back({event, wParam, lParam, false});
+    m_records.push_back({message.event, message.wParam, message.lParam, false, std::move(message.content)});
 }
 
 void RecordingEventSink::send(DeviceEvent event, qintptr wParam, qintptr lParam)

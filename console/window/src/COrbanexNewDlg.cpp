@@ -59,9 +59,8 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     setMouseTracking(true);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
-    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this, [this](int event, qintptr wParam, qintptr lParam) {
-        m_services->handleDeviceEvent(event, wParam, lParam);
-    });
+    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
+            [this](const orbanex::DeviceMessage &message) { m_services->handleDeviceEvent(message); });
     connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 

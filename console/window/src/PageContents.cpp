@@ -156,32 +156,20 @@ void PageContents::fillList(int listId, const QByteArrayList &lines)
     }
 }
 
-void PageContents::OnDevText()
+void PageContents::showText(const TextContent &text)
 {
-    const auto [id, text] = m_session.withModels([](const SessionModels &models) {
-        return std::pair{models.text.elementId(), models.text.text()};
-    });
     for (const PageElement *element : shownElements()) {
-        if (element->id == id)
-            m_host.pageSurface().setText(*element, text);
+        if (element->id == text.elementId)
+            m_host.pageSurface().setText(*element, text.text);
     }
 }
 
-void PageContents::OnDevData()
+void PageContents::showData(const DataContent &data)
 {
     const std::vector<const PageElement *> elements = shownElements();
-    struct SetText {
-        int index;
-        QByteArray text;
-    };
-    std::vector<SetText> texts;
-    m_session.withModels([&](const SessionModels &models) {
-        for (int index = 1; index <= int(elements.size()); ++index) {
-            if (models.data.isSet(index))
-                texts.push_back({index, models.data.text(index)});
-        }
-    });
-    for (const SetText &set : texts) {
+    for (const DataText &set : data.texts) {
+        if (set.index > int(elements.size()))
+            break; // the texts come by rising index
         for (const PageElement *element : elements) {
             if (element->id == set.index)
                 m_host.pageSurface().setData(*element, set.text);

@@ -5,13 +5,16 @@
 namespace orbanex {
 
 SessionServices::SessionServices(DeviceSession &session, ServiceHost &host, FileChooser &chooser)
-    : m_session(session), m_requests(session, host.hostWindow(), chooser), m_pages(session, host)
+    : m_requests(session, host.hostWindow(), chooser), m_pages(session, host)
 {
 }
 
-void SessionServices::handleDeviceEvent(int event, qintptr wParam, qintptr lParam)
+void SessionServices::handleDeviceEvent(const DeviceMessage &message)
 {
-    switch (event) {
+    const qintptr wParam = message.wParam;
+    const qintptr lParam = message.lParam;
+    const EventContent &content = message.content;
+    switch (message.event) {
     case WM_DEV_MENU:
         m_pages.OnDevMenu();
         break;
@@ -19,22 +22,26 @@ void SessionServices::handleDeviceEvent(int event, qintptr wParam, qintptr lPara
         OnDevRequest();
         break;
     case WM_DEV_LIST:
-        OnDevList(int(wParam));
+        if (const auto *list = std::get_if<ListContent>(&content))
+            OnDevList(*list);
         break;
     case WM_DEV_TEXT:
-        m_pages.OnDevText();
+        if (const auto *text = std::get_if<TextContent>(&content))
+            m_pages.showText(*text);
         break;
     case WM_DEV_KEY_TAKEN:
         m_pages.OnDevKeyTaken();
         break;
     case WM_DEV_DATA:
-        m_pages.OnDevData();
+        if (const auto *data = std::get_if<DataContent>(&content))
+            m_pages.showData(*data);
         break;
     case WM_DEV_READBACK:
         m_pages.OnDevReadback(int(wParam), int(lParam));
         break;
     case WM_DEV_PROGRESS:
-        OnDevProgress();
+        if (const auto *progress = std::get_if<ProgressContent>(&content))
+            OnDevProgress(*progress);
         break;
     case WM_DEV_FILE_PROGRESS:
         OnDevFileProgress(int(wParam), int(lParam));
@@ -62,29 +69,20 @@ void SessionServices::OnDevRequest()
         OnDevFileProgress(0, 0);
 }
 
-void SessionServices::OnDevList(int listId)
+void SessionServices::OnDevList(const ListContent &list)
 {
-    const QByteArrayList lines = m_session.withModels([](const SessionModels &models) {
-        QByteArrayList copied;
-        for (int i = 0; i < models.list.lineCount(); ++i)
-            copied << models.list.line(i);
-        return copied;
-    });
     // List 0 is the list window's.
-    if (listId == 0)
-        m_requests.fillListWindow(lines);
+    if (list.listId == 0)
+        m_requests.fillListWindow(list.lines);
     else
-        m_pages.fillList(listId, lines);
+        m_pages.fillList(list.listId, list.lines);
 }
 
-void SessionServices::OnDevProgress()
+void SessionServices::OnDevProgress(const ProgressContent &progress)
 {
-    const auto [id, first, second] = m_session.withModels([](const SessionModels &models) {
-        return std::tuple{models.progress.elementId(), models.progress.first(), models.progress.second()};
-    });
-    if (id == kTransportProgressElement)
-        m_requests.showTransportProgress(first, second);
-    m_pages.showProgress(id, first, second);
+    if (progress.elementId == kTransportProgressElement)
+        m_requests.showTransportProgress(progress.total, progress.position);
+    m_pages.showProgress(progress.elementId, progress.total, progress.position);
 }
 
 void SessionServices::OnDevFileProgress(int total, int position)

@@ -62,16 +62,20 @@ public:
         return m_saved;
     }
 
-    void post(DeviceEvent event, qintptr wParam, qintptr lParam) override
+    void post(DeviceMessage message) override
     {
-        RecordingEventSink::post(event, wParam, lParam);
-        std::lock_guard lock(m_mutex);
-        if (event == WM_DEV_LIST && wParam == 0) // the lines of the list window: pick the third
-            m_session.updateModels([](SessionModels &models) {
+        const DeviceEvent event = message.event;
+        const auto *list = std::get_if<ListContent>(&message.content);
+        if (event == WM_DEV_LIST && list && list->listId == 0) { // the list window's lines: pick the third
+            const QByteArray third = list->lines.value(2);
+            m_session.updateModels([&third](SessionModels &models) {
                 models.status.bytes.choice = 3;
-                models.status.replyText = models.list.lineByNumber(3);
+                models.status.replyText = third;
                 models.status.bytes.requestState = 2;
             });
+        }
+        RecordingEventSink::post(std::move(message));
+        std::lock_guard lock(m_mutex);
         if (event != WM_DEV_REQUEST)
             return;
         m_session.updateModels([this](SessionModels &models) {
@@ -490,13 +494,14 @@ void EndToEnd::demoServesTheConsole()
     // The console closes the port and opens it again: the demo carries on without a
     // second upload and shows its page again.
     QCOMPARE(session().ClosePort(), 1);
-    QTest::qWait(300);
+    const auto logged = [&](const QString &line) {
+        std::lock_guard lock(logMutex);
+        return log.contains(line);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("The console closed the line; waiting for it to come back")), 10000);
     openConsole();
     QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(2), 5000);
     QCOMPARE(countOf(WM_DEV_MENU), std::size_t(1));
-    std::lock_guard lock(logMutex);
-    QVERIFY2(log.contains(QStringLiteral("The console closed the line; waiting for it to come back")),
-             qPrintable(log.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(EndToEnd)

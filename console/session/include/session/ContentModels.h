@@ -72,7 +72,7 @@ public:
     const QByteArray &text(int index) const; // 1-based; empty outside 1-200
     bool isSet(int index) const;             // 1-based
 
-    // The read-back limit is the unit's effective reply size (12-250), so the text
+    // The read-back limit is the unit's effective reply size (at most 250), so the text
     // always fits its table and the 'O' reply.
     void setReadbackLimit(int limit);
     int readbackLimit() const { return m_readbackLimit; }

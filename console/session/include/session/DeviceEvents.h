@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QtGlobal>
+
+#include <variant>
+#include <vector>
 
 namespace orbanex {
 
@@ -21,15 +26,57 @@ enum DeviceEvent : int {
     WM_DEV_REPORT = 1036,
 };
 
+// What a posted content event announces, copied when the frame was parsed: the reader
+// may overwrite the models with the next content before the window gets to the event,
+// so the window shows this copy, never the model.
+struct ListContent { // WM_DEV_LIST
+    int listId = 0;
+    QByteArrayList lines;
+    bool operator==(const ListContent &) const = default;
+};
+struct TextContent { // WM_DEV_TEXT
+    int elementId = 0;
+    QByteArray text;
+    bool operator==(const TextContent &) const = default;
+};
+struct DataText {
+    int index = 0; // 1-200
+    QByteArray text;
+    bool operator==(const DataText &) const = default;
+};
+struct DataContent { // WM_DEV_DATA: the texts whose set flag is on, by rising index
+    std::vector<DataText> texts;
+    bool operator==(const DataContent &) const = default;
+};
+struct ProgressContent { // WM_DEV_PROGRESS
+    int elementId = 0;
+    int total = 0;
+    int position = 0;
+    bool operator==(const ProgressContent &) const = default;
+};
+using EventContent = std::variant<std::monostate, ListContent, TextContent, DataContent, ProgressContent>;
+
+// One device event as the window receives it.
+struct DeviceMessage {
+    DeviceEvent event = WM_DEV_MENU;
+    qintptr wParam = 0;
+    qintptr lParam = 0;
+    EventContent content;
+    bool operator==(const DeviceMessage &) const = default;
+};
+
 // The receiver of device events (the session's notifyWindow).
 class DeviceEventSink {
 public:
     virtual ~DeviceEventSink() = default;
     // Queues the event; the reader goes on at once.
-    virtual void post(DeviceEvent event, qintptr wParam, qintptr lParam) = 0;
+    virtual void post(DeviceMessage message) = 0;
     // Returns once the receiver has handled the event, or at once while sends are
     // cancelled (the reader is being stopped by the receiver's own thread).
     virtual void send(DeviceEvent event, qintptr wParam, qintptr lParam) = 0;
+    // Called by the reader between two poll steps, without sessionLock: returns once
+    // the receiver has room for more posted events, or at once while sends are cancelled.
+    virtual void waitForRoom() {}
     virtual void cancelSends() {}
     virtual void resumeSends() {}
 };

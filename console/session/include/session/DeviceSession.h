@@ -28,14 +28,10 @@ struct SessionModels {
     SessionStatus status;
 };
 
-// The reply size the unit may declare is a byte, but the derived limits only stay
-// inside the frame (246 data bytes) and the tables for 12..250: below 12 an 'A' reply
-// would have no room for text and an 'I' chunk none for data (an empty 'I' would tell
-// the unit a file is complete when it is not), above 250 an 'I' chunk or an 'A' text
-// would not fit the frame. The limits are therefore derived from the declared size
-// clamped to this range.
+// The reply size the unit declares in its opening frame is a byte. The limits derived
+// from it follow the unit's size down to the smallest; above 250 an 'I' chunk or an 'A'
+// text would not fit the frame (246 data bytes), so the size counts as 250 there.
 inline constexpr int kDefaultMaxReply = 64;
-inline constexpr int kMinEffectiveMaxReply = 12;
 inline constexpr int kMaxEffectiveMaxReply = 250;
 
 // The protocol half of the session: answers every good frame the link hands it and
@@ -80,8 +76,11 @@ private:
     void Dispatch(StepContext &step) override;
     void readerStopping() override;
     void readerStarting() override;
+    void betweenSteps() override;
+    // Whether this frame continues the content of the frame before it.
+    bool continuesContent(std::uint8_t letter) const;
 
-    void post(DeviceEvent event, qintptr wParam = 0, qintptr lParam = 0);
+    void post(DeviceEvent event, qintptr wParam = 0, qintptr lParam = 0, EventContent content = {});
     void send(DeviceEvent event, qintptr wParam = 0, qintptr lParam = 0);
     void replyStatus(ReplyFrame &out);
     void replyFileName(ReplyFrame &out);
@@ -95,6 +94,7 @@ private:
     std::atomic<bool> m_helloAnswered{false};
     std::atomic<int> m_maxReply{kDefaultMaxReply};
     std::atomic<std::uint8_t> m_prevCommand{0};
+    bool m_prevClosedContent = false; // the previous frame carried flag 1; reader only
 };
 
 // The one session with the unit: owns the protocol half and the link that drives it.

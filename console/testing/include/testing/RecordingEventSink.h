@@ -17,11 +17,12 @@ public:
         qintptr wParam;
         qintptr lParam;
         bool sent;
+        EventContent content = {}; // what a posted content event carries
         bool operator==(const Record &) const = default;
     };
     using Handler = std::function<void(DeviceEvent, qintptr, qintptr)>;
 
-    void post(DeviceEvent event, qintptr wParam, qintptr lParam) override;
+    void post(DeviceMessage message) override;
     void send(DeviceEvent event, qintptr wParam, qintptr lParam) override;
 
     void setSentHandler(Handler handler);

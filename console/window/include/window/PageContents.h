@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/PageReading.h"
+#include "session/DeviceEvents.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -38,8 +39,10 @@ public:
 
     // The lines of the page's list with this id came.
     void fillList(int listId, const QByteArrayList &lines);
-    void OnDevText();
-    void OnDevData();
+    void showText(const TextContent &text);
+    // Data texts go to the elements whose id is their index, up to the page's number
+    // of elements.
+    void showData(const DataContent &data);
     // Progress of the element with this id.
     void showProgress(int elementId, int total, int position);
     // File progress goes to every progress bar of the page.

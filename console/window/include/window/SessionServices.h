@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/DeviceEvents.h"
 #include "window/PageContents.h"
 #include "window/RequestWindows.h"
 #include "window/ServiceHost.h"
@@ -24,8 +25,9 @@ public:
 
     SessionServices(DeviceSession &session, ServiceHost &host, FileChooser &chooser);
 
-    // A device event (orbanex::DeviceEvent) with its parameters.
-    void handleDeviceEvent(int event, qintptr wParam, qintptr lParam);
+    // A device event with its parameters and, for a posted content, its copy of the
+    // content, which is what gets shown.
+    void handleDeviceEvent(const DeviceMessage &message);
 
     void OnMenuCommand(int commandId) { m_pages.OnMenuCommand(commandId); }
     void OnKeyPress(std::uint32_t keyCode) { m_pages.OnKeyPress(keyCode); }
@@ -43,12 +45,11 @@ public:
 
 private:
     void OnDevRequest();
-    void OnDevList(int listId);
-    void OnDevProgress();
+    void OnDevList(const ListContent &list);
+    void OnDevProgress(const ProgressContent &progress);
     void OnDevFileProgress(int total, int position);
     void OnDevReport();
 
-    DeviceSession &m_session;
     RequestWindows m_requests;
     PageContents m_pages;
 };

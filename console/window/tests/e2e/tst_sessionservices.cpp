@@ -1,8 +1,10 @@
 // End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy,
 // every request letter, the transport pad, stored and fetched files, read-back and report.
+#include "session/QtEventSink.h"
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
+#include "testing/CpuLoad.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedFileChooser.h"
 #include "testing/ScriptedHotplugMonitor.h"
@@ -46,6 +48,7 @@ namespace {
 
 constexpr int kAnswerTimeoutMs = 10000;
 constexpr int kUnitWorkTimeoutMs = 30000;
+constexpr std::array<quint8, 3> kNoKey{0xFF, 0xFF, 0xFF};
 
 // Page 5: a key button, texts, a list, a bar and a choice box. Page 6 reports the
 // automatic key FF FF 01 when shown.
@@ -63,6 +66,14 @@ MenuDescription testMenu()
         .progressBar(8, {62, 34, 120, 40})
         .choiceBox(9, {62, 42, 140, 52}, "Fan", {"ON", "OFF"});
     menu.page(6, 0x000001).label(1, {2, 2, 40, 8}, "SERVICE");
+    // Page 7: two of each control that a content fills, ids from 1 so data reaches all.
+    menu.page(7)
+        .editField(1, {2, 2, 40, 8})
+        .label(2, {42, 2, 80, 8}, "LABEL")
+        .listBox(3, {2, 10, 40, 40})
+        .listBox(4, {42, 10, 80, 40})
+        .progressBar(5, {2, 42, 40, 46})
+        .progressBar(6, {42, 42, 80, 46});
     return menu;
 }
 
@@ -162,9 +173,9 @@ struct Rig {
         });
     }
     template <typename Control>
-    Control *control(int elementIndex)
+    Control *control(int elementIndex, int pageIndex = 0)
     {
-        return qobject_cast<Control *>(window->clientWnd()->ElementControl(*element(0, elementIndex)));
+        return qobject_cast<Control *>(window->clientWnd()->ElementControl(*element(pageIndex, elementIndex)));
     }
 };
 
@@ -195,9 +206,16 @@ class TestSessionServices : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Rig> m_rig;
+    std::unique_ptr<CpuLoad> m_load; // the whole run on a machine with every core busy
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        if (qEnvironmentVariableIsSet("SUITE_CPU_LOAD"))
+            m_load = std::make_unique<CpuLoad>();
+    }
+    void cleanupTestCase() { m_load.reset(); }
 
     void init()
     {
@@ -291,6 +309,144 @@ private slots:
         status = m_rig->status();
         QCOMPARE(status->choice, quint8(255));
         QCOMPARE(status->replyText, QByteArray("THIRD"));
+    }
+
+    // The window waits for sessionLock while the reader serves the line; the reader
+    // hands the lock over at the end of its step, so with every core busy no key press
+    // and no transport key is dropped.
+    void keysGetThroughOnABusyMachine()
+    {
+        const CpuLoad load;
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5); }));
+        QTRY_VERIFY(m_rig->control<CKiroButton>(0));
+        // The user presses while the unit polls, as a unit does all the time; the unit
+        // polls until the key arrives, or gives up after a generous while.
+        const auto pressWhileThePollGoesOn = [this](QWidget *key) {
+            QTimer::singleShot(0, key, [key] { click(key); });
+            return m_rig->unitDo([](SimulatedUnit &unit) {
+                QElapsedTimer polling;
+                polling.start();
+                std::optional<UnitStatus> status;
+                do {
+                    status = unit.status();
+                } while (status && status->keyBytes == kNoKey && polling.elapsed() < kAnswerTimeoutMs);
+                return status && unit.takeKey() ? status->keyBytes : kNoKey;
+            });
+        };
+        for (int press = 0; press < 200; ++press) {
+            QVERIFY2(pressWhileThePollGoesOn(m_rig->control<CKiroButton>(0)) == (std::array<quint8, 3>{1, 2, 3}),
+                     qPrintable(QStringLiteral("key press %1 was dropped").arg(press)));
+            QTRY_VERIFY(!m_rig->services().busy());
+        }
+
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('a', ""); }));
+        QTRY_VERIFY(m_rig->services().transportPad());
+        for (int press = 0; press < 50; ++press) {
+            QVERIFY2(pressWhileThePollGoesOn(m_rig->services().transportPad()->keyButton(">>"))
+                         == (std::array<quint8, 3>{0xFE, 0x04, 0xFF}),
+                     qPrintable(QStringLiteral("transport key %1 was dropped").arg(press)));
+        }
+    }
+
+    // Two contents sent back to back, as a unit fills a page: each reaches its own
+    // control, however soon the next frame overwrites what the session holds.
+    void twoContentsBackToBack_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::newRow("texts") << 'T';
+        QTest::newRow("data") << 'D';
+        QTest::newRow("progress") << 'P';
+        QTest::newRow("lists") << 'L';
+    }
+    void twoContentsBackToBack()
+    {
+        QFETCH(char, letter);
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(7); }));
+        QTRY_VERIFY(m_rig->control<QLineEdit>(0, 2));
+        for (int round = 0; round < 200; ++round) {
+            const QByteArray first = "A" + QByteArray::number(round);
+            const QByteArray second = "B" + QByteArray::number(round);
+            const bool served = m_rig->unitDo([&](SimulatedUnit &unit) {
+                bool sent = false;
+                switch (letter) {
+                case 'T':
+                    sent = unit.sendText(1, first) && unit.sendText(2, second);
+                    break;
+                case 'D':
+                    sent = unit.sendData(1, 1, {first}) && unit.sendData(2, 2, {second});
+                    break;
+                case 'P':
+                    sent = unit.sendProgress(5, 1000, round) && unit.sendProgress(6, 1000, round + 1);
+                    break;
+                default:
+                    sent = unit.sendList(3, {first, second}) && unit.sendList(4, {second, first, "C"});
+                    break;
+                }
+                // The read-back is handled after everything posted before it.
+                return sent && unit.readBack(1, 1).has_value();
+            });
+            QVERIFY(served);
+            const QString where = QStringLiteral("round %1").arg(round);
+            switch (letter) {
+            case 'T':
+            case 'D':
+                QVERIFY2(m_rig->control<QLineEdit>(0, 2)->text() == first, qPrintable(where));
+                QVERIFY2(m_rig->control<CKiroStatic>(1, 2)->text() == second, qPrintable(where));
+                break;
+            case 'P':
+                QVERIFY2(m_rig->control<CKiroProgress>(4, 2)->pos() == round, qPrintable(where));
+                QVERIFY2(m_rig->control<CKiroProgress>(5, 2)->pos() == round + 1, qPrintable(where));
+                break;
+            default: {
+                const auto lines = [](QListWidget *list) {
+                    QStringList texts;
+                    for (int row = 0; row < list->count(); ++row)
+                        texts << list->item(row)->text();
+                    return texts;
+                };
+                QCOMPARE(lines(m_rig->control<QListWidget>(2, 2)), (QStringList{first, second}));
+                QCOMPARE(lines(m_rig->control<QListWidget>(3, 2)), (QStringList{second, first, "C"}));
+                break;
+            }
+            }
+        }
+    }
+
+    // A unit that sends values faster than the window shows them: while the window
+    // thread is held up, the values for one control replace each other instead of
+    // piling up, and a read-back right after the flood sees the latest ones.
+    void floodOfValuesLeavesTheLatest()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(7); }));
+        QTRY_VERIFY(m_rig->control<QLineEdit>(0, 2));
+        auto *sink = dynamic_cast<QtEventSink *>(m_rig->window->session().notifyWindow());
+        QVERIFY(sink);
+        int dataShown = 0;
+        const QMetaObject::Connection counting =
+            connect(sink, &QtEventSink::deviceEvent, this, [&dataShown](const DeviceMessage &message) {
+                if (message.event == WM_DEV_DATA)
+                    ++dataShown;
+            });
+        // The window thread does not run its event loop while the unit floods the line.
+        auto flood = std::async(std::launch::async, [this] {
+            QElapsedTimer clock;
+            clock.start();
+            int sent = 0;
+            for (; clock.elapsed() < 2000; ++sent) {
+                const QByteArray value = QByteArray::number(sent);
+                if (!m_rig->unit->sendData(1, 2, {"E" + value, "L" + value}))
+                    return -1;
+            }
+            return sent;
+        });
+        const int sent = flood.get();
+        QVERIFY2(sent > 100, qPrintable(QString::number(sent)));
+        const auto readback = m_rig->unitDo([](SimulatedUnit &unit) { return unit.readBack(1, 1); });
+        disconnect(counting);
+        const QByteArray last = QByteArray::number(sent - 1);
+        QCOMPARE(*readback, "E" + last + "^");
+        QCOMPARE(m_rig->control<CKiroStatic>(1, 2)->text(), QString::fromLatin1("L" + last));
+        QVERIFY2(dataShown <= 2, qPrintable(QStringLiteral("%1 of %2 data frames shown").arg(dataShown).arg(sent)));
     }
 
     // While the reader holds sessionLock (waiting for a sent event, say), key presses
