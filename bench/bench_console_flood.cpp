@@ -1,0 +1,137 @@
+// Figures of the console under a flood of page data: the real console window (off
+// screen) against the simulated unit on a pseudo-terminal, which sends 'D' frames for
+// the values of a page as fast as the line takes them, with the window thread serving
+// its event loop as usual. Printed: frames per second, the process's resident memory
+// at the start, at its peak and at the end of the flood, and the time the read-back
+// sent right after the flood takes to be answered, with whether it held the latest
+// values. A pseudo-terminal has no baud limit, so this is faster than any real line.
+#include "simunit/MenuDescription.h"
+#include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "window/COrbanexNewDlg.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <future>
+#include <unistd.h>
+
+using namespace orbanex;
+using namespace simunit;
+
+namespace {
+
+constexpr int kDefaultFloodSeconds = 10;
+constexpr double kReadbackTargetS = 1.0;
+constexpr double kGrowthTargetMiB = 16.0;
+
+double residentMiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+MenuDescription floodMenu()
+{
+    MenuDescription menu;
+    menu.item("Live data", 1, 2);
+    menu.page(1)
+        .editField(1, {2, 2, 40, 8})
+        .label(2, {42, 2, 80, 8}, "RPM")
+        .label(3, {2, 10, 40, 16}, "BOOST")
+        .label(4, {42, 10, 80, 16}, "TEMP");
+    return menu;
+}
+
+// Runs `work` on its own thread while this thread serves the window's event loop.
+template <typename Work>
+auto whileServing(Work &&work)
+{
+    auto future = std::async(std::launch::async, std::forward<Work>(work));
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return future.get();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const int floodSeconds = argc > 1 ? std::max(1, atoi(argv[1])) : kDefaultFloodSeconds;
+
+    QTemporaryDir folder;
+    PtyLine line;
+    if (!line.open()) {
+        std::fprintf(stderr, "bench_console_flood: no pseudo-terminal: %s\n", qPrintable(line.errorText()));
+        return 1;
+    }
+    ScriptedPortDiscovery discovery;
+    ScriptedHotplugMonitor hotplug;
+    ScriptedDialogs dialogs;
+    COrbanexNewDlg window(ConsoleContext{makeTermiosPort(), discovery, hotplug, dialogs,
+                                         ConfigFile(folder.filePath("orbanex.cfg")), line.slavePath()});
+    window.Initialise();
+    SimulatedUnit unit(line);
+    const bool ready = whileServing([&] {
+        return line.waitForConsole(5000) && unit.hello(64) == SimulatedUnit::HelloResult::Answered
+               && unit.uploadMenu(floodMenu(), 60) && unit.showPage(1);
+    });
+    if (!ready) {
+        std::fprintf(stderr, "bench_console_flood: the console did not take the menu\n");
+        return 1;
+    }
+
+    const double before = residentMiB();
+    std::atomic<double> peak = before;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak.load(), residentMiB()); });
+    sampler.start(100);
+
+    const int sent = whileServing([&] {
+        QElapsedTimer clock;
+        clock.start();
+        int frames = 0;
+        for (; clock.elapsed() < floodSeconds * 1000; ++frames) {
+            const QByteArray value = QByteArray::number(frames);
+            if (!unit.sendData(1, 4, {"E" + value, "R" + value, "B" + value, "T" + value}))
+                break;
+            if (frames % 1000 == 0)
+                unit.clearJournal(); // the unit's record of every exchange is not the console's memory
+        }
+        return frames;
+    });
+    QElapsedTimer readbackClock;
+    readbackClock.start();
+    const std::optional<QByteArray> readback = whileServing([&] { return unit.readBack(1, 1); });
+    const double readbackS = double(readbackClock.nsecsElapsed()) / 1e9;
+    sampler.stop();
+    const double after = residentMiB();
+    peak = std::max(peak.load(), after);
+
+    const bool latest = readback && *readback == "E" + QByteArray::number(sent - 1) + "^";
+    const double growth = peak.load() - before;
+    std::printf("bench_console_flood: %d 'D' frames in %d s (%.0f frames/s), values of 4 elements\n", sent,
+                floodSeconds, double(sent) / floodSeconds);
+    std::printf("  resident memory: %.1f MiB at the start, peak %.1f MiB, %.1f MiB at the end;"
+                " growth %.1f MiB (target < %.0f MiB, %s)\n",
+                before, peak.load(), after, growth, kGrowthTargetMiB, growth < kGrowthTargetMiB ? "met" : "MISSED");
+    std::printf("  read-back right after the flood: answered in %.3f s (target < %.1f s, %s), %s\n", readbackS,
+                kReadbackTargetS, readbackS < kReadbackTargetS ? "met" : "MISSED",
+                latest ? "with the latest values\n" : "NOT with the latest values\n");
+    return latest ? 0 : 1;
+}
