@@ -18,13 +18,14 @@ endfunction()
 # the ThreadSanitizer build runs just these, and `thread_tests` builds just them.
 add_custom_target(thread_tests)
 
-# suite_add_qtests(PREFIX <name> LIBS <targets...> [LABELS <labels...>] [DIR <folder>])
+# suite_add_qtests(PREFIX <name> LIBS <targets...> [LABELS <labels...>] [DIR <folder>]
+#                  [WRAPPER <program>])
 #
 # Every tst_*.cpp file of the calling folder's tests/ (or DIR) becomes one Qt Test
-# executable named <PREFIX>_<file> and one CTest test. Tests run headless and
+# executable named <PREFIX>_<file> and one CTest test, run through WRAPPER if given. Tests run headless and
 # with Qt's test mode for standard paths, so they never touch a user's files.
 function(suite_add_qtests)
-    cmake_parse_arguments(ARG "" "PREFIX;DIR" "LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "PREFIX;DIR;WRAPPER" "LIBS;LABELS" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     endif()
@@ -38,7 +39,7 @@ function(suite_add_qtests)
         if(SUITE_TSAN)
             target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools/tsan/clocklock.cpp)
         endif()
-        add_test(NAME ${name} COMMAND ${name})
+        add_test(NAME ${name} COMMAND ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
         set_tests_properties(${name} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
             LABELS "${ARG_LABELS}"

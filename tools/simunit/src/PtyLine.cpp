@@ -52,6 +52,24 @@ bool PtyLine::open()
         return fail("grantpt");
     if (::unlockpt(m_master) != 0)
         return fail("unlockpt");
+    return prepareMaster();
+}
+
+bool PtyLine::adoptMaster(int masterFd)
+{
+    close();
+    m_errorText.clear();
+    m_master = ::fcntl(masterFd, F_DUPFD_CLOEXEC, 0);
+    if (m_master < 0)
+        return fail("dup");
+    const int flags = ::fcntl(m_master, F_GETFL);
+    if (flags < 0 || ::fcntl(m_master, F_SETFL, flags | O_NONBLOCK) != 0)
+        return fail("fcntl");
+    return prepareMaster();
+}
+
+bool PtyLine::prepareMaster()
+{
     char name[128] = {};
     if (::ptsname_r(m_master, name, sizeof name) != 0)
         return fail("ptsname");

@@ -22,6 +22,9 @@ public:
 
     // Creates the pair in raw mode; on failure errorText() holds the system's message.
     bool open();
+    // Plays the master side of a pair made elsewhere (a mocked device's terminal); the
+    // descriptor is duplicated, the caller keeps its own.
+    bool adoptMaster(int masterFd);
     void close();
     QString slavePath() const { return m_slavePath; }
     QString errorText() const { return m_errorText; }
@@ -38,6 +41,7 @@ public:
     void discardInput() override;
 
 private:
+    bool prepareMaster();
     bool fail(const char *what);
 
     int m_master = -1;
