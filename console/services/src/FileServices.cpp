@@ -122,8 +122,10 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     const auto [name, extension] = session.withModels([](const SessionModels &models) {
         return std::pair{models.file.name(), models.file.extension()};
     });
+    // The suffix is added to a name the user types bare, so it obeys the rules
+    // of the proposed name or is left out.
     QString suffix = QString::fromLatin1(extension);
-    if (suffix.contains(u'/') || suffix.contains(u'\\'))
+    if (plainFileName(extension) != suffix)
         suffix.clear();
     const safefile::DialogAnswer chosen =
         chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});

@@ -224,6 +224,28 @@ private slots:
         QVERIFY(chooser.messages.isEmpty());
     }
 
+    // The unit's extension becomes the suffix added to a name typed bare, unless
+    // it holds what a plain file name may not.
+    void suffixFromUnitName_data()
+    {
+        QTest::addColumn<QByteArray>("proposed");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain extension") << QByteArray("LOG01.FU1") << QStringLiteral("FU1");
+        QTest::newRow("no extension") << QByteArray("LOG01") << QString();
+        QTest::newRow("folder after the dot") << QByteArray("x.d/LOG") << QString();
+        QTest::newRow("control byte") << QByteArray("x.F\x01U") << QString();
+        QTest::newRow("tilde") << QByteArray("x.~FU1") << QString();
+    }
+    void suffixFromUnitName()
+    {
+        QFETCH(QByteArray, proposed);
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, proposed, "abc");
+        ScriptedFileChooser chooser;
+        QCOMPARE(int(runSaveRequest(session, chooser, "")), 4);
+        QTEST(chooser.saveSetups[0].defaultSuffix, "suffix");
+    }
+
     void storeFailures_data()
     {
         QTest::addColumn<QString>("target");
