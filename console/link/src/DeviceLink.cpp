@@ -1,5 +1,7 @@
 #include "link/DeviceLink.h"
 
+#include <QFileInfo>
+
 #include <cerrno>
 #include <climits>
 
@@ -177,6 +179,13 @@ TraceOpenResult DeviceLink::OpenTrace(const QString &path)
         return TraceOpenResult::LockNotHad;
     if (m_traceFile)
         return TraceOpenResult::Opened;
+    // A pipe or a device would hold this thread, and the reader with it, until
+    // someone reads at the other end.
+    const QFileInfo existing(path);
+    if (existing.exists() && !existing.isFile()) {
+        m_traceError = QStringLiteral("Not a regular file");
+        return TraceOpenResult::FileNotCreated;
+    }
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         m_traceError = file->errorString();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace orbanex;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -59,6 +61,7 @@ private slots:
     void recordBytes_data();
     void recordBytes();
     void traceFileFollowsOpenAndClose();
+    void uncreatableTraceIsReportedAsFailure_data();
     void uncreatableTraceIsReportedAsFailure();
     void secondOpenKeepsTheTraceOpen();
 };
@@ -127,14 +130,27 @@ void TestTrace::traceFileFollowsOpenAndClose()
     QCOMPARE(QFileInfo(path).size(), 0);
 }
 
+void TestTrace::uncreatableTraceIsReportedAsFailure_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder that does not exist") << "missing/folder/Verbose.txt"
+                                                << "No such file or directory";
+    // Opening a pipe for writing would wait for a reader with the session lock held.
+    QTest::newRow("named pipe, refused at once") << "pipe"
+                                                 << "Not a regular file";
+}
+
 void TestTrace::uncreatableTraceIsReportedAsFailure()
 {
+    QFETCH(QString, entry);
     QTemporaryDir dir;
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
     EchoLink echo(std::make_unique<MemoryPort>());
     DeviceLink &link = echo.link;
-    QCOMPARE(link.OpenTrace(dir.filePath("missing/folder/Verbose.txt")), TraceOpenResult::FileNotCreated);
+    QCOMPARE(link.OpenTrace(dir.filePath(entry)), TraceOpenResult::FileNotCreated);
     QVERIFY(!link.isTracing());
-    QVERIFY(!link.traceErrorText().isEmpty());
+    QTEST(link.traceErrorText(), "reason");
     // A file that can be created afterwards is.
     QCOMPARE(link.OpenTrace(dir.filePath("Verbose.txt")), TraceOpenResult::Opened);
     QVERIFY(link.isTracing());

@@ -1,11 +1,12 @@
 #include "services/FileServices.h"
 
+#include "safefile/RegularFile.h"
+#include "safefile/SafeSave.h"
 #include "session/DeviceSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,10 +15,9 @@ namespace orbanex {
 
 namespace {
 
-QString failure(const char *what, const QString &path, const QString &cause)
+QString failure(const QString &what, const QString &path, const QString &cause)
 {
-    return QStringLiteral("Cannot %1 the file \"%2\": %3")
-        .arg(QLatin1String(what), QDir::toNativeSeparators(path), cause);
+    return QStringLiteral("Cannot %1 the file \"%2\": %3").arg(what, QDir::toNativeSeparators(path), cause);
 }
 
 QString reportFilter()
@@ -27,11 +27,24 @@ QString reportFilter()
 
 } // namespace
 
+QString outsideFolderText(const QString &path, const QString &folder)
+{
+    return QStringLiteral("Nothing was written: \"%1\" is outside the folder \"%2\" the dialog showed.")
+        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder));
+}
+
 QString plainFileName(QByteArrayView proposed)
 {
     QString name = QString::fromLatin1(proposed);
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = u'_';
+    }
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     name = name.mid(cut + 1);
+    // A file dialog reads a leading '~' as a home folder.
+    while (name.startsWith(u'~'))
+        name.remove(0, 1);
     if (name == u"." || name == u"..")
         return {};
     return name;
@@ -58,9 +71,9 @@ QString dialogFilter(QByteArrayView unitFilter)
 FetchedFile readFileForUnit(const QString &path)
 {
     FetchedFile fetched;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fetched.message = failure("open", path, file.errorString());
+    QFile file;
+    if (const QString refusal = safefile::openRegularFile(file, path); !refusal.isEmpty()) {
+        fetched.message = failure(QStringLiteral("open"), path, refusal);
         return fetched;
     }
     // One byte more than fits tells a file that is too long, also where the
@@ -72,7 +85,7 @@ FetchedFile readFileForUnit(const QString &path)
         return fetched;
     }
     if (file.error() != QFileDevice::NoError) {
-        fetched.message = failure("read", path, file.errorString());
+        fetched.message = failure(QStringLiteral("read"), path, file.errorString());
         return fetched;
     }
     fetched.outcome = FetchedFile::Read;
@@ -82,17 +95,10 @@ FetchedFile readFileForUnit(const QString &path)
 
 QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure("create", path, file.errorString());
-    const auto written = file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size()));
-    if (written != qint64(bytes.size())) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        return failure("write", path, cause);
-    }
-    if (!file.commit())
-        return failure("write", path, file.errorString());
+    const auto failed =
+        safefile::saveFile(path, QByteArrayView(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
+    if (failed)
+        return failure(failed->action(), path, failed->reason);
     return {};
 }
 
@@ -116,19 +122,28 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     const auto [name, extension] = session.withModels([](const SessionModels &models) {
         return std::pair{models.file.name(), models.file.extension()};
     });
+    // The suffix is added to a name the user types bare, so it obeys the rules
+    // of the proposed name or is left out.
     QString suffix = QString::fromLatin1(extension);
-    if (suffix.contains(u'/') || suffix.contains(u'\\'))
+    if (plainFileName(extension) != suffix)
         suffix.clear();
-    const QString path = chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});
-    if (path.isEmpty())
+    const safefile::DialogAnswer chosen =
+        chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});
+    if (chosen.path.isEmpty())
         return 4;
+    // The unit proposed the name; whatever the dialog made of it, the file goes
+    // where the user was looking.
+    if (!safefile::liesInside(chosen.path, chosen.folder)) {
+        chooser.tellUser(outsideFolderText(chosen.path, chosen.folder));
+        return 4;
+    }
     // Copied out, so the reader is never held up while the disk is written.
     const QByteArray contents = session.withModels([](const SessionModels &models) {
         const auto bytes = models.file.contents();
         return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
     });
     const QString error = writeFileForUnit(
-        path, {reinterpret_cast<const std::uint8_t *>(contents.constData()), std::size_t(contents.size())});
+        chosen.path, {reinterpret_cast<const std::uint8_t *>(contents.constData()), std::size_t(contents.size())});
     if (!error.isEmpty()) {
         chooser.tellUser(error);
         return 4;
@@ -138,7 +153,8 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
 
 bool saveReport(FileChooser &chooser, const QByteArray &text)
 {
-    const QString path = chooser.chooseFileToSave({reportFilter(), QStringLiteral("report"), QStringLiteral("txt")});
+    const QString path =
+        chooser.chooseFileToSave({reportFilter(), QStringLiteral("report"), QStringLiteral("txt")}).path;
     if (path.isEmpty())
         return false;
     const QString error =

@@ -1,5 +1,6 @@
 // Files stored and fetched for the unit: names the unit proposes, dialog filters, byte-identical reading and writing,
-// and every failure ending the request with 4 and a message naming the file.
+// and every failure ending the request with 4 and a message naming the file and the system's reason.
+#include "safefile_testing/FullDisk.h"
 #include "services/FileServices.h"
 #include "session/DeviceSession.h"
 #include "testing/MemoryPort.h"
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace orbanex;
 
@@ -81,6 +84,13 @@ private slots:
         QTest::newRow("folder only") << QByteArray("logs/") << QString();
         QTest::newRow("ends in dot dot") << QByteArray("logs/..") << QString();
         QTest::newRow("8-bit name") << QByteArray("M\xC4P.map") << QStringLiteral(u"M\u00C4P.map");
+        QTest::newRow("home folder") << QByteArray("~") << QString();
+        QTest::newRow("another user's home") << QByteArray("~nobody") << QStringLiteral("nobody");
+        QTest::newRow("tilde after a folder") << QByteArray("logs/~~x.FU1") << QStringLiteral("x.FU1");
+        QTest::newRow("NUL inside") << QByteArray("LOG\0../../x", 11) << QStringLiteral("x");
+        QTest::newRow("NUL at the end") << QByteArray("LOG.FU1\0", 8) << QStringLiteral("LOG.FU1_");
+        QTest::newRow("control bytes") << QByteArray("A\x01\x1F\x7F\x85.FU1") << QStringLiteral("A____.FU1");
+        QTest::newRow("control byte before a tilde") << QByteArray("\n~x") << QStringLiteral("_~x");
     }
     void plainNames()
     {
@@ -154,6 +164,8 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::newRow("missing file") << QStringLiteral("gone.map") << QStringLiteral("Cannot open");
         QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("Cannot");
+        QTest::newRow("a named pipe, refused at once")
+            << QStringLiteral("pipe") << QStringLiteral("Cannot open the file");
         QTest::newRow("cancelled") << QString() << QString();
     }
     void fetchFailures()
@@ -162,6 +174,7 @@ private slots:
         QFETCH(QString, cause);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
         DeviceSession session(std::make_unique<MemoryPort>());
         storeInSession(session, "KEEP.BIN", "kept");
         ScriptedFileChooser chooser;
@@ -211,6 +224,28 @@ private slots:
         QVERIFY(chooser.messages.isEmpty());
     }
 
+    // The unit's extension becomes the suffix added to a name typed bare, unless
+    // it holds what a plain file name may not.
+    void suffixFromUnitName_data()
+    {
+        QTest::addColumn<QByteArray>("proposed");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain extension") << QByteArray("LOG01.FU1") << QStringLiteral("FU1");
+        QTest::newRow("no extension") << QByteArray("LOG01") << QString();
+        QTest::newRow("folder after the dot") << QByteArray("x.d/LOG") << QString();
+        QTest::newRow("control byte") << QByteArray("x.F\x01U") << QString();
+        QTest::newRow("tilde") << QByteArray("x.~FU1") << QString();
+    }
+    void suffixFromUnitName()
+    {
+        QFETCH(QByteArray, proposed);
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, proposed, "abc");
+        ScriptedFileChooser chooser;
+        QCOMPARE(int(runSaveRequest(session, chooser, "")), 4);
+        QTEST(chooser.saveSetups[0].defaultSuffix, "suffix");
+    }
+
     void storeFailures_data()
     {
         QTest::addColumn<QString>("target");
@@ -236,6 +271,55 @@ private slots:
         QVERIFY2(chooser.messages[0].contains(QDir::toNativeSeparators(path)), qPrintable(chooser.messages[0]));
         QCOMPARE(readAll(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("keep me"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    }
+
+    // Request 's' and the report, each a small file over an old one on a full
+    // disk: the old file stays and the user hears the system's reason.
+    void fullDiskKeepsOldFile_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("stored file") << false;
+        QTest::newRow("report") << true;
+    }
+    void fullDiskKeepsOldFile()
+    {
+        QFETCH(bool, report);
+        safefile::testing::FullDisk disk;
+        QVERIFY(disk.isValid());
+        const QString path = disk.filePath(QStringLiteral("OLD.FU1"));
+        writeFile(path, "33 bytes of an earlier recording");
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "OLD.FU1", randomBytes(500));
+        ScriptedFileChooser chooser;
+        chooser.answers << path;
+        disk.fill();
+
+        const bool written =
+            report ? saveReport(chooser, QByteArray(500, 'r')) : runSaveRequest(session, chooser, "") == 2;
+        disk.empty();
+        QVERIFY(!written);
+        QCOMPARE(readAll(path), QByteArray("33 bytes of an earlier recording"));
+        QCOMPARE(chooser.messages,
+                 QStringList{QStringLiteral("Cannot write the file \"%1\": %2").arg(path, disk.reason())});
+    }
+
+    // Whatever the dialog made of the unit's name, a path outside the folder it
+    // showed is not written.
+    void storeOutsideShownFolderRefused()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shown")));
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "~", "abc");
+        ScriptedFileChooser chooser;
+        chooser.shownFolder = dir.filePath(QStringLiteral("shown"));
+        const QString outside = dir.filePath(QStringLiteral("home"));
+        chooser.answers << outside;
+
+        QCOMPARE(int(runSaveRequest(session, chooser, "")), 4);
+        QCOMPARE(chooser.saveSetups[0].defaultName, QString());
+        QCOMPARE(chooser.messages, QStringList{outsideFolderText(outside, chooser.shownFolder)});
+        QVERIFY(!QFile::exists(outside));
     }
 
     void storeCancelledWritesNothing()

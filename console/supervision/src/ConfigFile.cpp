@@ -1,9 +1,10 @@
 #include "supervision/ConfigFile.h"
 
+#include "safefile/SafeSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -69,18 +70,8 @@ std::optional<QString> ConfigFile::Write(int comPort, int windowState) const
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)));
 
-    // Written beside the old file and moved over it, so a failed write leaves
-    // the previous settings intact.
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(file.errorString());
-    if (file.write(text) != text.size()) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        return failure(cause);
-    }
-    if (!file.commit())
-        return failure(file.errorString());
+    // A failed write leaves the previous settings intact.
+    if (const auto failed = safefile::saveFile(m_path, text))
+        return failure(failed->reason);
     return std::nullopt;
 }

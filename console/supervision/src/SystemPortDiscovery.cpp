@@ -1,12 +1,12 @@
 #include "supervision/SystemPortDiscovery.h"
 
+#include "safefile/SafeSave.h"
 #include "supervision/ConfigFile.h"
 #include "supervision/UnitIdentity.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QSysInfo>
 #include <QtDebug>
@@ -178,8 +178,7 @@ void SystemPortDiscovery::WriteRecord(const QList<SerialPortEntry> &ports) const
         text += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
     }
     QDir().mkpath(QFileInfo(m_locations.recordPath).absolutePath());
-    QSaveFile file(m_locations.recordPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (const auto failed = safefile::saveFile(m_locations.recordPath, text))
         qWarning().noquote() << "Cannot remember the USB serial ports in" << m_locations.recordPath << ":"
-                             << file.errorString();
+                             << failed->reason;
 }

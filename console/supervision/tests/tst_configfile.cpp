@@ -1,4 +1,5 @@
 // The configuration file orbanex.cfg: what the console reads from it and how a rewrite replaces it.
+#include "safefile_testing/FullDisk.h"
 #include "supervision/ConfigFile.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ private slots:
     void writeCreatesItsFolder();
     void failedWriteNamesFileAndCause_data();
     void failedWriteNamesFileAndCause();
+    void fullDiskKeepsSettings();
 
 private:
     QString WriteFile(const QByteArray &content);
@@ -139,6 +141,24 @@ void TestConfigFile::failedWriteNamesFileAndCause()
     QVERIFY2(failure->contains(config.path() + QStringLiteral(" could not be written: ")), qPrintable(*failure));
     QVERIFY2(!failure->endsWith(QStringLiteral(": ")), qPrintable(*failure));
     QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("cfgdir/keep"))).isDir());
+}
+
+// A click on maximise on a full disk once left an empty file, and the next
+// start went to USB mode.
+void TestConfigFile::fullDiskKeepsSettings()
+{
+    safefile::testing::FullDisk disk;
+    QVERIFY(disk.isValid());
+    const ConfigFile config(disk.filePath(QStringLiteral("orbanex.cfg")));
+    QCOMPARE(config.Write(5, 1), std::nullopt);
+    disk.fill();
+
+    const std::optional<QString> failure = config.Write(5, 2);
+    disk.empty();
+    QCOMPARE(failure,
+             QStringLiteral("The configuration file %1 could not be written: %2").arg(config.path(), disk.reason()));
+    QCOMPARE(config.Read().comPort, 5);
+    QCOMPARE(config.Read().windowState, 1);
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)

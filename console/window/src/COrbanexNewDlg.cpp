@@ -139,7 +139,8 @@ void COrbanexNewDlg::Initialise()
 
     if (!m_fileChooser) {
         m_dialogChooser = std::make_unique<DialogFileChooser>(
-            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); });
+            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); },
+            [this](const QString &question) { return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None); });
         m_fileChooser = m_dialogChooser.get();
     }
     m_serviceHost = std::make_unique<ConsoleServiceHost>(*this, m_workBar);

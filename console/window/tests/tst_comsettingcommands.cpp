@@ -307,26 +307,27 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
 void TestComSettingCommands::saveDialogOffersVerboseTxt_data()
 {
     QTest::addColumn<bool>("confirmed");
-    QTest::newRow("confirmed") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("confirmed") << true << QStringLiteral("Verbose.txt");
+    QTest::newRow("bare name gets .txt") << true << QStringLiteral("Verbose");
+    QTest::newRow("cancelled") << false << QStringLiteral("Verbose.txt");
 }
 
 void TestComSettingCommands::saveDialogOffersVerboseTxt()
 {
     QFETCH(bool, confirmed);
+    QFETCH(QString, typed);
     QString offered;
-    QString suffix;
     QStringList filters;
     bool asksBeforeReplacing = false;
     QTimer::singleShot(0, this, [&] {
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
         offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        suffix = dialog->defaultSuffix();
         filters = dialog->nameFilters();
         asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         dialog->setDirectory(m_dir->path());
-        dialog->selectFile(QStringLiteral("Verbose.txt"));
+        dialog->selectFile(typed);
         // QFileDialog hides accept(); through QDialog it checks and takes the name.
         QDialog *asDialog = dialog;
         if (confirmed)
@@ -338,7 +339,6 @@ void TestComSettingCommands::saveDialogOffersVerboseTxt()
     const std::optional<QString> chosen = chooser.ChooseTraceFile(m_mainWindow.get());
 
     QCOMPARE(offered, QStringLiteral("Verbose.txt"));
-    QCOMPARE(suffix, QStringLiteral("txt"));
     QCOMPARE(filters, (QStringList{QStringLiteral("(*.txt)"), QStringLiteral("(*.*)")}));
     QVERIFY(asksBeforeReplacing);
     if (confirmed)

@@ -52,7 +52,7 @@ QString proposedMapFileName(QByteArrayView mapBytes)
     const QByteArrayView variantCode =
         mapBytes.sliced(kVariantAreaOffset + kVariantNameOffset, MapCatalogue::kCodeLength);
     QByteArray mainCode;
-    for (int i = 1; i < kMainCodeLength; i += 2)
+    for (int i = 0; i < kMainCodeLength; i += 2)
         mainCode.append(mapBytes.at(kMainAreaOffset + kMainCodeOffset + i));
     return QString::fromLatin1(variantCode) + u'-' + QString::fromLatin1(mainCode) + QStringLiteral(".map");
 }

@@ -1,13 +1,12 @@
-// Saving a map file: the whole file replaces the old one, and a failed write leaves the old one as it was.
+// Saving a map file: the whole file replaces the old one, and a failed write leaves the old one as it was and says why.
 #include "mapforge_core/MapFileSaver.h"
+#include "safefile_testing/FullDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -31,32 +30,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
-
-// Lowers the soft file-size limit of this process for one scope, so writing
-// past it fails (as on a full disk) even for root. SIGXFSZ is ignored so the
-// write returns an error instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_savedHandler)(int) = nullptr;
-    bool m_active = false;
-};
 
 } // namespace
 
@@ -83,22 +56,17 @@ void TestMapFileSaver::replacesExistingFile()
 
 void TestMapFileSaver::failedWriteKeepsOldFile()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("old.map"));
+    safefile::testing::FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString path = disk.filePath(QStringLiteral("old.map"));
     writeFile(path, kOldContent);
+    disk.fill();
 
-    QString message;
-    {
-        FileSizeLimit limit(4096);
-        if (!limit.isActive())
-            QSKIP("cannot lower the file-size limit of this process");
-        message = saveMapFile(path, newMap());
-    }
-    QVERIFY2(message.startsWith(QStringLiteral("The map file \"%1\" could not be written: ").arg(path)),
-             qPrintable(message));
-    QVERIFY2(message.size() > path.size() + 40, qPrintable(message)); // a cause follows the file name
+    const QString message = saveMapFile(path, newMap());
+    disk.empty();
+    QCOMPARE(message, QStringLiteral("The map file \"%1\" could not be written: %2.").arg(path, disk.reason()));
     QCOMPARE(readFile(path), kOldContent);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.map"});
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{"old.map"});
 }
 
 void TestMapFileSaver::folderThatIsAFile()
@@ -109,15 +77,15 @@ void TestMapFileSaver::folderThatIsAFile()
     const QString path = notAFolder + QStringLiteral("/new.map");
 
     const QString message = saveMapFile(path, newMap());
-    QVERIFY2(message.startsWith(QStringLiteral("The map file \"%1\" could not be written: ").arg(path)),
-             qPrintable(message));
+    QCOMPARE(message, QStringLiteral("The map file \"%1\" could not be written: Not a directory.").arg(path));
     QCOMPARE(readFile(notAFolder), kOldContent);
 }
 
+// Where the folder refuses the temporary file, the user's own file is written in place.
 void TestMapFileSaver::readOnlyFolder()
 {
     if (geteuid() == 0)
-        QSKIP("root writes into read-only folders; failedWriteKeepsOldFile covers the failure as root");
+        QSKIP("root writes into read-only folders; run the tests as a normal user to check this");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.map"));
     writeFile(path, kOldContent);
@@ -125,9 +93,8 @@ void TestMapFileSaver::readOnlyFolder()
 
     const QString message = saveMapFile(path, newMap());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY2(message.startsWith(QStringLiteral("The map file \"%1\" could not be written: ").arg(path)),
-             qPrintable(message));
-    QCOMPARE(readFile(path), kOldContent);
+    QCOMPARE(message, QString());
+    QCOMPARE(readFile(path), newMap());
 }
 
 QTEST_GUILESS_MAIN(TestMapFileSaver)

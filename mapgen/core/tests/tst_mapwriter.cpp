@@ -15,6 +15,7 @@ private slots:
     void cutsOversizedImages();
     void proposesEntryName_data();
     void proposesEntryName();
+    void readsFirstOfEachDoubledCharacter();
     void proposesNothingForPartialMap();
 };
 
@@ -134,6 +135,15 @@ void TestMapWriter::proposesEntryName()
                                      SyntheticImages::variantImage(entry));
     QCOMPARE(map.proposedName, QString::fromLatin1(entry.name) + QStringLiteral(".map"));
     QCOMPARE(proposedMapFileName(map.bytes), map.proposedName);
+}
+
+// The pairs of a catalogue image never differ; these do, to tell which half is read.
+void TestMapWriter::readsFirstOfEachDoubledCharacter()
+{
+    QByteArray map = buildMapFile(countingImage(95188, 1), countingImage(10626, 2)).bytes;
+    map.replace(1033, 16, "sAvBtCnDpE0F0G3H");
+    map.replace(102418, 8, "svdxe003");
+    QCOMPARE(proposedMapFileName(map), QStringLiteral("svdxe003-svtnp003.map"));
 }
 
 void TestMapWriter::proposesNothingForPartialMap()

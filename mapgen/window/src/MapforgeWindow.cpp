@@ -61,8 +61,16 @@ void MapforgeWindow::createControls()
     m_list->setGeometry(rect(6, 18, 137, 144));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setUniformItemSizes(true);
     m_list->setSortingEnabled(true);
     connect(m_list, &QListWidget::currentTextChanged, this, &MapforgeWindow::applySelection);
+    // Ctrl+click and Ctrl+Space take the selection away in a single-selection
+    // list; GENERATE always works on the entry shown, so it stays selected.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_list->selectedItems().isEmpty() && m_list->currentItem())
+            m_list->currentItem()->setSelected(true);
+    });
 
     // The captions reach up to their value boxes: the free sans serif runs a
     // little wider than the font the layout was measured in.
@@ -120,6 +128,17 @@ void MapforgeWindow::fillList()
         m_list->addItem(item);
     }
     m_list->setCurrentRow(0);
+    fitListToWholeRows();
+}
+
+void MapforgeWindow::fitListToWholeRows()
+{
+    // The list keeps its top and gives up the part of a row that would show
+    // cut in half at the bottom.
+    const int rowHeight = m_list->sizeHintForRow(0);
+    const int frame = 2 * m_list->frameWidth();
+    const int rows = (m_list->height() - frame) / rowHeight;
+    m_list->resize(m_list->width(), rows * rowHeight + frame);
 }
 
 void MapforgeWindow::applySelection(const QString &rowText)

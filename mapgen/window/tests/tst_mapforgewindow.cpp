@@ -93,6 +93,9 @@ private slots:
     void showsFirstEntryAtStart();
     void showsDetailsOfClickedRow_data();
     void showsDetailsOfClickedRow();
+    void keepsOneEntrySelected_data();
+    void keepsOneEntrySelected();
+    void showsOnlyWholeRows();
     void generatesMapOfSelectedEntry();
     void cancelWritesNothing();
     void refusesEntryWithMissingImage();
@@ -197,6 +200,39 @@ void TestMapforgeWindow::showsDetailsOfClickedRow()
     const QStringList values{value("vehicleValue"), value("gearBoxValue"), value("marketValue"),
                              value("partNumberValue"), value("dateValue")};
     QCOMPARE(values, shown);
+}
+
+void TestMapforgeWindow::keepsOneEntrySelected_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Ctrl+click on the selected row") << false;
+    QTest::newRow("Ctrl+Space") << true;
+}
+
+void TestMapforgeWindow::keepsOneEntrySelected()
+{
+    QFETCH(bool, byKey);
+    openWindow();
+    clickRow(QStringLiteral("sthle022-sttlp010"));
+    QListWidgetItem *row = list()->currentItem();
+    if (byKey)
+        QTest::keyClick(list(), Qt::Key_Space, Qt::ControlModifier);
+    else
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list()->visualItemRect(row).center());
+
+    QCOMPARE(list()->selectedItems(), QList<QListWidgetItem *>{row});
+    m_chooser.m_answer.clear();
+    clickGenerate();
+    QCOMPARE(m_chooser.m_proposedNames, QStringList{QStringLiteral("sthle022-sttlp010.map")});
+}
+
+void TestMapforgeWindow::showsOnlyWholeRows()
+{
+    openWindow();
+    const int rowHeight = list()->sizeHintForRow(0);
+    QVERIFY(rowHeight > 0);
+    QCOMPARE(list()->viewport()->height() % rowHeight, 0);
 }
 
 void TestMapforgeWindow::generatesMapOfSelectedEntry()

@@ -98,6 +98,7 @@ private slots:
     void offersProposedName();
     void addsSuffixToBareName_data();
     void addsSuffixToBareName();
+    void asksBeforeReplacing_data();
     void asksBeforeReplacing();
     void cancelChoosesNothing();
 
@@ -159,19 +160,28 @@ void TestSaveFileChooser::addsSuffixToBareName()
     QCOMPARE(choose({typeAndSave(typed)}), m_dir.filePath(chosen));
 }
 
+void TestSaveFileChooser::asksBeforeReplacing_data()
+{
+    QTest::addColumn<QString>("typed");
+    // The dialog itself asks about the name as typed.
+    QTest::newRow("typed with .map") << QStringLiteral("old.map");
+    // The name as typed does not exist; only the added suffix finds the file.
+    QTest::newRow("bare name") << QStringLiteral("old");
+}
+
 void TestSaveFileChooser::asksBeforeReplacing()
 {
     QFile existing(m_dir.filePath(QStringLiteral("old.map")));
     QVERIFY(existing.open(QIODevice::WriteOnly));
     existing.close();
 
+    QFETCH(QString, typed);
     QString question;
-    QCOMPARE(choose({typeAndSave(QStringLiteral("old")), answerQuestion(QMessageBox::No, &question), cancelDialog()}),
-             QString());
+    QCOMPARE(choose({typeAndSave(typed), answerQuestion(QMessageBox::No, &question), cancelDialog()}), QString());
     QVERIFY2(question.contains(QStringLiteral("old.map")), qPrintable(question));
 
     question.clear();
-    QCOMPARE(choose({typeAndSave(QStringLiteral("old")), answerQuestion(QMessageBox::Yes, &question)}),
+    QCOMPARE(choose({typeAndSave(typed), answerQuestion(QMessageBox::Yes, &question)}),
              m_dir.filePath(QStringLiteral("old.map")));
     QVERIFY(!question.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "logscope_core/clogscopedoc.h"
 
+#include "safefile/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -105,10 +107,11 @@ LogReadResult readLog(QIODevice &device)
 
 LogReadResult readLogFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    if (const QString refusal = safefile::openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
+        !refusal.isEmpty()) {
         LogReadResult result;
-        result.error = QStringLiteral("Cannot open %1: %2.").arg(displayName(path), file.errorString());
+        result.error = QStringLiteral("Cannot open %1: %2.").arg(displayName(path), refusal);
         return result;
     }
     LogReadResult result = readLog(file);

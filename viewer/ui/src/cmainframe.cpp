@@ -4,13 +4,13 @@
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/fileprompts.h"
+#include "safefile/SafeSave.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <new>
@@ -116,21 +116,15 @@ void CMainFrame::exportCsv()
     const QString path = m_prompts.csvToSave(this);
     if (path.isEmpty())
         return;
-    // Written beside the target and renamed over it only when complete, so a
-    // failed export never leaves a half-written file in place of an old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_prompts.showError(this, QStringLiteral("Cannot create %1: %2.").arg(quotedPath(path), file.errorString()));
-        return;
+    // A failed export never leaves a half-written file in place of an old one.
+    safefile::SafeSave save(path);
+    if (save.open()) {
+        writeCsv(save.device(), m_doc, m_format, nullptr);
+        save.commit();
     }
-    QString error;
-    if (!writeCsv(file, m_doc, m_format, &error)) {
-        file.cancelWriting();
-        m_prompts.showError(this, QStringLiteral("Cannot write %1: %2.").arg(quotedPath(path), error));
-        return;
-    }
-    if (!file.commit())
-        m_prompts.showError(this, QStringLiteral("Cannot write %1: %2.").arg(quotedPath(path), file.errorString()));
+    if (const auto &failed = save.failure())
+        m_prompts.showError(
+            this, QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), quotedPath(path), failed->reason));
 }
 
 void CMainFrame::showInfo()

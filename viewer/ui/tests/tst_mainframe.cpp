@@ -7,6 +7,7 @@
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/fileprompts.h"
+#include "safefile_testing/FullDisk.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,6 +65,7 @@ private slots:
     void cancelledOpenChangesNothing();
     void exportReplacesTheWholeFile();
     void exportOfEmptyLogAsksNothing();
+    void failedExportIsReported_data();
     void failedExportIsReported();
     void panelShowsCommasAfterExport();
 
@@ -126,17 +130,21 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
 {
     ScriptedPrompts prompts;
     const QString missing = m_dir.filePath(QStringLiteral("missing.fu1"));
-    prompts.openAnswers << m_log << missing << m_dir.path();
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.fu1"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    prompts.openAnswers << m_log << missing << m_dir.path() << pipe;
     CMainFrame frame(prompts);
     frame.openLog();
     frame.openLog();
     frame.openLog(); // a folder cannot be read as a log
-    QCOMPARE(prompts.errors.size(), 2);
+    frame.openLog(); // a named pipe is refused at once instead of waiting for a writer
+    QCOMPARE(prompts.errors.size(), 3);
     QVERIFY2(prompts.errors[0].contains(missing), qPrintable(prompts.errors[0]));
     QFile probe(missing);
     QVERIFY(!probe.open(QIODevice::ReadOnly));
     QVERIFY2(prompts.errors[0].contains(probe.errorString()), qPrintable(prompts.errors[0]));
     QVERIFY2(prompts.errors[1].contains(m_dir.path()), qPrintable(prompts.errors[1]));
+    QCOMPARE(prompts.errors[2], QStringLiteral("Cannot open \"%1\": Not a regular file.").arg(pipe));
     QCOMPARE(frame.document().sampleCount(), 3);
     QCOMPARE(frame.document().sample(1)[0], qint16(10));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
@@ -179,20 +187,41 @@ void TstMainFrame::exportOfEmptyLogAsksNothing()
     QVERIFY(!frame.numberFormat().switchedToUserLocale());
 }
 
+void TstMainFrame::failedExportIsReported_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("folder that does not exist") << false;
+    QTest::newRow("small file over an old one on a full disk") << true;
+}
+
 void TstMainFrame::failedExportIsReported()
 {
+    QFETCH(bool, fullDisk);
+    safefile::testing::FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString target =
+        fullDisk ? disk.filePath(QStringLiteral("old.csv")) : m_dir.filePath(QStringLiteral("no such folder/out.csv"));
+    if (fullDisk) {
+        writeFile(target, "16 bytes of old\n");
+        disk.fill();
+    }
     ScriptedPrompts prompts;
-    const QString target = m_dir.filePath(QStringLiteral("no such folder/out.csv"));
     prompts.openAnswers << m_log;
     prompts.saveAnswers << target;
     CMainFrame frame(prompts);
     frame.openLog();
     frame.exportCsv();
-    QCOMPARE(prompts.errors.size(), 1);
-    QVERIFY2(prompts.errors[0].startsWith(QStringLiteral("Cannot create \"%1\": ").arg(target)),
-             qPrintable(prompts.errors[0]));
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(!frame.numberFormat().switchedToUserLocale()); // nothing was exported
+    disk.empty();
+
+    const QString expected = fullDisk ? QStringLiteral("Cannot write \"%1\": %2.").arg(target, disk.reason())
+                                      : QStringLiteral("Cannot create \"%1\": No such file or directory.").arg(target);
+    QCOMPARE(prompts.errors, QStringList{expected});
+    if (fullDisk) {
+        QCOMPARE(readAll(target), QByteArray("16 bytes of old\n"));
+    } else {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!frame.numberFormat().switchedToUserLocale()); // nothing was exported
+    }
 }
 
 void TstMainFrame::panelShowsCommasAfterExport()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "safefile/SaveChoice.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -27,16 +29,22 @@ public:
     virtual ~FileChooser() = default;
     // The chosen path; empty when the user cancelled.
     virtual QString chooseFileToOpen(const FileDialogSetup &setup) = 0;
-    virtual QString chooseFileToSave(const FileDialogSetup &setup) = 0;
+    // The chosen path, with the default suffix added to a bare name and the
+    // user's consent when it names an existing file, and the folder the dialog
+    // showed when it closed.
+    virtual safefile::DialogAnswer chooseFileToSave(const FileDialogSetup &setup) = 0;
     // An OK box with the message, titled with the program's name; returns when closed.
     virtual void tellUser(const QString &message) = 0;
 };
 
 inline const QString kFileTooLongText = QStringLiteral("File too long");
+// Why a stored file was not written where the dialog pointed.
+QString outsideFolderText(const QString &path, const QString &folder);
 
-// The unit's name for a file it stores, reduced to a plain file name: the part
-// after the last '/' or '\', and nothing when that is "." or "..". The unit's
-// name is a proposal only; it must not choose a folder.
+// The unit's name for a file it stores, reduced to a plain file name: control
+// bytes (NUL included) become '_', then the part after the last '/' or '\'
+// without leading '~', and nothing when that is "." or "..". The unit's name is
+// a proposal only; it must not choose a folder.
 QString plainFileName(QByteArrayView proposed);
 // The unit's filter ("description|pattern|description|pattern|") in the dialog's
 // form; "*.*" means every file.
@@ -51,7 +59,8 @@ struct FetchedFile {
 };
 FetchedFile readFileForUnit(const QString &path);
 // Writes the bytes so that an existing file is replaced only by the complete new
-// one. Returns an empty text on success, else what the user is told.
+// one. Returns an empty text on success, else what the user is told, with the
+// system's reason.
 QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> bytes);
 
 // Request 'o': lets the user choose a file and loads it into the session's file
@@ -59,7 +68,8 @@ QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> byte
 // or not readable (the user is told why).
 std::uint8_t runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
 // Request 's': lets the user choose where the file the unit stored goes and writes
-// it. Returns 2 when written, 4 when cancelled or not written (the user is told why).
+// it. A path outside the folder the dialog showed is refused. Returns 2 when
+// written, 4 when cancelled, refused or not written (the user is told why).
 std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
 // The page report: saved where the user chooses; a cancel leaves no file. Returns
 // true when a file was written.

@@ -6,20 +6,25 @@
 
 class QWidget;
 
-// The platform's open and save dialogs, run modally over the console window.
-// Messages go to `tell` when given (the window's own message boxes), else to a
-// standard message box titled with the program's name.
+// The platform's open and save dialogs, run modally over the console window. A
+// save dialog's answer gets the default suffix afterwards, with a question when
+// that names an existing file. Messages and questions go to `tell` and `ask`
+// when given (the window's own message boxes), else to standard message boxes
+// titled with the program's name.
 class DialogFileChooser : public orbanex::FileChooser {
 public:
-    explicit DialogFileChooser(QWidget *parent, std::function<void(const QString &)> tell = {});
+    explicit DialogFileChooser(QWidget *parent, std::function<void(const QString &)> tell = {},
+                               std::function<bool(const QString &)> ask = {});
 
     QString chooseFileToOpen(const orbanex::FileDialogSetup &setup) override;
-    QString chooseFileToSave(const orbanex::FileDialogSetup &setup) override;
+    safefile::DialogAnswer chooseFileToSave(const orbanex::FileDialogSetup &setup) override;
     void tellUser(const QString &message) override;
 
 private:
-    QString run(const orbanex::FileDialogSetup &setup, bool save);
+    safefile::DialogAnswer run(const orbanex::FileDialogSetup &setup, bool save, const QString &offeredName);
+    bool askToReplace(const QString &path);
 
     QWidget *m_parent = nullptr;
     std::function<void(const QString &)> m_tell;
+    std::function<bool(const QString &)> m_ask;
 };

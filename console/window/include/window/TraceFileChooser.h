@@ -18,9 +18,9 @@ public:
     virtual std::optional<QString> ChooseTraceFile(QWidget *owner) = 0;
 };
 
-// The save-file dialog: default name "Verbose.txt", default extension "txt",
-// filters "(*.txt)" and "(*.*)", and a question before an existing file is
-// replaced.
+// The save-file dialog: default name "Verbose.txt", filters "(*.txt)" and
+// "(*.*)", ".txt" added to a bare name, and a question before an existing file
+// is replaced.
 class SaveDialogTraceFileChooser : public TraceFileChooser {
 public:
     std::optional<QString> ChooseTraceFile(QWidget *owner) override;

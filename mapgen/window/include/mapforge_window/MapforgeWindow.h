@@ -27,6 +27,7 @@ public slots:
 private:
     void createControls();
     void fillList();
+    void fitListToWholeRows();
     void applySelection(const QString &rowText);
     void showMessage(const QString &text);
     QLabel *addValue(const char *objectName, int left, int top, int width);

@@ -14,7 +14,8 @@ public:
 };
 
 // The platform's save dialog: filter "(*.map)", the proposed name filled in,
-// a confirmation before replacing a file, and ".map" added to a bare name.
+// ".map" added to a bare name, and a confirmation before replacing a file, also
+// one that only the added ".map" names.
 class DialogSaveFileChooser : public SaveFileChooser {
 public:
     QString chooseMapFile(QWidget *parent, const QString &proposedName) override;

@@ -12,7 +12,8 @@ public:
 
     // An existing log to open (filters *.fu1, *.fue, *.*); empty when cancelled.
     virtual QString logToOpen(QWidget *parent) = 0;
-    // A CSV file to write, confirmed when it exists; empty when cancelled.
+    // A CSV file to write, ".csv" added to a bare name, confirmed when it
+    // exists; empty when cancelled.
     virtual QString csvToSave(QWidget *parent) = 0;
     // A failure, in a message box titled with the program's name.
     virtual void showError(QWidget *parent, const QString &message) = 0;

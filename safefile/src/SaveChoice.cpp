@@ -1,0 +1,49 @@
+#include "safefile/SaveChoice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace safefile {
+
+QString replaceQuestion(const QString &path)
+{
+    return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
+}
+
+QString withDefaultSuffix(const QString &path, const QString &suffix)
+{
+    if (suffix.isEmpty() || QFileInfo(path).fileName().contains(u'.'))
+        return path;
+    return path + u'.' + suffix;
+}
+
+bool liesInside(const QString &path, const QString &folder)
+{
+    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString parent = QDir::cleanPath(QFileInfo(path).absolutePath());
+    return parent == base || parent.startsWith(base == u"/" ? base : base + u'/');
+}
+
+SaveChoice::SaveChoice(Dialog dialog, ReplaceQuestion ask, QString defaultSuffix)
+    : m_dialog(std::move(dialog)), m_ask(std::move(ask)), m_defaultSuffix(std::move(defaultSuffix))
+{
+}
+
+DialogAnswer SaveChoice::run(const QString &offeredName) const
+{
+    QString offered = offeredName;
+    for (;;) {
+        DialogAnswer answer = m_dialog(offered);
+        if (answer.path.isEmpty())
+            return answer;
+        const QString completed = withDefaultSuffix(answer.path, m_defaultSuffix);
+        // A name the dialog checked itself needs no second question.
+        if (completed == answer.path || !QFileInfo::exists(completed) || m_ask(completed)) {
+            answer.path = completed;
+            return answer;
+        }
+        offered = QFileInfo(answer.path).fileName();
+    }
+}
+
+} // namespace safefile

@@ -1,0 +1,102 @@
+// After a save dialog: the default suffix is added to a bare name, and a file that name then finds is replaced only
+// after the user agreed; No goes back to the dialog.
+#include "safefile/SaveChoice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using safefile::DialogAnswer;
+using safefile::SaveChoice;
+
+class TestSaveChoice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void completesAnswer_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // one name a dialog; empty ends with cancel
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("offered");
+        const QStringList none;
+        QTest::newRow("bare new name gets the suffix")
+            << QStringList{"new"} << QList<bool>{} << "new.map" << none << QStringList{"proposed.map"};
+        QTest::newRow("name with the suffix: the dialog asked")
+            << QStringList{"old.map"} << QList<bool>{} << "old.map" << none << QStringList{"proposed.map"};
+        QTest::newRow("other extension kept")
+            << QStringList{"new.bin"} << QList<bool>{} << "new.bin" << none << QStringList{"proposed.map"};
+        QTest::newRow("suffix finds a file, Yes") << QStringList{"old"} << QList<bool>{true} << "old.map"
+                                                  << QStringList{"old.map"} << QStringList{"proposed.map"};
+        QTest::newRow("suffix finds a file, No, then another name")
+            << QStringList{"old", "other"} << QList<bool>{false} << "other.map" << QStringList{"old.map"}
+            << QStringList{"proposed.map", "old"};
+        QTest::newRow("suffix finds a file, No, then cancel")
+            << QStringList{"old", QString()} << QList<bool>{false} << QString() << QStringList{"old.map"}
+            << QStringList{"proposed.map", "old"};
+        QTest::newRow("cancel") << QStringList{QString()} << QList<bool>{} << QString() << none
+                                << QStringList{"proposed.map"};
+    }
+    void completesAnswer()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        for (const char *name : {"old.map", "old"}) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QStringList offered;
+        QStringList asked;
+        const SaveChoice choice(
+            [&](const QString &name) {
+                offered << name;
+                const QString next = typed.takeFirst();
+                return DialogAnswer{next.isEmpty() ? QString() : dir.filePath(next), dir.path()};
+            },
+            [&](const QString &path) {
+                asked << QFileInfo(path).fileName();
+                return answers.takeFirst();
+            },
+            QStringLiteral("map"));
+
+        const DialogAnswer answer = choice.run(QStringLiteral("proposed.map"));
+        QCOMPARE(answer.path, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+        QTEST(asked, "asked");
+        QTEST(offered, "offered");
+        QVERIFY(typed.isEmpty());
+    }
+
+    void liesInside_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("in the folder") << "/data/logs/a.fu1"
+                                       << "/data/logs" << true;
+        QTest::newRow("in a subfolder") << "/data/logs/2024/a.fu1"
+                                        << "/data/logs" << true;
+        QTest::newRow("climbing out") << "/data/logs/../a.fu1"
+                                      << "/data/logs" << false;
+        QTest::newRow("home folder") << "/root"
+                                     << "/data/logs" << false;
+        QTest::newRow("sibling sharing the prefix") << "/data/logs2/a.fu1"
+                                                    << "/data/logs" << false;
+        QTest::newRow("folder given with a slash") << "/data/logs/a.fu1"
+                                                   << "/data/logs/" << true;
+        QTest::newRow("root folder") << "/a.fu1"
+                                     << "/" << true;
+    }
+    void liesInside()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QTEST(safefile::liesInside(path, folder), "inside");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaveChoice)
+#include "tst_savechoice.moc"
