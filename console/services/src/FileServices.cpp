@@ -25,11 +25,19 @@ QString reportFilter()
     return dialogFilter("(*.txt)|*.txt|(*.*)|*.*|");
 }
 
+// The unit's texts are C strings on its side: a NUL ends them. Past it, nothing the unit
+// meant reaches a dialog, and no NUL can cut a name short in the platform's own dialog.
+QString textBeforeNul(QByteArrayView text)
+{
+    const auto end = std::find(text.begin(), text.end(), '\0');
+    return QString::fromLatin1(text.first(end - text.begin()));
+}
+
 } // namespace
 
 QString plainFileName(QByteArrayView proposed)
 {
-    QString name = QString::fromLatin1(proposed);
+    QString name = textBeforeNul(proposed);
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     name = name.mid(cut + 1);
     if (name == u"." || name == u"..")
@@ -39,7 +47,7 @@ QString plainFileName(QByteArrayView proposed)
 
 QString dialogFilter(QByteArrayView unitFilter)
 {
-    const QStringList parts = QString::fromLatin1(unitFilter).split(u'|');
+    const QStringList parts = textBeforeNul(unitFilter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
@@ -116,7 +124,7 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     const auto [name, extension] = session.withModels([](const SessionModels &models) {
         return std::pair{models.file.name(), models.file.extension()};
     });
-    QString suffix = QString::fromLatin1(extension);
+    QString suffix = textBeforeNul(extension);
     if (suffix.contains(u'/') || suffix.contains(u'\\'))
         suffix.clear();
     const QString path = chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});

@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("folder only") << QByteArray("logs/") << QString();
         QTest::newRow("ends in dot dot") << QByteArray("logs/..") << QString();
         QTest::newRow("8-bit name") << QByteArray("M\xC4P.map") << QStringLiteral(u"M\u00C4P.map");
+        QTest::newRow("NUL ends the name") << QByteArray("LOG01.FU1\0/../x", 16) << QStringLiteral("LOG01.FU1");
+        QTest::newRow("NUL after a folder") << QByteArray("logs/LOG\0.FU1", 13) << QStringLiteral("LOG");
     }
     void plainNames()
     {
@@ -98,6 +100,8 @@ private slots:
         QTest::newRow("no closing bar") << QByteArray("Maps|*.map") << QStringLiteral("Maps (*.map)");
         QTest::newRow("empty") << QByteArray() << QString();
         QTest::newRow("description without pattern") << QByteArray("Maps|") << QString();
+        QTest::newRow("NUL ends the filter")
+            << QByteArray("Maps|*.map|\0All|*.*|", 21) << QStringLiteral("Maps (*.map)");
     }
     void filters()
     {
@@ -209,6 +213,33 @@ private slots:
         QCOMPARE(chooser.saveSetups[0].defaultSuffix, QStringLiteral("FU1"));
         QCOMPARE(readAll(path), bytes);
         QVERIFY(chooser.messages.isEmpty());
+    }
+
+    // What the save dialog proposes from the name the unit sent with 'N'.
+    void saveProposal_data()
+    {
+        QTest::addColumn<QByteArray>("unitName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("plain") << QByteArray("LOG01.FU1") << QStringLiteral("LOG01.FU1") << QStringLiteral("FU1");
+        QTest::newRow("no extension") << QByteArray("LOG01") << QStringLiteral("LOG01") << QString();
+        QTest::newRow("dot in a folder") << QByteArray("logs.d/LOG01") << QStringLiteral("LOG01") << QString();
+        QTest::newRow("NUL in the name") << QByteArray("LOG\0\0\0.fu1", 10) << QStringLiteral("LOG")
+                                         << QStringLiteral("fu1");
+        QTest::newRow("NUL in the extension")
+            << QByteArray("LOG.f\0/u1", 9) << QStringLiteral("LOG.f") << QStringLiteral("f");
+    }
+    void saveProposal()
+    {
+        QFETCH(QByteArray, unitName);
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, unitName, "bytes");
+        ScriptedFileChooser chooser; // cancels
+
+        QCOMPARE(int(runSaveRequest(session, chooser, "Logs|*.fu1|")), 4);
+        QCOMPARE(chooser.saveSetups.size(), 1);
+        QTEST(chooser.saveSetups[0].defaultName, "name");
+        QTEST(chooser.saveSetups[0].defaultSuffix, "suffix");
     }
 
     void storeFailures_data()

@@ -34,12 +34,12 @@ public:
 
 inline const QString kFileTooLongText = QStringLiteral("File too long");
 
-// The unit's name for a file it stores, reduced to a plain file name: the part
-// after the last '/' or '\', and nothing when that is "." or "..". The unit's
-// name is a proposal only; it must not choose a folder.
+// The unit's name for a file it stores, reduced to a plain file name: up to a NUL,
+// the part after the last '/' or '\', and nothing when that is "." or "..". The
+// unit's name is a proposal only; it must not choose a folder.
 QString plainFileName(QByteArrayView proposed);
-// The unit's filter ("description|pattern|description|pattern|") in the dialog's
-// form; "*.*" means every file.
+// The unit's filter ("description|pattern|description|pattern|", up to a NUL) in
+// the dialog's form; "*.*" means every file.
 QString dialogFilter(QByteArrayView unitFilter);
 
 // Reading a file for the unit: at most the file buffer's size.
