@@ -25,6 +25,14 @@ QString reportFilter()
     return dialogFilter("(*.txt)|*.txt|(*.*)|*.*|");
 }
 
+// The unit's texts are C strings on its side: a NUL ends them. Past it, nothing the unit
+// meant reaches a dialog, and no NUL can cut a name short in the platform's own dialog.
+QString textBeforeNul(QByteArrayView text)
+{
+    const auto end = std::find(text.begin(), text.end(), '\0');
+    return QString::fromLatin1(text.first(end - text.begin()));
+}
+
 } // namespace
 
 QString outsideFolderText(const QString &path, const QString &folder)
@@ -52,7 +60,7 @@ QString plainFileName(QByteArrayView proposed)
 
 QString dialogFilter(QByteArrayView unitFilter)
 {
-    const QStringList parts = QString::fromLatin1(unitFilter).split(u'|');
+    const QStringList parts = textBeforeNul(unitFilter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);

@@ -108,6 +108,8 @@ private slots:
         QTest::newRow("no closing bar") << QByteArray("Maps|*.map") << QStringLiteral("Maps (*.map)");
         QTest::newRow("empty") << QByteArray() << QString();
         QTest::newRow("description without pattern") << QByteArray("Maps|") << QString();
+        QTest::newRow("NUL ends the filter")
+            << QByteArray("Maps|*.map|\0All|*.*|", 21) << QStringLiteral("Maps (*.map)");
     }
     void filters()
     {

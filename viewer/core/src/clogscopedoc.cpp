@@ -74,10 +74,18 @@ LogReadResult readLog(QIODevice &device)
         return result;
     }
 
+    // A device may hand the header over in pieces too; the records start after all of it.
     char header[kLogHeaderBytes];
-    if (device.read(header, kLogHeaderBytes) < 0) {
-        result.error = device.errorString();
-        return result;
+    for (qint64 skipped = 0; skipped < kLogHeaderBytes;) {
+        const qint64 got = device.read(header + skipped, kLogHeaderBytes - skipped);
+        if (got < 0) {
+            result.log.samples = {};
+            result.error = device.errorString();
+            return result;
+        }
+        if (got == 0)
+            break;
+        skipped += got;
     }
 
     qint64 decoded = 0;

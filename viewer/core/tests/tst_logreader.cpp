@@ -34,6 +34,7 @@ private slots:
     void recordCountFollowsFileLength();
     void fieldGoesToItsChannel_data();
     void fieldGoesToItsChannel();
+    void recordsSplitAcrossReadsDecodeWhole_data();
     void recordsSplitAcrossReadsDecodeWhole();
     void readReturningNothingEndsTheLog();
     void failingReadIsAnError();
@@ -125,13 +126,21 @@ void TstLogReader::fieldGoesToItsChannel()
     QCOMPARE(result.log.samples[0].values, expected.values); // and no other channel touched
 }
 
+void TstLogReader::recordsSplitAcrossReadsDecodeWhole_data()
+{
+    QTest::addColumn<qint64>("chunk");
+    QTest::newRow("one byte a read, the header too") << qint64(1);
+    QTest::newRow("100 bytes a read") << qint64(100);
+}
+
 void TstLogReader::recordsSplitAcrossReadsDecodeWhole()
 {
+    QFETCH(qint64, chunk);
     constexpr int records = 16384 + 3; // crosses a read block
     QList<QByteArray> list;
     for (int i = 0; i < records; ++i)
         list << RecordBuilder().word(0, quint16(i)).word(61, quint16(i >> 16)).byte(2, quint8(i % 251)).bytes();
-    PieceDevice device(logFile(list, "tail"), 100);
+    PieceDevice device(logFile(list, "tail"), chunk);
     const LogReadResult result = readLog(device);
     QVERIFY(result.ok);
     QCOMPARE(result.log.samples.size(), size_t(records));

@@ -20,12 +20,14 @@ public:
     {
         if (text == u"FULL")
             return 0;
-        calls << QStringLiteral("B %1<%2").arg(text).arg(parentIndex);
+        // One arg() call for all fields: a caption holding "%2" must not take the next field.
+        calls << QStringLiteral("B %1<%2").arg(text, QString::number(parentIndex));
         return ++m_last;
     }
     int addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId) override
     {
-        calls << QStringLiteral("I %1#%2<%3@%4").arg(text).arg(commandId).arg(parentIndex).arg(iconId);
+        calls << QStringLiteral("I %1#%2<%3@%4")
+                     .arg(text, QString::number(commandId), QString::number(parentIndex), QString::number(iconId));
         return ++m_last;
     }
 

@@ -1,0 +1,78 @@
+// Fuzz target: the bytes of a log file, read by the viewer and turned into what it
+// shows and exports. Every whole record becomes one sample however the reads split
+// the file, and the export line and values panel keep their shape for any values.
+#include "FuzzCheck.h"
+#include "logscope_core/clogscopedoc.h"
+#include "logscope_core/csvexport.h"
+#include "logscope_core/linesettings.h"
+#include "logscope_core/numberformat.h"
+#include "logscope_core/plotpoints.h"
+#include "logscope_core/valuestext.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+
+namespace {
+
+// A file whose reads return at most `step` bytes, as a slow device may.
+class TricklingFile : public QIODevice {
+public:
+    TricklingFile(QByteArrayView bytes, qint64 step) : m_bytes(bytes), m_step(step) { open(ReadOnly | Unbuffered); }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char *out, qint64 wanted) override
+    {
+        const qint64 n = std::min({wanted, m_step, m_bytes.size() - pos()});
+        std::copy_n(m_bytes.data() + pos(), n, out);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArrayView m_bytes;
+    qint64 m_step;
+};
+
+bool sameSamples(const std::vector<LogSample> &a, const std::vector<LogSample> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const LogSample &x, const LogSample &y) { return x.values == y.values; });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QBuffer whole(&bytes);
+    require(whole.open(QIODevice::ReadOnly));
+    LogReadResult read = readLog(whole);
+    require(read.ok);
+    require(qint64(read.log.samples.size()) == logRecordCount(qint64(size)));
+    for (std::size_t r = 0; r < read.log.samples.size(); ++r) {
+        const LogSample expected = decodeLogRecord(data + kLogHeaderBytes + r * kLogRecordBytes);
+        require(read.log.samples[r].values == expected.values);
+    }
+
+    TricklingFile trickle(bytes, 1 + qint64(size % 97));
+    const LogReadResult split = readLog(trickle);
+    require(split.ok && sameSamples(split.log.samples, read.log.samples));
+
+    CLogscopeDoc doc;
+    doc.adopt(std::move(read.log), QStringLiteral("/logs/fuzz.fu1"));
+    require(doc.sampleCount() == qint32(split.log.samples.size()));
+
+    const NumberFormat format;
+    for (qint32 i = 0; i < doc.sampleCount(); ++i) {
+        const QByteArray line = csvLine(quint32(i), doc.sample(i), format);
+        require(line.count(';') == kChannelCount + 1 && line.endsWith(";\n"));
+        require(valuesPanelText(doc.sample(i), format).count("\r\n") == kChannelCount);
+    }
+
+    PlotPoints points;
+    points.reserveFor(doc.sampleCapacity());
+    points.compute(doc.samples(), doc.sampleCount(), LineSettings(), 2, 300);
+    return 0;
+}
