@@ -390,7 +390,6 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
 {
     CMemDC dc(painter, region, kiro::BodyColor);
     if (topBand) {
-        PlaceSystemButtons();
         if (m_logo.isNull())
             m_logo = ConsoleArt::PrepareLogo(ConsoleArt::LogoBitmap(), kiro::BodyColor);
         dc.fillRect(QRect(0, 0, ConsoleArt::kLogoWidth, ConsoleArt::kLogoHeight), QBrush(m_logo));
@@ -399,15 +398,22 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
     m_frame.paint(dc);
 }
 
-void COrbanexNewDlg::paintEvent(QPaintEvent *)
+void COrbanexNewDlg::changeEvent(QEvent *event)
 {
-    if (isMinimized())
-        return;
-    if (m_restorePending) {
+    QDialog::changeEvent(event);
+    // Back from the minimise button: a window fitted to the work area is fitted again. Done
+    // here rather than at the next paint, so painting never changes the geometry.
+    if (event->type() == QEvent::WindowStateChange && m_restorePending && !isMinimized()) {
         m_restorePending = false;
         if (m_windowState == WindowGeometry::FittedToWorkArea)
             FitToWorkArea();
     }
+}
+
+void COrbanexNewDlg::paintEvent(QPaintEvent *)
+{
+    if (isMinimized())
+        return;
     QPainter painter(this);
     const QSize s = size();
     PaintRegion(painter, WindowGeometry::BottomBand(s), false);

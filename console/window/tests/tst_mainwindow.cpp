@@ -84,6 +84,30 @@ QRect workArea(const QWidget &widget)
     return widget.screen()->availableGeometry();
 }
 
+// Counts the paint events one widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Delivers what is waiting, the window's update requests among them, `rounds` times over.
+void deliverPending(int rounds)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -108,6 +132,9 @@ private slots:
     void menuEdgeDragAppliesEveryFifthMove();
     void restoreAfterMinimiseFitsTheWorkAreaAgain();
     void infoButtonShowsTheRelease();
+    void idleWindowStopsPainting_data();
+    void idleWindowStopsPainting();
+    void startLeavesNoControlFocused();
 };
 
 void TestMainWindow::startOpensThePortAndRunsTheReader_data()
@@ -421,9 +448,9 @@ void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
     QVERIFY(window.isMinimized());
     QVERIFY(window.restorePending());
 
-    window.showNormal();
+    // The window system may bring the window back somewhere else.
     window.setGeometry(QRect(20, 20, 500, 400));
-    window.repaint();
+    window.showNormal();
     QVERIFY(!window.restorePending());
     QTRY_COMPARE(window.geometry(), workArea(window));
 }
@@ -437,6 +464,39 @@ void TestMainWindow::infoButtonShowsTheRelease()
     QVERIFY(COrbanexNewDlg::InfoText().startsWith(QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ")));
     QVERIFY(COrbanexNewDlg::InfoText().endsWith(
         QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu")));
+}
+
+void TestMainWindow::idleWindowStopsPainting_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("normal size") << QByteArray("COM01,2");
+    QTest::newRow("fitted to the work area") << QByteArray("COM01,1");
+    QTest::newRow("maximised") << QByteArray("COM01,0");
+}
+
+void TestMainWindow::idleWindowStopsPainting()
+{
+    QFETCH(QByteArray, config);
+    Console console;
+    QVERIFY(console.start(config));
+    PaintCounter paints(*console.window);
+    deliverPending(10);
+
+    // Once settled, nothing the window paints may ask for another paint.
+    paints.count = 0;
+    console.window->update();
+    deliverPending(50);
+    QCOMPARE(paints.count, 1);
+}
+
+void TestMainWindow::startLeavesNoControlFocused()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    QVERIFY(QTest::qWaitForWindowActive(console.window.get()));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(!focused || focused == console.window.get(), qPrintable(focused->metaObject()->className()));
+    QVERIFY(!console.window->comButton().hasFocus());
 }
 
 QTEST_MAIN(TestMainWindow)
