@@ -152,6 +152,9 @@ void COrbanexNewDlg::Initialise()
         ApplyWindowState(m_windowState);
     }
     LayoutChildren();
+    // The window itself holds the focus until the user picks a control, so no
+    // button shows a focus frame it was never given.
+    setFocus(Qt::OtherFocusReason);
     m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
 }
 
