@@ -4,9 +4,12 @@
 #include "widgets/kirosysbutton.h"
 #include "widgets/memdc.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
 
 CKiroDialog::CKiroDialog(QWidget *parent, bool showSystemButtons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_showSystemButtons(showSystemButtons)
@@ -61,9 +64,27 @@ void CKiroDialog::OnCommand(int id)
     }
 }
 
+void CKiroDialog::centreOnOwner()
+{
+    QRect owner;
+    if (parentWidget())
+        owner = parentWidget()->window()->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        owner = screen->availableGeometry();
+    else
+        return;
+    const QRect box = frameGeometry();
+    move(owner.left() + owner.width() / 2 - box.width() / 2, owner.top() + owner.height() / 2 - box.height() / 2);
+}
+
 void CKiroDialog::showEvent(QShowEvent *event)
 {
     createSystemButtons();
+    // A window that did not place itself goes over the middle of its owner before it
+    // is mapped; the window manager would otherwise put it where it likes, and the
+    // children's screen positions would not be known until it had.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
+        centreOnOwner();
     QDialog::showEvent(event);
 }
 

@@ -1,4 +1,5 @@
-// CKiroDialog's results, minimising and dragging by the band, and how CKiroStatic lays out its text.
+// CKiroDialog's results, where it places itself, minimising and dragging by the band, and how CKiroStatic lays out
+// its text.
 #include "testing/MouseDrive.h"
 #include "widgets/kirodialog.h"
 #include "widgets/kirostatic.h"
@@ -43,6 +44,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void doModalResults_data();
     void doModalResults();
+    void placesItselfBeforeItIsShown_data();
+    void placesItselfBeforeItIsShown();
     void minimisingAModalDialogMinimisesItsOwner_data();
     void minimisingAModalDialogMinimisesItsOwner();
     void drawsBandFrameAndBevel_data();
@@ -74,6 +77,37 @@ void TestKiroDialog::doModalResults_data()
     QTest::newRow("Enter") << key(Qt::Key_Return) << 1;
     QTest::newRow("Escape") << key(Qt::Key_Escape) << 2;
     QTest::newRow("window closed") << Action([](CKiroDialog *d) { d->close(); }) << 2;
+}
+
+void TestKiroDialog::placesItselfBeforeItIsShown_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QPoint>("movedTo"); // (-1, -1): not moved before showing
+    QTest::addColumn<QPoint>("shownAt");
+
+    // A 300 x 200 window.
+    QTest::newRow("centred over its owner") << QRect(100, 50, 800, 600) << QPoint(-1, -1) << QPoint(350, 250);
+    QTest::newRow("odd owner size rounds down") << QRect(10, 10, 601, 401) << QPoint(-1, -1) << QPoint(160, 110);
+    QTest::newRow("placed by its caller") << QRect(100, 50, 800, 600) << QPoint(40, 30) << QPoint(40, 30);
+}
+
+void TestKiroDialog::placesItselfBeforeItIsShown()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, movedTo);
+    QFETCH(QPoint, shownAt);
+
+    QWidget ownerWindow;
+    ownerWindow.setGeometry(owner);
+    ownerWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ownerWindow));
+    CKiroDialog dialog(&ownerWindow, true);
+    dialog.resize(300, 200);
+    if (movedTo != QPoint(-1, -1))
+        dialog.move(movedTo);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.pos(), shownAt);
 }
 
 void TestKiroDialog::doModalResults()

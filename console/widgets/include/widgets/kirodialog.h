@@ -40,6 +40,10 @@ public:
 
 protected:
     virtual void OnCommand(int id);
+    // Moves the window over the middle of its owner's window (the screen's work
+    // area without an owner), size unchanged. A window that has not been moved
+    // when it is first shown is placed so.
+    void centreOnOwner();
 
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
