@@ -39,7 +39,8 @@ inline const QString kFileTooLongText = QStringLiteral("File too long");
 // name is a proposal only; it must not choose a folder.
 QString plainFileName(QByteArrayView proposed);
 // The unit's filter ("description|pattern|description|pattern|") in the dialog's
-// form; "*.*" means every file.
+// form, "description (patterns)", the patterns shown once even when the unit's
+// description already lists them; "*.*" means every file.
 QString dialogFilter(QByteArrayView unitFilter);
 
 // Reading a file for the unit: at most the file buffer's size.
