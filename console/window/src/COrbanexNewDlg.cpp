@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <QWheelEvent>
 
-#ifndef ORBANEX_MAKER_WEB_ADDRESS
-#error "ORBANEX_MAKER_WEB_ADDRESS must be defined by the build"
+#if !defined(ORBANEX_MAKER_WEB_ADDRESS) || !defined(ORBANEX_MANUAL_DIR)
+#error "ORBANEX_MAKER_WEB_ADDRESS and ORBANEX_MANUAL_DIR must be defined by the build"
 #endif
 
 namespace {
@@ -38,8 +38,8 @@ const QColor kSysButtonFace{40, 40, 40};
 
 QString COrbanexNewDlg::InfoText()
 {
-    return QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
-           + QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu");
+    return QStringLiteral("orbanex release R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
+           + QStringLiteral("\n\nThe PDF user's manual is in\n") + QStringLiteral(ORBANEX_MANUAL_DIR);
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
@@ -57,6 +57,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setMinimumSize(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
     connect(&m_events, &orbanex::QtEventSink::deviceEvent, this, [this](int event, qintptr wParam, qintptr lParam) {

@@ -123,6 +123,7 @@ private slots:
     void layoutFollowsTheSize();
     void pressZonesDragTheWindow_data();
     void pressZonesDragTheWindow();
+    void resizingStopsAtTheMinimumSize();
     void windowStateCycleFromAFreshStart();
     void wheelGoesToTheClientBeyondFivePixels_data();
     void wheelGoesToTheClientBeyondFivePixels();
@@ -301,6 +302,24 @@ void TestMainWindow::pressZonesDragTheWindow()
     QTRY_COMPARE(window.pos(), before.topLeft() + moved);
 }
 
+void TestMainWindow::resizingStopsAtTheMinimumSize()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    const QPoint corner(window.width() - 10, window.height() - 10);
+
+    sendMouse(&window, QEvent::MouseButtonPress, corner);
+    QCOMPARE(int(window.dragZone()), int(DragZone::Corner));
+    sendMouse(&window, QEvent::MouseMove, corner - QPoint(2000, 2000));
+    sendMouse(&window, QEvent::MouseButtonRelease, corner - QPoint(2000, 2000));
+
+    const QSize minimum(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
+    QTRY_COMPARE(window.size(), minimum);
+    // The top band still holds the system buttons right of the "info" button.
+    QVERIFY(window.minimiseButton().x() > window.infoButton().geometry().right());
+}
+
 void TestMainWindow::windowStateCycleFromAFreshStart()
 {
     Console console;
@@ -461,9 +480,11 @@ void TestMainWindow::infoButtonShowsTheRelease()
     QVERIFY(console.start("COM01,2"));
     QTest::mouseClick(&console.window->infoButton(), Qt::LeftButton);
     QCOMPARE(console.dialogs.toldTexts(), QStringList{COrbanexNewDlg::InfoText()});
-    QVERIFY(COrbanexNewDlg::InfoText().startsWith(QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ")));
-    QVERIFY(COrbanexNewDlg::InfoText().endsWith(
-        QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu")));
+    // The program's name and release, and where this system keeps the manual.
+    const QString text = COrbanexNewDlg::InfoText();
+    QVERIFY(text.startsWith(QStringLiteral("orbanex release R2.05a\n\nWeb site ")));
+    QVERIFY(text.contains(QStringLiteral("\n\nThe PDF user's manual is in\n/")));
+    QVERIFY(!text.contains(QStringLiteral("Windows")) && !text.contains(QStringLiteral(".exe")));
 }
 
 void TestMainWindow::idleWindowStopsPainting_data()
