@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QShowEvent>
 
 CKiroDialog::CKiroDialog(QWidget *parent, bool showSystemButtons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_showSystemButtons(showSystemButtons)
@@ -77,14 +76,20 @@ void CKiroDialog::centreOnOwner()
     move(owner.left() + owner.width() / 2 - box.width() / 2, owner.top() + owner.height() / 2 - box.height() / 2);
 }
 
+void CKiroDialog::setVisible(bool visible)
+{
+    // A window that did not place itself goes over the middle of its owner before
+    // its native window is made, so that window is created where it belongs. Left to
+    // the window manager, it may land elsewhere, and Qt may keep an outdated idea of
+    // where it is, which would put drop-down lists and menus in the wrong place.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved))
+        centreOnOwner();
+    QDialog::setVisible(visible);
+}
+
 void CKiroDialog::showEvent(QShowEvent *event)
 {
     createSystemButtons();
-    // A window that did not place itself goes over the middle of its owner before it
-    // is mapped; the window manager would otherwise put it where it likes, and the
-    // children's screen positions would not be known until it had.
-    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
-        centreOnOwner();
     QDialog::showEvent(event);
 }
 

@@ -83,19 +83,16 @@ void TestKiroDialog::placesItselfBeforeItIsShown_data()
 {
     QTest::addColumn<QRect>("owner");
     QTest::addColumn<QPoint>("movedTo"); // (-1, -1): not moved before showing
-    QTest::addColumn<QPoint>("shownAt");
 
-    // A 300 x 200 window.
-    QTest::newRow("centred over its owner") << QRect(100, 50, 800, 600) << QPoint(-1, -1) << QPoint(350, 250);
-    QTest::newRow("odd owner size rounds down") << QRect(10, 10, 601, 401) << QPoint(-1, -1) << QPoint(160, 110);
-    QTest::newRow("placed by its caller") << QRect(100, 50, 800, 600) << QPoint(40, 30) << QPoint(40, 30);
+    QTest::newRow("centred over its owner") << QRect(100, 50, 800, 600) << QPoint(-1, -1);
+    QTest::newRow("odd owner size") << QRect(10, 10, 601, 401) << QPoint(-1, -1);
+    QTest::newRow("placed by its caller") << QRect(100, 50, 800, 600) << QPoint(40, 30);
 }
 
 void TestKiroDialog::placesItselfBeforeItIsShown()
 {
     QFETCH(QRect, owner);
     QFETCH(QPoint, movedTo);
-    QFETCH(QPoint, shownAt);
 
     QWidget ownerWindow;
     ownerWindow.setGeometry(owner);
@@ -103,11 +100,19 @@ void TestKiroDialog::placesItselfBeforeItIsShown()
     QVERIFY(QTest::qWaitForWindowExposed(&ownerWindow));
     CKiroDialog dialog(&ownerWindow, true);
     dialog.resize(300, 200);
-    if (movedTo != QPoint(-1, -1))
+    const bool placedByCaller = movedTo != QPoint(-1, -1);
+    if (placedByCaller)
         dialog.move(movedTo);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QCOMPARE(dialog.pos(), shownAt);
+    if (placedByCaller) {
+        QCOMPARE(dialog.frameGeometry().topLeft(), movedTo);
+    } else {
+        // Within the pixel that halving an odd size or a platform's frame margin may cost.
+        const QPoint off = dialog.frameGeometry().center() - ownerWindow.frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+    }
 }
 
 void TestKiroDialog::doModalResults()
