@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -58,6 +59,18 @@ QString plainFileName(QByteArrayView proposed)
     return name;
 }
 
+namespace {
+
+// A description that already ends in its patterns, "Logs (*.fu1)", loses them: the
+// dialog's form appends the patterns itself.
+QString withoutPatternList(const QString &description)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral(R"(\s*\([^()]*[*?][^()]*\)$)"));
+    return QString(description).remove(trailingPatterns);
+}
+
+} // namespace
+
 QString dialogFilter(QByteArrayView unitFilter)
 {
     const QStringList parts = textBeforeNul(unitFilter).split(u'|');
@@ -71,7 +84,9 @@ QString dialogFilter(QByteArrayView unitFilter)
             if (pattern == u"*.*")
                 pattern = QStringLiteral("*");
         }
-        filters << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), patterns.join(u' '));
+        const QString description = withoutPatternList(parts[i].trimmed());
+        const QString patternList = QStringLiteral("(%1)").arg(patterns.join(u' '));
+        filters << (description.isEmpty() ? patternList : description + u' ' + patternList);
     }
     return filters.join(QStringLiteral(";;"));
 }

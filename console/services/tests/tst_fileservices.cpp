@@ -102,8 +102,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("unit");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("report filter") << QByteArray("(*.txt)|*.txt|(*.*)|*.*|")
-                                       << QStringLiteral("(*.txt) (*.txt);;(*.*) (*)");
+        QTest::newRow("report filter") << QByteArray("(*.txt)|*.txt|(*.*)|*.*|") << QStringLiteral("(*.txt);;(*)");
+        QTest::newRow("description that names its pattern")
+            << QByteArray("Logs (*.fu1)|*.fu1|All files (*.*)|*.*|") << QStringLiteral("Logs (*.fu1);;All files (*)");
+        QTest::newRow("description naming other patterns")
+            << QByteArray("Maps (*.bin)|*.map|") << QStringLiteral("Maps (*.map)");
+        QTest::newRow("parentheses without a pattern stay")
+            << QByteArray("Logs (old units)|*.fue|") << QStringLiteral("Logs (old units) (*.fue)");
         QTest::newRow("log files") << QByteArray("Log files|*.fu1;*.fue|") << QStringLiteral("Log files (*.fu1 *.fue)");
         QTest::newRow("no closing bar") << QByteArray("Maps|*.map") << QStringLiteral("Maps (*.map)");
         QTest::newRow("empty") << QByteArray() << QString();
@@ -345,7 +350,7 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("ENGINE: 850\r\n"));
         QCOMPARE(chooser.saveSetups[0].defaultName, QStringLiteral("report"));
         QCOMPARE(chooser.saveSetups[0].defaultSuffix, QStringLiteral("txt"));
-        QCOMPARE(chooser.saveSetups[0].filter, QStringLiteral("(*.txt) (*.txt);;(*.*) (*)"));
+        QCOMPARE(chooser.saveSetups[0].filter, QStringLiteral("(*.txt);;(*)"));
 
         QVERIFY(!saveReport(chooser, "cancelled"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.txt")});

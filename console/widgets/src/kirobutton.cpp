@@ -164,7 +164,6 @@ void CKiroButton::SetFont(const QString &faceName, int height)
 
 void CKiroButton::MoveTo(int left, int top, int right, int bottom)
 {
-    hide();
     setGeometry(kiro::rectLTRB(left, top, right, bottom));
     show();
 }

@@ -56,6 +56,14 @@ void CKiroButtonBase::mouseReleaseEvent(QMouseEvent *event)
     QAbstractButton::mouseReleaseEvent(event);
 }
 
+void CKiroButtonBase::hideEvent(QHideEvent *event)
+{
+    // Qt moves the focus on after this event, unless it has left the hidden button by then.
+    if (hasFocus())
+        window()->setFocus(Qt::OtherFocusReason);
+    QAbstractButton::hideEvent(event);
+}
+
 void CKiroButtonBase::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second click of a double click is a press of its own.

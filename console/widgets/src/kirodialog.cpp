@@ -4,9 +4,11 @@
 #include "widgets/kirosysbutton.h"
 #include "widgets/memdc.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 CKiroDialog::CKiroDialog(QWidget *parent, bool showSystemButtons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_showSystemButtons(showSystemButtons)
@@ -59,6 +61,30 @@ void CKiroDialog::OnCommand(int id)
     default:
         break;
     }
+}
+
+void CKiroDialog::centreOnOwner()
+{
+    QRect owner;
+    if (parentWidget())
+        owner = parentWidget()->window()->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        owner = screen->availableGeometry();
+    else
+        return;
+    const QRect box = frameGeometry();
+    move(owner.left() + owner.width() / 2 - box.width() / 2, owner.top() + owner.height() / 2 - box.height() / 2);
+}
+
+void CKiroDialog::setVisible(bool visible)
+{
+    // A window that did not place itself goes over the middle of its owner before
+    // its native window is made, so that window is created where it belongs. Left to
+    // the window manager, it may land elsewhere, and Qt may keep an outdated idea of
+    // where it is, which would put drop-down lists and menus in the wrong place.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved))
+        centreOnOwner();
+    QDialog::setVisible(visible);
 }
 
 void CKiroDialog::showEvent(QShowEvent *event)

@@ -6,10 +6,27 @@
 #include "widgets/kirostatic.h"
 
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 namespace {
 
 const QColor LabelTextColor{200, 200, 200};
+
+// Draws a line as chosen only when it is: the list's current line, which Qt sets
+// when the list gets the focus, carries no mark of its own, so an untouched list
+// shows nothing chosen, as OK would then answer.
+class ChosenOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem line(option);
+        if (!(line.state & QStyle::State_Selected))
+            line.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, line, index);
+    }
+};
 
 } // namespace
 
@@ -26,6 +43,7 @@ CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title) : CKiroDialog(
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setItemDelegate(new ChosenOnlyDelegate(m_list));
 
     const QRect box = m_list->geometry();
     const int left = box.left();

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 namespace {
 
 // Where a new button sits until the layout places it.
@@ -91,9 +93,15 @@ int CKiroMenu::addEntry(MenuTree::Kind kind, const QString &text, int parentInde
 
 void CKiroMenu::relayout()
 {
-    for (int i = 1; i < m_tree.count(); ++i)
-        m_buttons[i]->hide();
     const MenuTree::Layout layout = m_tree.layout(m_sizes);
+    // Buttons that stay are only moved, so a focused one keeps the focus.
+    std::vector<bool> stays(std::size_t(m_tree.count()), false);
+    for (const MenuTree::Placement &placed : layout.shown)
+        stays[std::size_t(placed.index)] = true;
+    for (int i = 1; i < m_tree.count(); ++i) {
+        if (!stays[std::size_t(i)])
+            m_buttons[i]->hide();
+    }
     for (const MenuTree::Placement &placed : layout.shown) {
         const QRect &r = placed.rect;
         m_buttons[placed.index]->MoveTo(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());

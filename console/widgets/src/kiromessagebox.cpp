@@ -6,9 +6,6 @@
 #include "widgets/kirostatic.h"
 #include "widgets/kiroworkbar.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace {
 
 const QColor ButtonBack{25, 25, 25};
@@ -149,17 +146,4 @@ CKiroButton *CKiroMessageBox::makeButton(const QString &caption, const QRect &re
                            kiro::DarkBevelColor);
     button->SetFaceColors(kiro::AccentColor, kiro::AccentColor, kiro::AccentColor, kiro::DarkBevelColor);
     return button;
-}
-
-void CKiroMessageBox::centreOnOwner()
-{
-    QRect owner;
-    if (parentWidget())
-        owner = parentWidget()->window()->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        owner = screen->availableGeometry();
-    else
-        return;
-    const QRect box = frameGeometry();
-    move(owner.left() + owner.width() / 2 - box.width() / 2, owner.top() + owner.height() / 2 - box.height() / 2);
 }

@@ -37,7 +37,6 @@ void CKiroSysButton::SetBackColor(const QColor &color)
 void CKiroSysButton::Move(int x, int y)
 {
     move(x, y);
-    update();
 }
 
 void CKiroSysButton::paintEvent(QPaintEvent *)

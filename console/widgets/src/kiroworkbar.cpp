@@ -34,6 +34,9 @@ void CKiroWorkBar::Start()
 void CKiroWorkBar::Stop()
 {
     m_timer.stop();
+    // A stopped bar shows its empty track at once, so it never looks busy.
+    m_lastX = m_x;
+    repaint();
 }
 
 void CKiroWorkBar::timerEvent(QTimerEvent *)

@@ -50,6 +50,7 @@ private slots:
     void workBarBlocksAfterTicks();
     void workBarRepaintWithoutStepShowsEmptyTrack();
     void workBarAnimatesWhileStarted();
+    void workBarStopDrawsTheEmptyTrack();
 };
 
 void TestKiroBars::progressFillLength_data()
@@ -182,6 +183,22 @@ void TestKiroBars::workBarAnimatesWhileStarted()
     QTest::qWait(3 * CKiroWorkBar::TickMilliseconds);
     QCOMPARE(bar.x(), stoppedAt);
     QVERIFY(!bar.isRunning());
+}
+
+void TestKiroBars::workBarStopDrawsTheEmptyTrack()
+{
+    QWidget window;
+    CKiroWorkBar bar;
+    QVERIFY(showBar(window, QSize(450, 60), bar, QRect(20, 20, 410, 22)));
+    bar.Start();
+    for (int i = 0; i < 10; ++i)
+        bar.tick();
+    QCOMPARE(orangeRuns(screenPicture(&bar), 11).size(), 3);
+
+    // No paint request in between: the stop itself draws.
+    bar.Stop();
+    QCOMPARE(orangeRuns(screenPicture(&bar), 11), Runs{});
+    QCOMPARE(screenPicture(&bar).pixelColor(0, 0), QColor(200, 200, 200));
 }
 
 QTEST_MAIN(TestKiroBars)

@@ -1,4 +1,5 @@
-// CKiroDialog's results, minimising and dragging by the band, and how CKiroStatic lays out its text.
+// CKiroDialog's results, where it places itself, minimising and dragging by the band, and how CKiroStatic lays out
+// its text.
 #include "testing/MouseDrive.h"
 #include "widgets/kirodialog.h"
 #include "widgets/kirostatic.h"
@@ -43,6 +44,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void doModalResults_data();
     void doModalResults();
+    void placesItselfBeforeItIsShown_data();
+    void placesItselfBeforeItIsShown();
     void minimisingAModalDialogMinimisesItsOwner_data();
     void minimisingAModalDialogMinimisesItsOwner();
     void drawsBandFrameAndBevel_data();
@@ -74,6 +77,42 @@ void TestKiroDialog::doModalResults_data()
     QTest::newRow("Enter") << key(Qt::Key_Return) << 1;
     QTest::newRow("Escape") << key(Qt::Key_Escape) << 2;
     QTest::newRow("window closed") << Action([](CKiroDialog *d) { d->close(); }) << 2;
+}
+
+void TestKiroDialog::placesItselfBeforeItIsShown_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QPoint>("movedTo"); // (-1, -1): not moved before showing
+
+    QTest::newRow("centred over its owner") << QRect(100, 50, 800, 600) << QPoint(-1, -1);
+    QTest::newRow("odd owner size") << QRect(10, 10, 601, 401) << QPoint(-1, -1);
+    QTest::newRow("placed by its caller") << QRect(100, 50, 800, 600) << QPoint(40, 30);
+}
+
+void TestKiroDialog::placesItselfBeforeItIsShown()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QPoint, movedTo);
+
+    QWidget ownerWindow;
+    ownerWindow.setGeometry(owner);
+    ownerWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ownerWindow));
+    CKiroDialog dialog(&ownerWindow, true);
+    dialog.resize(300, 200);
+    const bool placedByCaller = movedTo != QPoint(-1, -1);
+    if (placedByCaller)
+        dialog.move(movedTo);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (placedByCaller) {
+        QCOMPARE(dialog.frameGeometry().topLeft(), movedTo);
+    } else {
+        // Within the pixel that halving an odd size or a platform's frame margin may cost.
+        const QPoint off = dialog.frameGeometry().center() - ownerWindow.frameGeometry().center();
+        QVERIFY2(qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
+    }
 }
 
 void TestKiroDialog::doModalResults()

@@ -1,5 +1,5 @@
-// List and text-entry windows: how each run ends (OK, Enter, Escape, close button) and the answer it leaves in
-// selection and result.
+// List and text-entry windows: how each run ends (OK, Enter, Escape, close button), the answer it leaves in
+// selection and result, and a list that shows no row as chosen before the user chose one.
 #include "widgets/kirobutton.h"
 #include "widgets/kirolistwnd.h"
 #include "widgets/kirostatic.h"
@@ -63,6 +63,7 @@ private slots:
     void listWindowAnswer();
     void linesArrivingWhileOpenGoToTheEnd();
     void listWindowLayout();
+    void listShowsNoRowChosenUntilClicked();
 
     void textWindowAnswer_data();
     void textWindowAnswer();
@@ -142,6 +143,36 @@ void TestKiroListWnd::listWindowLayout()
     QVERIFY(ok.bottom() < window.height());
     QCOMPARE(window.okButton()->text(), QStringLiteral("OK"));
     QCOMPARE(window.okButton()->styleFlags(), quint32(1024));
+}
+
+void TestKiroListWnd::listShowsNoRowChosenUntilClicked()
+{
+    CKiroListWnd window(nullptr, QStringLiteral("Pick a fault"));
+    QListWidget *list = window.list();
+    // Two lines alike: with neither chosen they must look alike.
+    list->addItems({QStringLiteral("P0101 Air flow sensor"), QStringLiteral("P0101 Air flow sensor"),
+                    QStringLiteral("P0380 Glow plug circuit")});
+    QImage first;
+    QImage second;
+    QImage secondChosen;
+    const int result = runModal(window, [&] {
+        window.activateWindow();
+        QTRY_VERIFY(list->hasFocus());
+        const auto row = [list](const QImage &view, int line) {
+            return view.copy(list->visualItemRect(list->item(line)));
+        };
+        QImage view = list->viewport()->grab().toImage();
+        first = row(view, 0);
+        second = row(view, 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        secondChosen = row(list->viewport()->grab().toImage(), 1);
+        QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    });
+    QCOMPARE(result, kiro::IDOK);
+    QCOMPARE(window.selection(), 2);
+    QVERIFY(!first.isNull());
+    QCOMPARE(first, second);
+    QVERIFY(secondChosen != second);
 }
 
 void TestKiroListWnd::textWindowAnswer_data()

@@ -1,5 +1,6 @@
 // Tree menu: paths and table limits, the depth-first layout and content size after adding and toggling, branch commands
-// kept and item commands passed up, and the scroll offset kept through layouts.
+// kept and item commands passed up, the scroll offset kept through layouts, and the focus kept off controls the user
+// never chose.
 #include "widgets/kirobutton.h"
 #include "widgets/kiromenu.h"
 #include "widgets/kiromessages.h"
@@ -83,6 +84,7 @@ private slots:
     void fullMenuAddsNothing();
     void requestClosePostsClose();
     void paintsBackgroundAndBranchFaces();
+    void focusNeverJumpsToABystander();
 
 private:
     struct Fixture {
@@ -391,6 +393,33 @@ void TestKiroMenu::paintsBackgroundAndBranchFaces()
     // A closed branch shows a raised face in the branch colour.
     const QPoint inFace = f.menu->button(a)->geometry().topLeft() + QPoint(12, 15);
     QCOMPARE(image.pixelColor(inFace), QColor(255, 128, 64));
+}
+
+void TestKiroMenu::focusNeverJumpsToABystander()
+{
+    Fixture f;
+    makeMenu(f);
+    // A key button of the page beside the menu, next in the focus chain.
+    auto *freeze = new CKiroButton(&f.parent);
+    freeze->Create(QStringLiteral("Freeze"), CKiroButton::NormalFace, QRect(250, 10, 100, 30), &f.parent, 900);
+    const int outer = f.menu->AddBranch(QStringLiteral("Engine"), 0);
+    const int inner = f.menu->AddBranch(QStringLiteral("Injectors"), outer);
+    f.menu->AddItem(QStringLiteral("Balance test"), 57, inner, QIcon(), 32, 32);
+    f.menu->AddItem(QStringLiteral("About"), 58, 0, QIcon(), 32, 32);
+    f.parent.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.parent));
+
+    // Opening a branch lays the menu out again; the clicked branch keeps the focus.
+    QTest::mouseClick(f.menu->button(outer), Qt::LeftButton);
+    QVERIFY(f.menu->tree().entry(outer).expanded);
+    QCOMPARE(QApplication::focusWidget(), f.menu->button(outer));
+
+    // A focused branch that a layout hides leaves the focus with the window.
+    f.menu->button(inner)->setFocus();
+    sendKiroMessage(f.menu, f.menu->button(outer), kiro::WM_COMMAND, quintptr(f.menu->button(outer)->commandId()), 0);
+    QVERIFY(!f.menu->button(inner)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), &f.parent);
+    QVERIFY(!freeze->hasFocus());
 }
 
 QTEST_MAIN(TestKiroMenu)

@@ -52,11 +52,15 @@ std::unique_ptr<QWidget> makeEntryField()
     return field;
 }
 
-// The read-only multi-line text field with a thin sunken edge.
+// The read-only multi-line text field with a thin sunken edge. It carries no
+// scroll bar: the system's light one would not fit the dark page; the wheel and
+// the keys still scroll a longer text.
 std::unique_ptr<QWidget> makeTextField()
 {
     auto field = std::make_unique<QTextEdit>();
     field->setReadOnly(true);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->setLineWidth(1);
     setBaseColour(*field, kTextFieldBack);

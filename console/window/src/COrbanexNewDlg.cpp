@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <QWheelEvent>
 
-#ifndef ORBANEX_MAKER_WEB_ADDRESS
-#error "ORBANEX_MAKER_WEB_ADDRESS must be defined by the build"
+#if !defined(ORBANEX_MAKER_WEB_ADDRESS) || !defined(ORBANEX_MANUAL_DIR)
+#error "ORBANEX_MAKER_WEB_ADDRESS and ORBANEX_MANUAL_DIR must be defined by the build"
 #endif
 
 namespace {
@@ -38,8 +38,8 @@ const QColor kSysButtonFace{40, 40, 40};
 
 QString COrbanexNewDlg::InfoText()
 {
-    return QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
-           + QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu");
+    return QStringLiteral("orbanex release R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
+           + QStringLiteral("\n\nThe PDF user's manual is in\n") + QStringLiteral(ORBANEX_MANUAL_DIR);
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
@@ -57,6 +57,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setMinimumSize(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
     connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
@@ -152,6 +153,9 @@ void COrbanexNewDlg::Initialise()
         ApplyWindowState(m_windowState);
     }
     LayoutChildren();
+    // The window itself holds the focus until the user picks a control, so no
+    // button shows a focus frame it was never given.
+    setFocus(Qt::OtherFocusReason);
     m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
 }
 
@@ -390,7 +394,6 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
 {
     CMemDC dc(painter, region, kiro::BodyColor);
     if (topBand) {
-        PlaceSystemButtons();
         if (m_logo.isNull())
             m_logo = ConsoleArt::PrepareLogo(ConsoleArt::LogoBitmap(), kiro::BodyColor);
         dc.fillRect(QRect(0, 0, ConsoleArt::kLogoWidth, ConsoleArt::kLogoHeight), QBrush(m_logo));
@@ -399,15 +402,22 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
     m_frame.paint(dc);
 }
 
-void COrbanexNewDlg::paintEvent(QPaintEvent *)
+void COrbanexNewDlg::changeEvent(QEvent *event)
 {
-    if (isMinimized())
-        return;
-    if (m_restorePending) {
+    QDialog::changeEvent(event);
+    // Back from the minimise button: a window fitted to the work area is fitted again. Done
+    // here rather than at the next paint, so painting never changes the geometry.
+    if (event->type() == QEvent::WindowStateChange && m_restorePending && !isMinimized()) {
         m_restorePending = false;
         if (m_windowState == WindowGeometry::FittedToWorkArea)
             FitToWorkArea();
     }
+}
+
+void COrbanexNewDlg::paintEvent(QPaintEvent *)
+{
+    if (isMinimized())
+        return;
     QPainter painter(this);
     const QSize s = size();
     PaintRegion(painter, WindowGeometry::BottomBand(s), false);

@@ -160,7 +160,7 @@ void CComSetting::reject()
 void CComSetting::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        m_popupMenu->popup(QPoint(0, 0));
+        m_popupMenu->popup(event->globalPosition().toPoint());
         return;
     }
     CKiroDialog::mousePressEvent(event);

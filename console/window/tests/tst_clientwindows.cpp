@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
@@ -269,6 +270,14 @@ void TestClientWindows::elementKindsGetTheirControls()
         QCOMPARE(value->controlId(), 2007);
     } else if (auto *label = qobject_cast<CKiroStatic *>(control)) {
         QCOMPARE(label->text(), QStringLiteral("Boost"));
+    } else if (auto *field = qobject_cast<QTextEdit *>(control)) {
+        // A text longer than the field shows no system scroll bar on the dark page.
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        field->setPlainText(QString(40, u'\n'));
+        QCoreApplication::processEvents();
+        QVERIFY(field->verticalScrollBar()->maximum() > 0);
+        QVERIFY(!field->verticalScrollBar()->isVisible());
     }
 
     // A second creation keeps the control; removing destroys it.

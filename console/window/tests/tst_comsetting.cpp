@@ -345,6 +345,7 @@ void TestComSetting::rightClickOffersTheTraceSwitch()
     CComSetting window(m_owner.get(), *m_config, m_dialogs);
     window.setTraceShown(traceShown);
     QPoint menuAt(-1, -1);
+    QPoint clickedAt;
     QStringList items;
     bool checkable = false;
     bool checked = !traceShown;
@@ -352,7 +353,8 @@ void TestComSetting::rightClickOffersTheTraceSwitch()
     runModal(window, [&](CComSetting &w) {
         sendMouse(&w, QEvent::MouseButtonPress, QPoint(100, 120), Qt::RightButton, Qt::RightButton);
         QTRY_VERIFY(w.popupMenu()->isVisible());
-        menuAt = w.popupMenu()->geometry().topLeft() - w.popupMenu()->screen()->geometry().topLeft();
+        menuAt = w.popupMenu()->geometry().topLeft();
+        clickedAt = w.mapToGlobal(QPoint(100, 120));
         for (const QAction *action : w.popupMenu()->actions())
             items.append(action->text());
         checkable = w.traceAction()->isCheckable();
@@ -361,10 +363,7 @@ void TestComSetting::rightClickOffersTheTraceSwitch()
         checkAfterTrigger = w.traceAction()->isChecked();
         w.popupMenu()->close();
     });
-    // At the screen's top-left corner, not at the click; Qt keeps a popup a
-    // couple of pixels inside the screen.
-    QVERIFY2(menuAt.x() >= 0 && menuAt.y() >= 0 && menuAt.manhattanLength() <= 6,
-             qPrintable(QStringLiteral("menu at %1,%2").arg(menuAt.x()).arg(menuAt.y())));
+    QCOMPARE(menuAt, clickedAt);
     QCOMPARE(items, QStringList{QStringLiteral("Verbose debug output")});
     QVERIFY(checkable);
     QCOMPARE(checked, traceShown);

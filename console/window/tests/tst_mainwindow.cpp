@@ -84,6 +84,30 @@ QRect workArea(const QWidget &widget)
     return widget.screen()->availableGeometry();
 }
 
+// Counts the paint events one widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// Delivers what is waiting, the window's update requests among them, `rounds` times over.
+void deliverPending(int rounds)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -99,6 +123,7 @@ private slots:
     void layoutFollowsTheSize();
     void pressZonesDragTheWindow_data();
     void pressZonesDragTheWindow();
+    void resizingStopsAtTheMinimumSize();
     void windowStateCycleFromAFreshStart();
     void wheelGoesToTheClientBeyondFivePixels_data();
     void wheelGoesToTheClientBeyondFivePixels();
@@ -108,6 +133,9 @@ private slots:
     void menuEdgeDragAppliesEveryFifthMove();
     void restoreAfterMinimiseFitsTheWorkAreaAgain();
     void infoButtonShowsTheRelease();
+    void idleWindowStopsPainting_data();
+    void idleWindowStopsPainting();
+    void startLeavesNoControlFocused();
 };
 
 void TestMainWindow::startOpensThePortAndRunsTheReader_data()
@@ -274,6 +302,24 @@ void TestMainWindow::pressZonesDragTheWindow()
     QTRY_COMPARE(window.pos(), before.topLeft() + moved);
 }
 
+void TestMainWindow::resizingStopsAtTheMinimumSize()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    COrbanexNewDlg &window = *console.window;
+    const QPoint corner(window.width() - 10, window.height() - 10);
+
+    sendMouse(&window, QEvent::MouseButtonPress, corner);
+    QCOMPARE(int(window.dragZone()), int(DragZone::Corner));
+    sendMouse(&window, QEvent::MouseMove, corner - QPoint(2000, 2000));
+    sendMouse(&window, QEvent::MouseButtonRelease, corner - QPoint(2000, 2000));
+
+    const QSize minimum(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
+    QTRY_COMPARE(window.size(), minimum);
+    // The top band still holds the system buttons right of the "info" button.
+    QVERIFY(window.minimiseButton().x() > window.infoButton().geometry().right());
+}
+
 void TestMainWindow::windowStateCycleFromAFreshStart()
 {
     Console console;
@@ -421,9 +467,9 @@ void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
     QVERIFY(window.isMinimized());
     QVERIFY(window.restorePending());
 
-    window.showNormal();
+    // The window system may bring the window back somewhere else.
     window.setGeometry(QRect(20, 20, 500, 400));
-    window.repaint();
+    window.showNormal();
     QVERIFY(!window.restorePending());
     QTRY_COMPARE(window.geometry(), workArea(window));
 }
@@ -434,9 +480,44 @@ void TestMainWindow::infoButtonShowsTheRelease()
     QVERIFY(console.start("COM01,2"));
     QTest::mouseClick(&console.window->infoButton(), Qt::LeftButton);
     QCOMPARE(console.dialogs.toldTexts(), QStringList{COrbanexNewDlg::InfoText()});
-    QVERIFY(COrbanexNewDlg::InfoText().startsWith(QStringLiteral("Orbanex.exe R2.05a\n\nWeb site ")));
-    QVERIFY(COrbanexNewDlg::InfoText().endsWith(
-        QStringLiteral("\n\nYou can find PDF user's manual is in the ORBANEX folder\n of the Windows start menu")));
+    // The program's name and release, and where this system keeps the manual.
+    const QString text = COrbanexNewDlg::InfoText();
+    QVERIFY(text.startsWith(QStringLiteral("orbanex release R2.05a\n\nWeb site ")));
+    QVERIFY(text.contains(QStringLiteral("\n\nThe PDF user's manual is in\n/")));
+    QVERIFY(!text.contains(QStringLiteral("Windows")) && !text.contains(QStringLiteral(".exe")));
+}
+
+void TestMainWindow::idleWindowStopsPainting_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("normal size") << QByteArray("COM01,2");
+    QTest::newRow("fitted to the work area") << QByteArray("COM01,1");
+    QTest::newRow("maximised") << QByteArray("COM01,0");
+}
+
+void TestMainWindow::idleWindowStopsPainting()
+{
+    QFETCH(QByteArray, config);
+    Console console;
+    QVERIFY(console.start(config));
+    PaintCounter paints(*console.window);
+    deliverPending(10);
+
+    // Once settled, nothing the window paints may ask for another paint.
+    paints.count = 0;
+    console.window->update();
+    deliverPending(50);
+    QCOMPARE(paints.count, 1);
+}
+
+void TestMainWindow::startLeavesNoControlFocused()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    QVERIFY(QTest::qWaitForWindowActive(console.window.get()));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(!focused || focused == console.window.get(), qPrintable(focused->metaObject()->className()));
+    QVERIFY(!console.window->comButton().hasFocus());
 }
 
 QTEST_MAIN(TestMainWindow)

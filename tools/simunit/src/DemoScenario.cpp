@@ -62,6 +62,19 @@ Cells cells(int left, int top, int right, int bottom)
     return Cells{quint8(left), quint8(top), quint8(right), quint8(bottom)};
 }
 
+// A key button with an icon: the console draws its 80-pixel icon in a box 10 pixels
+// wider and no caption, so the button is 90 pixels square (cells are 5 pixels) and
+// its caption goes in a label to the right of it.
+Cells iconKeyCells(int left, int top)
+{
+    return cells(left, top, left + 18, top + 18);
+}
+
+Cells iconCaptionCells(int left, int top)
+{
+    return cells(left + 20, top + 6, left + 40, top + 12);
+}
+
 // A slowly changing engine: idle with a blip now and then.
 QByteArrayList liveValues(int tick)
 {
@@ -134,17 +147,19 @@ MenuDescription DemoScenario::menu()
         .progressBar(7, cells(2, 46, 122, 50))
         .label(22, cells(2, 52, 60, 56), "Boost")
         .progressBar(8, cells(2, 57, 122, 61))
-        .keyButton(30, cells(2, 66, 40, 74), "Freeze", kFreeze, 13)
-        .keyButton(31, cells(44, 66, 82, 74), "Resume", kResume)
-        .label(kStatusLabel, cells(86, 66, 122, 74), "");
+        .keyButton(30, iconKeyCells(2, 64), "Freeze", kFreeze, 13)
+        .keyButton(31, cells(44, 69, 82, 77), "Resume", kResume)
+        .label(kStatusLabel, cells(86, 69, 122, 77), "")
+        .label(23, iconCaptionCells(2, 64), "Freeze");
 
     m.page(kBalancePage, autoKeyOf(kBalancePage)).label(20, cells(2, 2, 100, 7), "Injector balance");
     for (quint8 cylinder = 1; cylinder <= 5; ++cylinder)
         m.valueBox(cylinder, cells(2, 2 + 8 * cylinder, 60, 8 + 8 * cylinder),
                    "Cylinder " + QByteArray::number(cylinder) + " (mg)");
     m.progressBar(6, cells(2, 52, 122, 56))
-        .keyButton(30, cells(2, 60, 40, 68), "Start test", kStartBalance, 4)
-        .label(kStatusLabel, cells(44, 60, 122, 68), "");
+        .keyButton(30, iconKeyCells(2, 60), "Start test", kStartBalance, 4)
+        .label(kStatusLabel, cells(44, 66, 122, 74), "")
+        .label(21, iconCaptionCells(2, 60), "Start test");
 
     m.page(kInjectorCodesPage, autoKeyOf(kInjectorCodesPage));
     for (quint8 cylinder = 1; cylinder <= 5; ++cylinder) {
@@ -153,18 +168,20 @@ MenuDescription DemoScenario::menu()
             .editField(cylinder, cells(32, top, 90, top + 5));
     }
     m.keyButton(30, cells(2, 40, 40, 48), "Fill in", kFillCodes)
-        .keyButton(31, cells(44, 40, 82, 48), "Read back", kReadCodes, 5)
+        .keyButton(31, cells(44, 40, 82, 48), "Read back", kReadCodes)
         .readOnlyField(kReadBackField, cells(2, 52, 122, 60));
 
     m.page(kStoreLogPage, autoKeyOf(kStoreLogPage))
         .label(kStatusLabel, cells(2, 2, 122, 8), "Store the last recorded log on the PC")
         .progressBar(2, cells(2, 12, 122, 16))
-        .keyButton(30, cells(2, 20, 60, 28), "Store log", kStoreLog, 7);
+        .keyButton(30, iconKeyCells(2, 20), "Store log", kStoreLog, 7)
+        .label(21, iconCaptionCells(2, 20), "Store log");
 
     m.page(kLoadMapPage, autoKeyOf(kLoadMapPage))
         .label(kStatusLabel, cells(2, 2, 122, 8), "Load a map file from the PC")
         .progressBar(2, cells(2, 12, 122, 16))
-        .keyButton(30, cells(2, 20, 60, 28), "Load map", kLoadMap, 8);
+        .keyButton(30, iconKeyCells(2, 20), "Load map", kLoadMap, 8)
+        .label(21, iconCaptionCells(2, 20), "Load map");
 
     m.page(kVehiclePage, autoKeyOf(kVehiclePage))
         .label(21, cells(2, 2, 30, 7), "VIN")
@@ -172,19 +189,19 @@ MenuDescription DemoScenario::menu()
         .choiceBox(2, cells(2, 10, 110, 16), "Gearbox", {"Manual", "Automatic"})
         .choiceBox(3, cells(2, 19, 110, 25), "Market", {"Europe", "North America", "Rest of world"})
         .valueBox(4, cells(2, 28, 60, 36), "Mileage (km)")
-        .keyButton(30, cells(2, 40, 40, 48), "Read back", kVehicleReadBack, 9)
-        .keyButton(31, cells(44, 40, 82, 48), "Save report", kVehicleReport, 10)
+        .keyButton(30, cells(2, 40, 40, 48), "Read back", kVehicleReadBack)
+        .keyButton(31, cells(44, 40, 82, 48), "Save report", kVehicleReport)
         .readOnlyField(kReadBackField, cells(2, 52, 122, 60));
 
     m.page(kFaultPage, autoKeyOf(kFaultPage))
         .listBox(1, cells(2, 2, 80, 50))
-        .keyButton(30, cells(84, 2, 122, 8), "Read faults", kReadFaults, 11)
+        .keyButton(30, cells(84, 2, 122, 8), "Read faults", kReadFaults)
         .keyButton(31, cells(84, 10, 122, 16), "Clear faults", kClearFaults)
         .keyButton(32, cells(84, 18, 122, 24), "Pick a fault", kPickFault)
         .keyButton(33, cells(84, 26, 122, 32), "Add a note", kAddNote)
         .keyButton(34, cells(84, 34, 122, 40), "Where to?", kWhereTo)
         .keyButton(35, cells(84, 42, 122, 48), "Notice", kNotice)
-        .keyButton(36, cells(84, 50, 122, 56), "Transport", kTransport, 12)
+        .keyButton(36, cells(84, 50, 122, 56), "Transport", kTransport)
         .label(kStatusLabel, cells(2, 54, 80, 60), "");
 
     m.page(kAboutPage, autoKeyOf(kAboutPage))

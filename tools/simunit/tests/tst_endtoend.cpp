@@ -255,7 +255,7 @@ void EndToEnd::menuUpload()
         QVERIFY(live >= 0);
         const Page &page = parsed.page(live);
         QCOMPARE(page.autoKey, DemoScenario::autoKeyOf(DemoScenario::kLiveDataPage));
-        QCOMPARE(page.elementCount, 14);
+        QCOMPARE(page.elementCount, 15);
         const PageElement &speed = *page.elements[1];
         QCOMPARE(speed.kind, quint8('s'));
         QCOMPARE(speed.firstText(), QByteArray("Engine speed (rpm)"));
@@ -269,6 +269,21 @@ void EndToEnd::menuUpload()
         QCOMPARE(freeze.keyCode, quint32(0x0B0101));
         QCOMPARE(freeze.iconType, quint8(13));
         QCOMPARE(page.elements[12]->iconType, quint8(0)); // no icon on the wire: 0xFF
+        // The console draws an icon key's 80-pixel icon in a box 10 pixels wider and
+        // no caption: every icon key of the demo has room for it and a label beside it.
+        for (int p = 0; p < parsed.pageCount(); ++p) {
+            for (const auto &key : parsed.page(p).used()) {
+                if (key->kind != 'b' || key->iconType == 0)
+                    continue;
+                QVERIFY(key->pixelRect().width() >= 90 && key->pixelRect().height() >= 80);
+                const QRect beside = key->pixelRect().adjusted(key->pixelRect().width(), 0, 200, 0);
+                bool labelled = false;
+                for (const auto &label : parsed.page(p).used())
+                    labelled |= label->kind == 't' && label->firstText() == key->firstText()
+                                && beside.intersects(label->pixelRect());
+                QVERIFY2(labelled, key->firstText().constData());
+            }
+        }
     });
 }
 

@@ -46,8 +46,9 @@ QString outsideFolderText(const QString &path, const QString &folder);
 // without leading '~', and nothing when that is "." or "..". The unit's name is
 // a proposal only; it must not choose a folder.
 QString plainFileName(QByteArrayView proposed);
-// The unit's filter ("description|pattern|description|pattern|", up to a NUL) in
-// the dialog's form; "*.*" means every file.
+// The unit's filter ("description|pattern|description|pattern|", up to a NUL) in the
+// dialog's form, "description (patterns)", the patterns shown once even when the unit's
+// description already lists them; "*.*" means every file.
 QString dialogFilter(QByteArrayView unitFilter);
 
 // Reading a file for the unit: at most the file buffer's size.

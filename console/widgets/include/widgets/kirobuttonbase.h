@@ -7,6 +7,8 @@
 // taken as a press, and the click passed to the parent as WM_COMMAND with the
 // button's command id (see kiromessages.h). Pushing, capturing the pointer
 // and deciding whether a release is a click stay with QAbstractButton.
+// A focused button that is hidden hands the focus to its window, not to the
+// next control in the focus chain, which the user never chose.
 class CKiroButtonBase : public QAbstractButton {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     int m_state = Normal;

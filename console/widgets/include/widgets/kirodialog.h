@@ -37,9 +37,14 @@ public:
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     virtual void OnCommand(int id);
+    // Moves the window over the middle of its owner's window (the screen's work
+    // area without an owner), size unchanged. A window that has not been moved
+    // when it is first shown is placed so, before it is created on screen.
+    void centreOnOwner();
 
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

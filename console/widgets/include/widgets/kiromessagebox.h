@@ -55,7 +55,6 @@ public:
 private:
     void openBox();
     CKiroButton *makeButton(const QString &caption, const QRect &rect, int commandId);
-    void centreOnOwner();
 
     QString m_text;
     int m_kind = 0;

@@ -10,7 +10,8 @@
 // Busy animation: three orange blocks that slide 10 pixels every 50 ms from
 // the left edge of the track to the right and start again. Each tick draws
 // at once; a drawing without a new step (a repaint between ticks, while
-// stopped, or the first one) shows the empty track.
+// stopped, or the first one) shows the empty track. Stop draws the empty
+// track at once.
 class CKiroWorkBar : public QWidget {
     Q_OBJECT
 

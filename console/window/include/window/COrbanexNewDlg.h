@@ -124,6 +124,7 @@ protected:
     // Command 106, from the COM setting window's popup menu.
     virtual void OnTrace();
 
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

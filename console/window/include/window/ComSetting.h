@@ -24,7 +24,7 @@ inline const QString kBadPort = QStringLiteral("Choose USB or a COM port number 
 // The COM setting window: the user picks the port the console uses from the
 // next start on ("USB", "01" … "50", the list index being the port number).
 // OK writes a changed port to the configuration file; Escape and the close
-// button do nothing. A right click opens the popup menu whose one item, the
+// button do nothing. A right click opens, at the pointer, the popup menu whose one item, the
 // traffic trace switch, goes to the owner as command 106; the owner then ends
 // this window with IDCANCEL.
 class CComSetting : public CKiroDialog {

@@ -20,6 +20,10 @@ inline constexpr int kSysButtonSize = 15;
 // The window as first created, before any state is applied: 431 x 286 dialog units.
 inline constexpr int kNormalWidth = 647;
 inline constexpr int kNormalHeight = 465;
+// The smallest window: the system buttons stay right of the "info" button and the
+// menu and client windows keep room for their scroll bars.
+inline constexpr int kMinimumWidth = 560;
+inline constexpr int kMinimumHeight = 300;
 
 struct MainLayout {
     QRect close;
