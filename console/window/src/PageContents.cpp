@@ -99,24 +99,30 @@ void PageContents::OnKeyPress(std::uint32_t keyCode)
 {
     if (m_busy)
         return;
-    const auto lock = m_session.lockSession(kKeyLockWait);
-    if (!lock.owns_lock())
-        return;
-    m_busy = true;
     // The page's last list element decides the choice sent with the key.
     std::optional<ListSelection> selection;
     for (const PageElement *element : shownElements()) {
         if (element->kind == 'l')
             selection = m_host.pageSurface().listSelection(*element);
     }
-    m_session.updateModels([&](SessionModels &models) {
-        models.status.bytes.setKeyCode(keyCode);
-        if (selection) {
-            models.status.bytes.choice = selection->line > 0 ? std::uint8_t(selection->line) : kNone;
-            if (selection->line > 0)
-                models.status.replyText = selection->text;
+    {
+        // Held only for the update of the session, so the unit's replies wait no longer.
+        const auto lock = m_session.lockSession(kKeyLockWait);
+        if (!lock.owns_lock()) {
+            qWarning("A key press was dropped: the session stayed busy for %lld ms",
+                     static_cast<long long>(kKeyLockWait.count()));
+            return;
         }
-    });
+        m_session.updateModels([&](SessionModels &models) {
+            models.status.bytes.setKeyCode(keyCode);
+            if (selection) {
+                models.status.bytes.choice = selection->line > 0 ? std::uint8_t(selection->line) : kNone;
+                if (selection->line > 0)
+                    models.status.replyText = selection->text;
+            }
+        });
+    }
+    m_busy = true;
     showBusy();
 }
 
@@ -130,8 +136,11 @@ void PageContents::OnDevKeyTaken()
 void PageContents::OnTransportKey(int code)
 {
     const auto lock = m_session.lockSession(kKeyLockWait);
-    if (!lock.owns_lock())
+    if (!lock.owns_lock()) {
+        qWarning("A transport key was dropped: the session stayed busy for %lld ms",
+                 static_cast<long long>(kKeyLockWait.count()));
         return;
+    }
     m_session.updateModels([code](SessionModels &models) {
         models.status.bytes.keyCode = transportKeyBytes(code);
         models.status.bytes.choice = kNone;
