@@ -87,32 +87,29 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::openLog()
 {
-    const QString path = m_prompts.logToOpen(this);
-    if (path.isEmpty()) {
-        // The view refreshes after every chooser, loaded or not.
-        m_view->documentLoaded();
-        return;
-    }
-    openLogFile(path);
+    openLogFile(m_prompts.logToOpen(this));
 }
 
 void CMainFrame::openLogFile(const QString &path)
 {
-    LogReadResult result = readLogFile(path);
-    if (!result.ok) {
-        m_prompts.showError(this, result.error);
-    } else {
-        const qint32 records = qint32(result.log.samples.size());
-        try {
-            m_view->preparePoints(records);
-            m_doc.adopt(std::move(result.log), path);
-            updateTitle();
-        } catch (const std::bad_alloc &) {
-            m_prompts.showError(this, QStringLiteral("Cannot show %1: not enough memory to plot %2 records.")
-                                          .arg(quotedPath(path))
-                                          .arg(records));
+    if (!path.isEmpty()) {
+        LogReadResult result = readLogFile(path);
+        if (!result.ok) {
+            m_prompts.showError(this, result.error);
+        } else {
+            const qint32 records = qint32(result.log.samples.size());
+            try {
+                m_view->preparePoints(records);
+                m_doc.adopt(std::move(result.log), path);
+                updateTitle();
+            } catch (const std::bad_alloc &) {
+                m_prompts.showError(this, QStringLiteral("Cannot show %1: not enough memory to plot %2 records.")
+                                              .arg(quotedPath(path))
+                                              .arg(records));
+            }
         }
     }
+    // The view refreshes after every chooser, loaded or not.
     m_view->documentLoaded();
 }
 

@@ -25,7 +25,7 @@ public:
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
 
     // Reads the log at path and shows it; a log that cannot be read is reported
-    // and the one shown before stays.
+    // and the one shown before stays. An empty path only refreshes the view.
     void openLogFile(const QString &path);
 
 public slots:
