@@ -49,3 +49,9 @@ function(suite_add_qtests)
         endif()
     endforeach()
 endfunction()
+
+# suite_version: "suite/version.h", generated from the project's version, with
+# SUITE_VERSION as a string literal for --version and the information boxes.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in ${PROJECT_BINARY_DIR}/generated/suite/version.h @ONLY)
+add_library(suite_version INTERFACE)
+target_include_directories(suite_version INTERFACE ${PROJECT_BINARY_DIR}/generated)

@@ -1,22 +1,58 @@
 // The console program: its one window, run until it is closed.
+#include "suite/version.h"
 #include "supervision/SystemHotplugMonitor.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
 #include "window/COrbanexNewDlg.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The device to open instead of the configured port: --device, else ORBANEX_DEVICE.
+// Read before the window system is reached, so --help and --version work without a display.
+QString deviceFromCommandLine(int argc, char *argv[])
+{
+    QCoreApplication commandLine(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Console for the Orbanex handheld diagnostic unit of Td5 diesel engines: shows the unit's "
+                       "menus and pages and stores and fetches files for it."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption device(
+        QStringLiteral("device"),
+        QStringLiteral("Open the serial device PATH (for example /dev/ttyUSB0) instead of the configured port; "
+                       "the same as the environment variable ORBANEX_DEVICE."),
+        QStringLiteral("PATH"));
+    parser.addOption(device);
+    parser.process(commandLine);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "orbanex: Unexpected argument '%s'.\n",
+                     qPrintable(parser.positionalArguments().constFirst()));
+        std::exit(1);
+    }
+    return parser.isSet(device) ? parser.value(device) : ConnectionSupervisor::DeviceOverrideFromEnvironment();
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("orbanex"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
+    const QString deviceOverride = deviceFromCommandLine(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orbanex"));
 
     SystemPortDiscovery discovery;
     SystemHotplugMonitor hotplug(discovery, UnitIdentity::kVendorId, UnitIdentity::kProductId);
     MessageBoxDialogs dialogs;
     auto window = std::make_unique<COrbanexNewDlg>(
-        ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs, ConfigFile(),
-                       ConnectionSupervisor::DeviceOverrideFromEnvironment()});
+        ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs, ConfigFile(), deviceOverride});
     window->DoModal();
     // The session stops its reader and closes the port first of all.
     window.reset();

@@ -5,14 +5,33 @@
 
 #include <QtGlobal>
 
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The port reports the system's text for its error, so a refused permission is
+// recognised by the same text in the same locale.
+QString WithAdvice(const QString &systemText)
+{
+    char buffer[256] = {};
+    // GNU strerror_r may return a static string instead of filling the buffer.
+    const char *text = strerror_r(EACCES, buffer, sizeof buffer);
+    if (systemText != QString::fromLocal8Bit(text ? text : buffer))
+        return systemText;
+    return systemText + QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
+}
+
+} // namespace
+
 QString SupervisionText::ErrorOpeningCom(int number, const QString &systemText)
 {
-    return QStringLiteral("Error opening COM%1:\n%2").arg(number).arg(systemText);
+    return QStringLiteral("Error opening COM%1:\n%2").arg(number).arg(WithAdvice(systemText));
 }
 
 QString SupervisionText::ErrorOpeningDevice(const QString &deviceName, const QString &systemText)
 {
-    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, systemText);
+    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, WithAdvice(systemText));
 }
 
 ConnectionSupervisor::ConnectionSupervisor(const PortDiscovery &discovery, HotplugMonitor &hotplug,

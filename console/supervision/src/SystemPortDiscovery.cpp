@@ -96,13 +96,21 @@ QString SystemPortDiscovery::FriendlyName(const QString &description, const QStr
     return description + QStringLiteral(" (") + portName + QLatin1Char(')');
 }
 
+QString SystemPortDiscovery::PreferredLocation(const QString &systemLocation, const QString &link)
+{
+    const QString target = QFileInfo(link).canonicalFilePath();
+    if (!target.isEmpty() && target == QFileInfo(systemLocation).canonicalFilePath())
+        return link;
+    return systemLocation;
+}
+
 QList<SerialPortEntry> SystemPortDiscovery::PresentPorts() const
 {
     QList<SerialPortEntry> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         SerialPortEntry port;
         port.portName = info.portName();
-        port.systemLocation = info.systemLocation();
+        port.systemLocation = PreferredLocation(info.systemLocation(), UnitIdentity::kDeviceLink);
         port.driver = DriverOfPort(m_locations.sysRoot, info.portName());
         port.description = info.description();
         port.friendlyName = FriendlyName(port.description, port.portName);

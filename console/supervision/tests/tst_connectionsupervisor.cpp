@@ -11,7 +11,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
+
+// What the port reports when the system refuses this user, in the test's locale.
+QString PermissionDenied()
+{
+    return QString::fromLocal8Bit(std::strerror(EACCES));
+}
 
 // The session's port as the supervisor sees it; the test decides what opens.
 class FakePort : public SupervisedPort {
@@ -126,6 +135,7 @@ private slots:
 
     void comMode_data();
     void comMode();
+    void comPortThatCannotBeOpened_data();
     void comPortThatCannotBeOpened();
 
     void usbMode_data();
@@ -268,11 +278,27 @@ void TestConnectionSupervisor::comMode()
     Run(script);
 }
 
+void TestConnectionSupervisor::comPortThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QStringLiteral("No such file or directory")
+                             << QStringLiteral("Error opening COM7:\nNo such file or directory");
+    const QString denied = PermissionDenied();
+    QTest::newRow("permission denied says what to do")
+        << denied << QStringLiteral("Error opening COM7:\n") + denied + "\n\n" + SupervisionText::kPermissionAdvice;
+    QTest::newRow("busy") << QString::fromLocal8Bit(std::strerror(EBUSY))
+                          << QStringLiteral("Error opening COM7:\n") + QString::fromLocal8Bit(std::strerror(EBUSY));
+}
+
 void TestConnectionSupervisor::comPortThatCannotBeOpened()
 {
+    QFETCH(QString, refusal);
+    QFETCH(QString, message);
     m_port.openable = false;
+    m_port.refusal = refusal;
     m_supervisor->Start(7, 0);
-    QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")});
+    QCOMPARE(m_view.messages, QStringList{message});
     QCOMPARE(m_view.timerPeriod, 0);
     QCOMPARE(m_view.status, SupervisionText::kNotConnected);
     QCOMPARE(m_view.picture, Busy);
@@ -493,9 +519,10 @@ void TestConnectionSupervisor::deviceOverride()
 void TestConnectionSupervisor::deviceOverrideThatCannotBeOpened()
 {
     m_port.openable = false;
-    m_port.refusal = QStringLiteral("Permission denied");
+    m_port.refusal = PermissionDenied();
     m_supervisor->Start(5, 0, QStringLiteral("/dev/ttyUSB3"));
-    QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening /dev/ttyUSB3:\nPermission denied")});
+    QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening /dev/ttyUSB3:\n") + PermissionDenied() + "\n\n"
+                                          + SupervisionText::kPermissionAdvice});
     QVERIFY(m_port.openedPorts.isEmpty());
     QCOMPARE(m_view.timerPeriod, 0);
 }

@@ -49,6 +49,8 @@ private slots:
     void usbSerialDriverFromSysfsOrModuleList_data();
     void usbSerialDriverFromSysfsOrModuleList();
     void unpluggedUsbPortStaysRegistered();
+    void stableLinkPreferredForItsPort_data();
+    void stableLinkPreferredForItsPort();
 };
 
 void TestPortDiscovery::unitPortRegisteredByFriendlyNameStart_data()
@@ -258,6 +260,33 @@ void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
     QCOMPARE(registered.last().productId, std::optional<quint16>(UnitIdentity::kProductId));
     QVERIFY(IsUnitPortRegistered(unplugged, UnitIdentity::kDescription));
     QCOMPARE(FindUnitPort(unplugged), QString());
+}
+
+void TestPortDiscovery::stableLinkPreferredForItsPort_data()
+{
+    QTest::addColumn<QString>("linkTarget"); // empty: no link
+    QTest::addColumn<bool>("preferred");
+    QTest::newRow("link to the port") << QStringLiteral("ttyACM0") << true;
+    QTest::newRow("link to another port") << QStringLiteral("ttyACM1") << false;
+    QTest::newRow("link to a port that is gone") << QStringLiteral("ttyACM9") << false;
+    QTest::newRow("no link") << QString() << false;
+}
+
+void TestPortDiscovery::stableLinkPreferredForItsPort()
+{
+    QFETCH(QString, linkTarget);
+    QFETCH(bool, preferred);
+    QTemporaryDir dev;
+    for (const char *name : {"ttyACM0", "ttyACM1"}) {
+        QFile port(dev.filePath(QLatin1String(name)));
+        QVERIFY(port.open(QIODevice::WriteOnly));
+    }
+    const QString link = dev.filePath(QStringLiteral("orbanex"));
+    // A relative target, as udev makes it.
+    if (!linkTarget.isEmpty())
+        QVERIFY(QFile::link(linkTarget, link));
+    const QString port = dev.filePath(QStringLiteral("ttyACM0"));
+    QCOMPARE(SystemPortDiscovery::PreferredLocation(port, link), preferred ? link : port);
 }
 
 QTEST_GUILESS_MAIN(TestPortDiscovery)

@@ -87,7 +87,11 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::openLog()
 {
-    const QString path = m_prompts.logToOpen(this);
+    openLogFile(m_prompts.logToOpen(this));
+}
+
+void CMainFrame::openLogFile(const QString &path)
+{
     if (!path.isEmpty()) {
         LogReadResult result = readLogFile(path);
         if (!result.ok) {

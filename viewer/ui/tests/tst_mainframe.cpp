@@ -63,6 +63,7 @@ private slots:
     void openShowsTheLog();
     void failedOpenKeepsThePreviousLog();
     void cancelledOpenChangesNothing();
+    void openByNameAsksNothing();
     void exportReplacesTheWholeFile();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
@@ -148,6 +149,26 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
     QCOMPARE(frame.document().sampleCount(), 3);
     QCOMPARE(frame.document().sample(1)[0], qint16(10));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+}
+
+// The command line's "logscope FILE" path: no chooser, the same reading and reporting.
+void TstMainFrame::openByNameAsksNothing()
+{
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_dir.filePath(QStringLiteral("never-asked.fu1"));
+    CMainFrame frame(prompts);
+    frame.openLogFile(m_log);
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.view()->cursorIndex(), 1);
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing.fue"));
+    frame.openLogFile(missing);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].contains(missing), qPrintable(prompts.errors[0]));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+    QCOMPARE(prompts.openAnswers.size(), 1);
 }
 
 void TstMainFrame::cancelledOpenChangesNothing()

@@ -62,6 +62,11 @@ inline const QString kUsbQuestion =
                    "Do you want that the application set it for you now?");
 inline const QString kUsbDriverMissing =
     QStringLiteral("The application is setted as USB device, but the driver is not installed on the computer");
+// Follows the system's reason when the port refused this user.
+inline const QString kPermissionAdvice = QStringLiteral(
+    "This user may not use the port. Install the orbanex package, whose udev rule gives the logged-in user "
+    "the unit's USB port, or join the dialout group for serial ports (sudo adduser $USER dialout) and log in again.");
+// "Error opening ...", the system's reason, and kPermissionAdvice when the reason is a refused permission.
 QString ErrorOpeningCom(int number, const QString &systemText);
 QString ErrorOpeningDevice(const QString &deviceName, const QString &systemText);
 } // namespace SupervisionText

@@ -28,6 +28,10 @@ public:
     // generic serial port layer.
     static QString DriverOfPort(const QString &sysRoot, const QString &portName);
 
+    // The device to open for a port: link when it leads to that port's device
+    // (the unit's stable name), the port's own device otherwise.
+    static QString PreferredLocation(const QString &systemLocation, const QString &link);
+
     static QString FriendlyName(const QString &description, const QString &portName);
 
 private:

@@ -24,6 +24,10 @@ public:
     QLabel *timeLabel() const { return m_timeLabel; }
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
 
+    // Reads the log at path and shows it; a log that cannot be read is reported
+    // and the one shown before stays. An empty path only refreshes the view.
+    void openLogFile(const QString &path);
+
 public slots:
     void openLog();
     void exportCsv();

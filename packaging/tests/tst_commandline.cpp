@@ -1,0 +1,156 @@
+// The programs' command lines as a user types them: --help and --version work without a display and name the program,
+// wrong arguments are refused, and the console opens the device given by --device or ORBANEX_DEVICE.
+#include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
+#include "suite/version.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kProgramTimeoutMs = 30000;
+
+struct Outcome {
+    bool finished = false;
+    int exitCode = -1;
+    QString output; // standard output, then standard error
+};
+
+Outcome runToEnd(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    Outcome outcome;
+    outcome.finished = process.waitForFinished(kProgramTimeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    if (!outcome.finished)
+        process.kill();
+    outcome.exitCode = process.exitCode();
+    outcome.output = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    return outcome;
+}
+
+// No window system at all: a program that reached for one before reading its
+// command line would fail here.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    return environment;
+}
+
+} // namespace
+
+class TstCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void withoutWindow_data();
+    void withoutWindow();
+    void consoleOpensTheGivenDevice_data();
+    void consoleOpensTheGivenDevice();
+};
+
+void TstCommandLine::withoutWindow_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // a pattern the output must match
+
+    const QString version = QStringLiteral(SUITE_VERSION).replace(QLatin1Char('.'), QStringLiteral("\\."));
+    const QList<std::pair<const char *, QString>> programs{{"orbanex", QStringLiteral(ORBANEX_PROGRAM)},
+                                                           {"logscope", QStringLiteral(LOGSCOPE_PROGRAM)},
+                                                           {"mapforge", QStringLiteral(MAPFORGE_PROGRAM)}};
+    for (const auto &[name, path] : programs) {
+        const QString program = QLatin1String(name);
+        QTest::addRow("%s --help", name) << path << QStringList{"--help"} << 0
+                                         << QStringLiteral("^Usage: \\S*%1 \\[options\\].*--version").arg(program);
+        QTest::addRow("%s -h", name) << path << QStringList{"-h"} << 0 << QStringLiteral("Displays help");
+        QTest::addRow("%s --version", name)
+            << path << QStringList{"--version"} << 0 << QStringLiteral("^(?i)%1(?-i) %2\\n$").arg(program, version);
+        QTest::addRow("%s unknown option", name)
+            << path << QStringList{"--colour"} << 1 << QStringLiteral("Unknown option 'colour'");
+    }
+    QTest::newRow("orbanex --help names --device") << QStringLiteral(ORBANEX_PROGRAM) << QStringList{"--help"} << 0
+                                                   << QStringLiteral("--device <PATH>.*ORBANEX_DEVICE");
+    QTest::newRow("orbanex --device without a path") << QStringLiteral(ORBANEX_PROGRAM) << QStringList{"--device"} << 1
+                                                     << QStringLiteral("Missing value after '--device'");
+    QTest::newRow("logscope --help names the log") << QStringLiteral(LOGSCOPE_PROGRAM) << QStringList{"--help"} << 0
+                                                   << QStringLiteral("\\[FILE\\].*\\.fu1 or \\.fue");
+    QTest::newRow("logscope two logs") << QStringLiteral(LOGSCOPE_PROGRAM) << QStringList{"a.fu1", "b.fu1"} << 1
+                                       << QStringLiteral("at most one log");
+    QTest::newRow("mapforge takes no file") << QStringLiteral(MAPFORGE_PROGRAM) << QStringList{"x.map"} << 1
+                                            << QStringLiteral("Unexpected argument 'x.map'");
+}
+
+void TstCommandLine::withoutWindow()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    const Outcome outcome = runToEnd(program, arguments, withoutDisplay());
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, exitCode);
+    const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
+}
+
+void TstCommandLine::consoleOpensTheGivenDevice_data()
+{
+    QTest::addColumn<bool>("byArgument");
+    QTest::addColumn<QString>("environmentDevice"); // "<pty>" for the simulated unit's terminal, empty for unset
+    QTest::newRow("--device") << true << QString();
+    QTest::newRow("ORBANEX_DEVICE") << false << QStringLiteral("<pty>");
+    QTest::newRow("--device wins over ORBANEX_DEVICE") << true << QStringLiteral("/dev/orbanex-test-missing");
+}
+
+void TstCommandLine::consoleOpensTheGivenDevice()
+{
+    QFETCH(bool, byArgument);
+    QFETCH(QString, environmentDevice);
+    simunit::PtyLine line;
+    QVERIFY2(line.open(), qPrintable(line.errorText()));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.remove(QStringLiteral("ORBANEX_DEVICE"));
+    if (!environmentDevice.isEmpty())
+        environment.insert(QStringLiteral("ORBANEX_DEVICE"),
+                           environmentDevice == QLatin1String("<pty>") ? line.slavePath() : environmentDevice);
+    QProcess console;
+    console.setProcessEnvironment(environment);
+    console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    console.start(QStringLiteral(ORBANEX_PROGRAM),
+                  byArgument ? QStringList{QStringLiteral("--device"), line.slavePath()} : QStringList{});
+    QVERIFY2(console.waitForStarted(kProgramTimeoutMs), qPrintable(console.errorString()));
+
+    QVERIFY2(line.waitForConsole(kProgramTimeoutMs), "the console never opened the terminal");
+    // The console discards what waits on the line when it opens it, so the first
+    // hello may go unheard; the unit says it again, as a real one does.
+    simunit::SimulatedUnit unit(line);
+    QElapsedTimer waited;
+    waited.start();
+    auto answer = unit.hello(128);
+    while (answer != simunit::SimulatedUnit::HelloResult::Answered && waited.elapsed() < kProgramTimeoutMs)
+        answer = unit.hello(128);
+    QVERIFY(answer == simunit::SimulatedUnit::HelloResult::Answered);
+
+    console.terminate();
+    if (!console.waitForFinished(kProgramTimeoutMs))
+        console.kill();
+}
+
+QTEST_GUILESS_MAIN(TstCommandLine)
+#include "tst_commandline.moc"
