@@ -1,5 +1,7 @@
 #include "window/COrbanexNewDlg.h"
 
+#include "suite/version.h"
+
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 #include "window/CClientWnd.h"
@@ -38,8 +40,10 @@ const QColor kSysButtonFace{40, 40, 40};
 
 QString COrbanexNewDlg::InfoText()
 {
-    return QStringLiteral("orbanex release R2.05a\n\nWeb site ") + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
-           + QStringLiteral("\n\nThe PDF user's manual is in\n") + QStringLiteral(ORBANEX_MANUAL_DIR);
+    return QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\nWeb site ")
+           + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
+           + QStringLiteral("\n\nThe manual: man orbanex\nThe PDF user's manual is in\n")
+           + QStringLiteral(ORBANEX_MANUAL_DIR);
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)

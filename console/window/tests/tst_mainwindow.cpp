@@ -1,5 +1,6 @@
 // Protects the console main window: its layout, dragging by the edges and the band, the window-state cycle with its
 // saved file, wheel routing and the ways of closing it.
+#include "suite/version.h"
 #include "testing/MemoryPort.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
@@ -482,8 +483,8 @@ void TestMainWindow::infoButtonShowsTheRelease()
     QCOMPARE(console.dialogs.toldTexts(), QStringList{COrbanexNewDlg::InfoText()});
     // The program's name and release, and where this system keeps the manual.
     const QString text = COrbanexNewDlg::InfoText();
-    QVERIFY(text.startsWith(QStringLiteral("orbanex release R2.05a\n\nWeb site ")));
-    QVERIFY(text.contains(QStringLiteral("\n\nThe PDF user's manual is in\n/")));
+    QVERIFY(text.startsWith(QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\nWeb site ")));
+    QVERIFY(text.contains(QStringLiteral("\n\nThe manual: man orbanex\nThe PDF user's manual is in\n/")));
     QVERIFY(!text.contains(QStringLiteral("Windows")) && !text.contains(QStringLiteral(".exe")));
 }
 
