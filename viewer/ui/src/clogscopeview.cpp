@@ -30,12 +30,8 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    connect(m_lineOpt, &CLineOpt::boundsChanged, this, [this] {
-        m_pointsDirty = true;
-        recomputePoints();
-        viewport()->repaint();
-    });
-    connect(m_lineOpt, &CLineOpt::appearanceChanged, this, [this] { viewport()->repaint(); });
+    connect(m_lineOpt, &CLineOpt::boundsChanged, viewport(), qOverload<>(&QWidget::repaint));
+    connect(m_lineOpt, &CLineOpt::appearanceChanged, viewport(), qOverload<>(&QWidget::repaint));
     connect(m_lineOpt, &CLineOpt::closed, this, [this] { setOptionsShown(false); });
 
     refreshValues();
@@ -52,17 +48,9 @@ int CLogscopeView::scrollPosition() const
     return horizontalScrollBar()->value();
 }
 
-void CLogscopeView::preparePoints(qint32 capacity)
-{
-    m_points.reserveFor(capacity);
-    m_pointsDirty = true;
-}
-
 void CLogscopeView::documentLoaded()
 {
     setCursorIndex(limitToLog(m_cursor));
-    m_pointsDirty = true;
-    recomputePoints();
     updateScrollExtent();
     viewport()->update();
     // The panel would otherwise show a value of the log shown before.
@@ -82,8 +70,6 @@ void CLogscopeView::zoomOut()
 void CLogscopeView::setXStep(int step)
 {
     m_xStep = std::clamp(step, kMinXStep, kMaxXStep);
-    m_pointsDirty = true;
-    recomputePoints();
     updateScrollExtent();
     viewport()->repaint();
 }
@@ -130,16 +116,6 @@ qint32 CLogscopeView::limitToLog(qint32 index) const
     return std::clamp(index, 0, std::max(m_doc.sampleCount() - 1, 0));
 }
 
-void CLogscopeView::recomputePoints()
-{
-    if (!m_pointsDirty)
-        return;
-    m_points.reserveFor(m_doc.sampleCapacity());
-    m_points.compute(m_doc.samples(), m_doc.sampleCount(), m_lineOpt->settings(), m_xStep,
-                     viewport()->height() - kBandMargin);
-    m_pointsDirty = false;
-}
-
 void CLogscopeView::updateScrollExtent()
 {
     const qint64 width = qint64(m_doc.sampleCount()) * m_xStep;
@@ -174,21 +150,20 @@ void CLogscopeView::paintEvent(QPaintEvent *)
     const qint32 last = std::min<qint64>((qint64(scroll) + width) / m_xStep + 1, count - 1);
     if (last < first)
         return;
-    painter.translate(-scroll, 0);
     const LineSettings &lines = m_lineOpt->settings();
+    m_points.compute(m_doc.samples(), first, last - first + 1, lines, m_xStep, height - kBandMargin);
+    painter.translate(-scroll, 0);
     for (int k = 0; k < kChannelCount; ++k) {
         if (!lines.isVisible(k))
             continue;
         painter.setPen(QPen(toColor(lines.colour(k)), 1));
-        painter.drawPolyline(m_points.channelPoints(k, count, first), last - first + 1);
+        painter.drawPolyline(m_points.channelPoints(k), m_points.count());
     }
 }
 
 void CLogscopeView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    m_pointsDirty = true;
-    recomputePoints();
     updateScrollExtent();
 }
 

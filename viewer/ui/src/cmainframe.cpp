@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -35,6 +35,7 @@ CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(pare
     layout->addWidget(createTimeBar());
     setCentralWidget(body);
     createMenus();
+    createOpenStatus();
     connect(m_view, &CLogscopeView::timeTextChanged, m_timeLabel, &QLabel::setText);
     updateTitle();
     m_view->setFocus();
@@ -63,6 +64,25 @@ QWidget *CMainFrame::createTimeBar()
     return bar;
 }
 
+void CMainFrame::createOpenStatus()
+{
+    m_openLabel = new QLabel;
+    m_openProgress = new QProgressBar;
+    m_openProgress->setRange(0, 100);
+    m_openProgress->setMaximumWidth(300);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancelOpen"));
+    cancel->setFocusPolicy(Qt::NoFocus);
+    statusBar()->addWidget(m_openLabel);
+    statusBar()->addWidget(m_openProgress);
+    statusBar()->addWidget(cancel);
+    statusBar()->hide(); // the bar is there only while a log is read
+    connect(cancel, &QPushButton::clicked, this, &CMainFrame::cancelOpen);
+    connect(&m_loader, &LogLoader::progressed, m_openProgress, &QProgressBar::setValue);
+    connect(&m_loader, &LogLoader::loaded, this, &CMainFrame::showLoadedLog);
+    connect(&m_loader, &LogLoader::failed, this, &CMainFrame::showOpenFailure);
+}
+
 void CMainFrame::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -88,25 +108,45 @@ void CMainFrame::updateTitle()
 void CMainFrame::openLog()
 {
     const QString path = m_prompts.logToOpen(this);
-    if (!path.isEmpty()) {
-        LogReadResult result = readLogFile(path);
-        if (!result.ok) {
-            m_prompts.showError(this, result.error);
-        } else {
-            const qint32 records = qint32(result.log.samples.size());
-            try {
-                m_view->preparePoints(records);
-                m_doc.adopt(std::move(result.log), path);
-                updateTitle();
-            } catch (const std::bad_alloc &) {
-                m_prompts.showError(this, QStringLiteral("Cannot show %1: not enough memory to plot %2 records.")
-                                              .arg(quotedPath(path))
-                                              .arg(records));
-            }
-        }
-    }
-    // The view refreshes after every chooser, loaded or not.
+    if (path.isEmpty())
+        m_view->documentLoaded(); // the view refreshes after every chooser, loaded or not
+    else
+        openFile(path);
+}
+
+void CMainFrame::openFile(const QString &path)
+{
+    m_loader.start(path);
+    m_openLabel->setText(QStringLiteral("Opening %1").arg(QFileInfo(path).fileName()));
+    m_openProgress->setValue(0);
+    statusBar()->show();
+    setCursor(Qt::BusyCursor);
+}
+
+void CMainFrame::cancelOpen()
+{
+    m_loader.cancel();
+    endOpening();
+}
+
+void CMainFrame::showLoadedLog(const QString &path)
+{
+    endOpening();
+    m_doc.adopt(m_loader.takeLog(), path);
+    updateTitle();
     m_view->documentLoaded();
+}
+
+void CMainFrame::showOpenFailure(const QString &message)
+{
+    endOpening();
+    m_prompts.showError(this, message);
+}
+
+void CMainFrame::endOpening()
+{
+    statusBar()->hide();
+    unsetCursor();
 }
 
 void CMainFrame::exportCsv()

@@ -206,7 +206,8 @@ void TstLogscopeView::zoomStepsAndLimits()
     shown.view.zoomIn();
     QCOMPARE(shown.view.xStep(), 10);
     QCOMPARE(shown.view.horizontalScrollBar()->maximum(), 1000 - width);
-    QCOMPARE(shown.view.points().channelPoints(0, 100, 37)->x(), 370);
+    shown.image(); // a repaint computes the points on screen
+    QCOMPARE(shown.view.points().channelPoints(0)[37 - shown.view.points().first()].x(), 370);
     QCOMPARE(shown.view.cursorIndex(), 28);
     QCOMPARE(shown.view.scrollPosition(), 40);
 
@@ -253,14 +254,11 @@ void TstLogscopeView::lineOptionsDriveTheCurves()
     CLineOpt *options = shown.view.lineOptions();
     QVERIFY(hasColour(shown.image(), kRoadSpeedColour));
 
-    // Hiding a channel needs no recompute: the cached points stay as they are.
-    const QPoint before = *shown.view.points().channelPoints(0, 200, 10);
     QSignalSpy recompute(options, &CLineOpt::boundsChanged);
     options->visibleBox(0)->click();
     QVERIFY(!options->settings().isVisible(0));
     QVERIFY(!hasColour(shown.image(), kRoadSpeedColour));
     QCOMPARE(recompute.size(), 0);
-    QCOMPARE(*shown.view.points().channelPoints(0, 200, 10), before);
 
     // A bound typed in engineering units rescales the curve at once.
     options->visibleBox(0)->click();
@@ -269,7 +267,8 @@ void TstLogscopeView::lineOptionsDriveTheCurves()
     high->selectAll();
     QTest::keyClicks(high, QStringLiteral("75"));
     QCOMPARE(options->settings().highBound(0), 75);
-    QCOMPARE(shown.view.points().channelPoints(0, 200, 10)->y(), 0);
+    shown.image();
+    QCOMPARE(shown.view.points().channelPoints(0)[10 - shown.view.points().first()].y(), 0);
     QVERIFY(recompute.size() >= 1);
 }
 

@@ -14,7 +14,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +55,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The log is read in the background; the window shows it once the read is done.
+void openAndWait(CMainFrame &frame)
+{
+    frame.openLog();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+}
+
+// Road speed of record i is i % 200: several read blocks long.
+QByteArray longLog(int records)
+{
+    QList<QByteArray> all;
+    for (int i = 0; i < records; ++i)
+        all << RecordBuilder().byte(2, quint8(i % 200)).bytes();
+    return logFile(all);
+}
+
 } // namespace
 
 class TstMainFrame : public QObject {
@@ -61,6 +81,8 @@ private slots:
     void init();
     void menuAndTitleAtStart();
     void openShowsTheLog();
+    void openRunsInTheBackgroundWithProgress();
+    void cancelledReadKeepsThePreviousLog();
     void failedOpenKeepsThePreviousLog();
     void cancelledOpenChangesNothing();
     void exportReplacesTheWholeFile();
@@ -117,13 +139,64 @@ void TstMainFrame::openShowsTheLog()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QCOMPARE(frame.document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QCOMPARE(frame.document().sample(2)[0], qint16(20));
     QCOMPARE(frame.view()->cursorIndex(), 1);
     QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
+}
+
+void TstMainFrame::openRunsInTheBackgroundWithProgress()
+{
+    const QString path = m_dir.filePath(QStringLiteral("long.fu1"));
+    writeFile(path, longLog(3 * 16384 + 5));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QSignalSpy progress(frame.openProgress(), &QProgressBar::valueChanged);
+    frame.openFile(path);
+    QVERIFY(frame.isOpening());
+    QVERIFY(frame.statusBar()->isVisibleTo(&frame));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope")); // nothing shown before the read is complete
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QCOMPARE(frame.document().sampleCount(), 3 * 16384 + 5);
+    QCOMPARE(frame.document().sample(3 * 16384 + 4)[0], qint16((3 * 16384 + 4) % 200));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - long.fu1"));
+    QVERIFY(progress.size() >= 2);
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress[i].at(0).toInt() > progress[i - 1].at(0).toInt());
+    QCOMPARE(progress.last().at(0).toInt(), 100);
+}
+
+void TstMainFrame::cancelledReadKeepsThePreviousLog()
+{
+    const QString big = m_dir.filePath(QStringLiteral("big.fu1"));
+    writeFile(big, longLog(4 * 16384));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+
+    frame.openFile(big);
+    frame.findChild<QPushButton *>(QStringLiteral("cancelOpen"))->click();
+    QVERIFY(!frame.isOpening());
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+
+    // Another open after the cancel shows that log, never the abandoned one.
+    const QString other = m_dir.filePath(QStringLiteral("other.fu1"));
+    writeFile(other, longLog(7));
+    frame.openFile(big);
+    frame.openFile(other);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QCOMPARE(frame.document().sampleCount(), 7);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - other.fu1"));
+    QVERIFY(prompts.errors.isEmpty());
 }
 
 void TstMainFrame::failedOpenKeepsThePreviousLog()
@@ -134,10 +207,10 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     prompts.openAnswers << m_log << missing << m_dir.path() << pipe;
     CMainFrame frame(prompts);
-    frame.openLog();
-    frame.openLog();
-    frame.openLog(); // a folder cannot be read as a log
-    frame.openLog(); // a named pipe is refused at once instead of waiting for a writer
+    openAndWait(frame);
+    openAndWait(frame);
+    openAndWait(frame); // a folder cannot be read as a log
+    openAndWait(frame); // a named pipe is refused at once instead of waiting for a writer
     QCOMPARE(prompts.errors.size(), 3);
     QVERIFY2(prompts.errors[0].contains(missing), qPrintable(prompts.errors[0]));
     QFile probe(missing);
@@ -154,7 +227,7 @@ void TstMainFrame::cancelledOpenChangesNothing()
 {
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     QVERIFY(prompts.errors.isEmpty());
     QCOMPARE(frame.document().sampleCapacity(), 100);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
@@ -168,7 +241,7 @@ void TstMainFrame::exportReplacesTheWholeFile()
     prompts.openAnswers << m_log;
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     frame.exportCsv();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     const QByteArray written = readAll(csv);
@@ -209,7 +282,7 @@ void TstMainFrame::failedExportIsReported()
     prompts.openAnswers << m_log;
     prompts.saveAnswers << target;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     frame.exportCsv();
     disk.empty();
 
@@ -234,7 +307,7 @@ void TstMainFrame::panelShowsCommasAfterExport()
     prompts.openAnswers << m_log;
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     frame.view()->showValues();
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
     frame.exportCsv();

@@ -29,15 +29,12 @@ public:
     int scrollPosition() const;
     CLineOpt *lineOptions() const { return m_lineOpt; }
     CValueDlg *valuePanel() const { return m_valueDlg; }
+    // The points of the last repaint.
     const PlotPoints &points() const { return m_points; }
-
-    // Makes room in the point cache for a log about to be shown; throws
-    // std::bad_alloc, leaving the cache as it was, when that is not possible.
-    void preparePoints(qint32 capacity);
 
 public slots:
     // A log was opened (or the chooser cancelled): keep the cursor inside the
-    // log, recompute the points and redraw.
+    // log and redraw.
     void documentLoaded();
     void zoomIn();
     void zoomOut();
@@ -59,7 +56,6 @@ private:
     void setXStep(int step);
     void setCursorIndex(qint32 index);
     qint32 limitToLog(qint32 index) const;
-    void recomputePoints();
     void updateScrollExtent();
     void setOptionsShown(bool shown);
 
@@ -68,7 +64,6 @@ private:
     int m_xStep = kMinXStep;
     qint32 m_cursor = 1;
     PlotPoints m_points;
-    bool m_pointsDirty = true;
     bool m_optionsShown = false;
     CLineOpt *m_lineOpt = nullptr;
     CValueDlg *m_valueDlg = nullptr;

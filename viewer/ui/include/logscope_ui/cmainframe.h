@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/logloader.h"
 #include "logscope_core/numberformat.h"
 
 #include <QMainWindow>
@@ -9,9 +10,13 @@ class CLogscopeView;
 class FilePrompts;
 class QAction;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 
 // The main window: menu, accelerator, the graph view and the time bar along
-// the bottom. Runs Open and Export CSV for the document it owns.
+// the bottom. Runs Open and Export CSV for the document it owns. A log is read
+// in the background with its progress and a Cancel in the status bar; the log
+// shown stays until the new one is complete.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -23,14 +28,22 @@ public:
     CLogscopeView *view() const { return m_view; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
+    QProgressBar *openProgress() const { return m_openProgress; }
+    bool isOpening() const { return m_loader.isLoading(); }
 
 public slots:
     void openLog();
+    void openFile(const QString &path);
+    void cancelOpen();
     void exportCsv();
     void showInfo();
 
 private:
     QWidget *createTimeBar();
+    void createOpenStatus();
+    void showLoadedLog(const QString &path);
+    void showOpenFailure(const QString &message);
+    void endOpening();
     void createMenus();
     void updateTitle();
 
@@ -40,4 +53,7 @@ private:
     CLogscopeView *m_view = nullptr;
     QLabel *m_timeLabel = nullptr;
     QAction *m_lineOptionsAction = nullptr;
+    LogLoader m_loader;
+    QLabel *m_openLabel = nullptr;
+    QProgressBar *m_openProgress = nullptr;
 };
