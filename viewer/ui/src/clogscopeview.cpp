@@ -5,6 +5,7 @@
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/dialogunits.h"
+#include "logscope_ui/windowplacement.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,6 +30,10 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Side by side over the graph's right end: Line options at the edge, the values to its left.
+    constexpr int kGap = 16;
+    new WindowPlacement(m_lineOpt, QStringLiteral("windows/lineOptions"), kGap);
+    new WindowPlacement(m_valueDlg, QStringLiteral("windows/values"), 2 * kGap + m_lineOpt->width());
 
     connect(m_lineOpt, &CLineOpt::boundsChanged, viewport(), qOverload<>(&QWidget::repaint));
     connect(m_lineOpt, &CLineOpt::appearanceChanged, viewport(), qOverload<>(&QWidget::repaint));

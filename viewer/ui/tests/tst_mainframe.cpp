@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -85,6 +86,7 @@ private slots:
     void cancelledReadKeepsThePreviousLog();
     void failedOpenKeepsThePreviousLog();
     void cancelledOpenChangesNothing();
+    void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
@@ -100,6 +102,9 @@ void TstMainFrame::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
+    QSettings settings(QStringLiteral("orbanex"), QStringLiteral("logscope"));
+    QVERIFY2(settings.fileName().contains(QStringLiteral(".qttest")), qPrintable(settings.fileName()));
+    settings.clear();
 }
 
 void TstMainFrame::init()
@@ -231,6 +236,33 @@ void TstMainFrame::cancelledOpenChangesNothing()
     QVERIFY(prompts.errors.isEmpty());
     QCOMPARE(frame.document().sampleCapacity(), 100);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+}
+
+void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
+{
+    ScriptedPrompts prompts;
+    const QPoint moved(30, 40);
+    {
+        CMainFrame frame(prompts);
+        frame.setGeometry(100, 50, 640, 480);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.lineOptionsAction()->trigger();
+        frame.view()->showValues();
+        QWidget *options = frame.view()->lineOptions();
+        QWidget *values = frame.view()->valuePanel();
+        QTRY_VERIFY(options->isVisible() && values->isVisible());
+        QVERIFY(frame.frameGeometry().intersects(options->frameGeometry()));
+        QVERIFY(frame.frameGeometry().intersects(values->frameGeometry()));
+        QVERIFY(!options->frameGeometry().intersects(values->frameGeometry()));
+        QVERIFY(options->frameGeometry().top() > frame.frameGeometry().top()); // below the menu bar
+        options->move(moved);
+    }
+    CMainFrame again(prompts);
+    again.setGeometry(100, 50, 640, 480);
+    again.show();
+    again.lineOptionsAction()->trigger();
+    QTRY_COMPARE(again.view()->lineOptions()->pos(), moved);
 }
 
 void TstMainFrame::exportReplacesTheWholeFile()
