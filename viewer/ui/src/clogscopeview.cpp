@@ -11,6 +11,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -64,19 +67,41 @@ void CLogscopeView::documentLoaded()
 
 void CLogscopeView::zoomIn()
 {
-    setXStep(m_xStep + kMinXStep);
+    zoomStep(1);
 }
 
 void CLogscopeView::zoomOut()
 {
-    setXStep(m_xStep - kMinXStep);
+    zoomStep(-1);
 }
 
-void CLogscopeView::setXStep(int step)
+void CLogscopeView::zoomStep(int direction)
 {
+    // The buttons zoom about the cursor when it is on screen, else about the middle.
+    const qint64 cursorX = qint64(m_cursor) * m_xStep - scrollPosition();
+    const int width = viewport()->width();
+    const int anchor = cursorX >= 0 && cursorX < width ? int(cursorX) : width / 2;
+    setXStep(m_xStep + direction * kMinXStep, anchor);
+}
+
+void CLogscopeView::setXStep(int step, int anchor)
+{
+    const double anchoredTime = double(scrollPosition() + anchor) / m_xStep;
     m_xStep = std::clamp(step, kMinXStep, kMaxXStep);
     updateScrollExtent();
+    horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_xStep)) - anchor);
+    ensureCursorVisible();
     viewport()->repaint();
+}
+
+void CLogscopeView::ensureCursorVisible()
+{
+    QScrollBar *bar = horizontalScrollBar();
+    const qint64 cursorX = qint64(m_cursor) * m_xStep;
+    if (cursorX < bar->value())
+        bar->setValue(int(cursorX));
+    else if (cursorX + m_xStep > qint64(bar->value()) + viewport()->width())
+        bar->setValue(int(cursorX + m_xStep - viewport()->width()));
 }
 
 void CLogscopeView::toggleLineOptions()
@@ -126,9 +151,10 @@ void CLogscopeView::updateScrollExtent()
     const qint64 width = qint64(m_doc.sampleCount()) * m_xStep;
     const int extent = int(std::min<qint64>(width, std::numeric_limits<int>::max()));
     QScrollBar *bar = horizontalScrollBar();
+    // A page is the visible width, so the thumb's length shows the visible share of the log.
     bar->setRange(0, std::max(extent - viewport()->width(), 0));
-    bar->setPageStep(std::max(extent / 10, 1));
-    bar->setSingleStep(std::max(extent / 100, 1));
+    bar->setPageStep(std::max(viewport()->width(), 1));
+    bar->setSingleStep(std::max(viewport()->width() / 10, m_xStep));
 }
 
 void CLogscopeView::paintEvent(QPaintEvent *)
@@ -199,8 +225,38 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
             bar->setValue(bar->value() - m_xStep);
         viewport()->repaint();
         break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const qint32 page = std::max(viewport()->width() / m_xStep, 1);
+        const qint32 target = event->key() == Qt::Key_Home     ? 0
+                              : event->key() == Qt::Key_End    ? m_doc.sampleCount() - 1
+                              : event->key() == Qt::Key_PageUp ? m_cursor - page
+                                                               : m_cursor + page;
+        setCursorIndex(limitToLog(target));
+        ensureCursorVisible();
+        viewport()->repaint();
+        break;
+    }
     default:
         break;
     }
     refreshValues();
+}
+
+void CLogscopeView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (delta == 0)
+        return;
+    if (event->modifiers() & Qt::ControlModifier) {
+        setXStep(m_xStep + (delta > 0 ? kMinXStep : -kMinXStep), int(event->position().x()));
+    } else {
+        // One notch (120) scrolls a tenth of the visible width, earlier in time when rolled up.
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() - int(qint64(delta) * bar->singleStep() / 120));
+    }
+    event->accept();
 }

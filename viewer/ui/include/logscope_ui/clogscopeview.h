@@ -51,9 +51,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void setXStep(int step);
+    // Changes the scale keeping the time under viewport x `anchor` where it
+    // is, then brings the cursor on screen if it left it.
+    void setXStep(int step, int anchor);
+    void zoomStep(int direction);
+    void ensureCursorVisible();
     void setCursorIndex(qint32 index);
     qint32 limitToLog(qint32 index) const;
     void updateScrollExtent();
