@@ -68,6 +68,12 @@ QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &f
 
 bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error)
 {
+    return writeCsvRange(device, doc, 0, doc.sampleCount() - 1, format, error);
+}
+
+bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
+                   QString *error)
+{
     const QByteArray header = csvHeader();
     if (!writeAll(device, header.constData(), header.size(), error))
         return false;
@@ -78,7 +84,9 @@ bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, 
     char *const start = buffer.data();
     char *out = start;
     const LogSample *samples = doc.samples();
-    for (qint32 i = 0; i < doc.sampleCount(); ++i) {
+    first = std::max(first, 0);
+    last = std::min(last, doc.sampleCount() - 1);
+    for (qint32 i = first; i <= last; ++i) {
         out = appendLine(out, quint32(i), samples[i], format);
         if (out - start >= kFlushBytes) {
             if (!writeAll(device, start, out - start, error))

@@ -56,6 +56,14 @@ int CLogscopeView::scrollPosition() const
     return horizontalScrollBar()->value();
 }
 
+std::pair<qint32, qint32> CLogscopeView::visibleSamples() const
+{
+    const qint64 scroll = scrollPosition();
+    const qint32 first = qint32((scroll + m_xStep - 1) / m_xStep);
+    const qint32 last = qint32((scroll + viewport()->width() - 1) / m_xStep);
+    return {first, std::min(last, m_doc.sampleCount() - 1)};
+}
+
 void CLogscopeView::documentLoaded()
 {
     setCursorIndex(limitToLog(m_cursor));

@@ -89,6 +89,7 @@ void CMainFrame::createMenus()
     QAction *open = file->addAction(QStringLiteral("Open"), this, &CMainFrame::openLog);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
+    file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
 
     QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
     m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
@@ -151,6 +152,17 @@ void CMainFrame::endOpening()
 
 void CMainFrame::exportCsv()
 {
+    exportSamples(0, m_doc.sampleCount() - 1);
+}
+
+void CMainFrame::exportRange()
+{
+    const auto [first, last] = m_view->visibleSamples();
+    exportSamples(first, last);
+}
+
+void CMainFrame::exportSamples(qint32 first, qint32 last)
+{
     if (m_doc.sampleCount() == 0)
         return;
     const QString path = m_prompts.csvToSave(this);
@@ -159,7 +171,7 @@ void CMainFrame::exportCsv()
     // A failed export never leaves a half-written file in place of an old one.
     safefile::SafeSave save(path);
     if (save.open()) {
-        writeCsv(save.device(), m_doc, m_format, nullptr);
+        writeCsvRange(save.device(), m_doc, first, last, m_format, nullptr);
         save.commit();
     }
     if (const auto &failed = save.failure())

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -88,6 +89,7 @@ private slots:
     void cancelledOpenChangesNothing();
     void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
+    void rangeExportHoldsTheFullExportsLinesOnScreen();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
     void failedExportIsReported();
@@ -128,7 +130,8 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus, QStringList({"&File: Open,Export CSV", "Windows: Line options,Absolute values", "?: info"}));
+    QCOMPARE(menus,
+             QStringList({"&File: Open,Export CSV,Export range", "Windows: Line options,Absolute values", "?: info"}));
     QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
@@ -281,6 +284,37 @@ void TstMainFrame::exportReplacesTheWholeFile()
     QCOMPARE(written.count('\n'), 4);
     QVERIFY(!written.contains('z'));
     QVERIFY(written.endsWith(";0;0;0;0;0;\n"));
+}
+
+void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
+{
+    const QString path = m_dir.filePath(QStringLiteral("varied.fu1"));
+    QList<QByteArray> records;
+    for (int i = 0; i < 400; ++i)
+        records << RecordBuilder().word(0, quint16(i * 97)).word(3, quint16(i * 13)).word(61, quint16(i * 331)).bytes();
+    writeFile(path, logFile(records));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << path;
+    const QString full = m_dir.filePath(QStringLiteral("full.csv"));
+    const QString range = m_dir.filePath(QStringLiteral("range.csv"));
+    prompts.saveAnswers << full << range;
+    CMainFrame frame(prompts);
+    frame.resize(700, 500);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
+    frame.exportCsv();
+    frame.exportRange();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+
+    const auto [first, last] = frame.view()->visibleSamples();
+    QCOMPARE(first, 101);
+    QCOMPARE(last, (503 + frame.view()->viewport()->width() - 1) / 5);
+    const QList<QByteArray> fullLines = readAll(full).split('\n');
+    QByteArray expected = fullLines[0] + '\n';
+    for (qint32 i = first; i <= last; ++i)
+        expected += fullLines[1 + i] + '\n';
+    QCOMPARE(readAll(range), expected);
 }
 
 void TstMainFrame::exportOfEmptyLogAsksNothing()

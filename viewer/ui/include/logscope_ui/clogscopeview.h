@@ -29,6 +29,8 @@ public:
     int scrollPosition() const;
     CLineOpt *lineOptions() const { return m_lineOpt; }
     CValueDlg *valuePanel() const { return m_valueDlg; }
+    // The first and last sample drawn wholly inside the viewport.
+    std::pair<qint32, qint32> visibleSamples() const;
     // The points of the last repaint.
     const PlotPoints &points() const { return m_points; }
 

@@ -36,6 +36,8 @@ public slots:
     void openFile(const QString &path);
     void cancelOpen();
     void exportCsv();
+    // Exports only the samples on screen.
+    void exportRange();
     void showInfo();
 
 private:
@@ -44,6 +46,7 @@ private:
     void showLoadedLog(const QString &path);
     void showOpenFailure(const QString &message);
     void endOpening();
+    void exportSamples(qint32 first, qint32 last);
     void createMenus();
     void updateTitle();
 
