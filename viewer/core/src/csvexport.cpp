@@ -4,6 +4,9 @@
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/numberformat.h"
 
+#include "safefile/SafeSave.h"
+
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <vector>
@@ -95,4 +98,23 @@ bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qin
         }
     }
     return writeAll(device, start, out - start, error);
+}
+
+QString exportLogFile(const QString &logPath, const QString &csvPath)
+{
+    LogReadResult read = readLogFile(logPath);
+    if (!read.ok)
+        return read.error;
+    CLogscopeDoc doc;
+    doc.adopt(std::move(read.log), logPath);
+    NumberFormat format;
+    safefile::SafeSave save(csvPath);
+    if (save.open()) {
+        writeCsv(save.device(), doc, format, nullptr);
+        save.commit();
+    }
+    if (const auto &failed = save.failure())
+        return QStringLiteral("Cannot %1 \"%2\": %3.")
+            .arg(failed->action(), QFileInfo(csvPath).absoluteFilePath(), failed->reason);
+    return {};
 }

@@ -2,6 +2,7 @@
 // replaced only whole.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
+#include "logscope_core/csvexport.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -90,6 +91,7 @@ private slots:
     void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
     void rangeExportHoldsTheFullExportsLinesOnScreen();
+    void exportWithoutWindowMatchesTheMenuExport();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
     void failedExportIsReported();
@@ -315,6 +317,29 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
     for (qint32 i = first; i <= last; ++i)
         expected += fullLines[1 + i] + '\n';
     QCOMPARE(readAll(range), expected);
+}
+
+void TstMainFrame::exportWithoutWindowMatchesTheMenuExport()
+{
+    ScriptedPrompts prompts;
+    const QString fromMenu = m_dir.filePath(QStringLiteral("menu.csv"));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << fromMenu;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    frame.exportCsv();
+    const QString withoutWindow = m_dir.filePath(QStringLiteral("script.csv"));
+    QCOMPARE(exportLogFile(m_log, withoutWindow), QString());
+    QCOMPARE(readAll(withoutWindow), readAll(fromMenu));
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing.fu1"));
+    const QString untouched = m_dir.filePath(QStringLiteral("untouched.csv"));
+    const QString failure = exportLogFile(missing, untouched);
+    QVERIFY2(failure.startsWith(QStringLiteral("Cannot open \"%1\": ").arg(missing)), qPrintable(failure));
+    QVERIFY(!QFile::exists(untouched));
+    const QString noFolder = m_dir.filePath(QStringLiteral("no such folder/out.csv"));
+    QCOMPARE(exportLogFile(m_log, noFolder),
+             QStringLiteral("Cannot create \"%1\": No such file or directory.").arg(noFolder));
 }
 
 void TstMainFrame::exportOfEmptyLogAsksNothing()

@@ -26,3 +26,8 @@ bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, 
 // are those of the full export.
 bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
                    QString *error);
+
+// Reads the log file and saves its whole export as the file `csvPath`, for
+// use without a window. Returns the failure, naming the file and the cause,
+// or an empty text when the file was written.
+QString exportLogFile(const QString &logPath, const QString &csvPath);
