@@ -1,13 +1,14 @@
 // Prints the log viewer's figures on generated logs next to their targets:
-// load speed, point recompute, repaint cost against log length, CSV export
-// speed and peak memory per sample.
+// the whole open as the user waits for it (read, decode and everything up to
+// the first paint), repaint cost against log length, CSV export speed and
+// peak memory per sample.
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
-#include "logscope_core/linesettings.h"
 #include "logscope_core/numberformat.h"
-#include "logscope_core/plotpoints.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/cmainframe.h"
+#include "logscope_ui/fileprompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <tuple>
 
 namespace {
 
@@ -105,10 +107,19 @@ struct Timing {
 struct Figures {
     double fileMB = 0;
     double csvMB = 0;
-    Timing load;
-    Timing recompute;
+    Timing open;
     double repaintMs = 0;
     Timing csvExport;
+};
+
+// Answers the Open chooser with the log under test.
+class BenchPrompts : public FilePrompts {
+public:
+    QString log;
+    QString error;
+    QString logToOpen(QWidget *) override { return log; }
+    QString csvToSave(QWidget *) override { return {}; }
+    void showError(QWidget *, const QString &message) override { error = message; }
 };
 
 Timing taken(const StepTimer &timer)
@@ -118,14 +129,15 @@ Timing taken(const StepTimer &timer)
 
 class Bench {
 public:
-    Bench() : m_view(m_doc, m_format)
+    Bench() : m_frame(m_prompts)
     {
-        m_view.resize(kViewWidth, kViewHeight);
-        m_view.show();
+        m_frame.resize(kViewWidth, kViewHeight);
+        m_frame.show();
         // Every channel drawn: the worst case for a repaint.
+        CLineOpt *options = m_frame.view()->lineOptions();
         for (int k = 0; k < kChannelCount; ++k)
-            if (!m_view.lineOptions()->visibleBox(k)->isChecked())
-                m_view.lineOptions()->visibleBox(k)->click();
+            if (!options->visibleBox(k)->isChecked())
+                options->visibleBox(k)->click();
         QApplication::processEvents();
     }
 
@@ -133,20 +145,19 @@ public:
     {
         Figures figures;
         figures.fileMB = double(QFile(log).size()) / kMegabyte;
+        m_prompts.log = log;
 
+        // File › Open as the user runs it, up to the first paint of the new log.
         StepTimer timer;
-        LogReadResult result = readLogFile(log);
-        figures.load = taken(timer);
-        if (!result.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(result.error));
+        m_frame.openLog();
+        while (m_frame.isOpening())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_frame.view()->viewport()->repaint();
+        figures.open = taken(timer);
+        if (!m_prompts.error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(m_prompts.error));
             return figures;
         }
-        m_view.preparePoints(qint32(result.log.samples.size()));
-        m_doc.adopt(std::move(result.log), log);
-        // The view's own refresh after a load: the point recompute and little else.
-        timer.restart();
-        m_view.documentLoaded();
-        figures.recompute = taken(timer);
 
         figures.repaintMs = repaintMs();
 
@@ -154,7 +165,7 @@ public:
         out.open(QIODevice::WriteOnly);
         timer.restart();
         QString error;
-        const bool written = writeCsv(out, m_doc, m_format, &error) && out.commit();
+        const bool written = writeCsv(out, m_frame.document(), m_format, &error) && out.commit();
         figures.csvExport = taken(timer);
         if (!written)
             std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
@@ -165,26 +176,27 @@ public:
     // One repaint of the visible window in the middle of the log, the median of many.
     double repaintMs()
     {
-        QScrollBar *bar = m_view.horizontalScrollBar();
+        CLogscopeView *view = m_frame.view();
+        QScrollBar *bar = view->horizontalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
         constexpr int kRounds = 41;
         std::vector<double> times;
         for (int i = 0; i < kRounds; ++i) {
             const StepTimer timer;
-            m_view.viewport()->repaint();
+            view->viewport()->repaint();
             times.push_back(timer.wallMs());
         }
         std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
         return times[kRounds / 2];
     }
 
-    qint32 samples() const { return m_doc.sampleCount(); }
+    qint32 samples() const { return m_frame.document().sampleCount(); }
 
 private:
-    CLogscopeDoc m_doc;
+    BenchPrompts m_prompts;
+    CMainFrame m_frame;
     NumberFormat m_format;
-    CLogscopeView m_view;
 };
 
 void throughput(const char *what, double megabytes, Timing timing, double target)
@@ -228,10 +240,14 @@ int main(int argc, char *argv[])
     getloadavg(load, 3);
     std::printf("machine load average %.1f on %d cores; targets are judged on CPU time\n", load[0],
                 QThread::idealThreadCount());
-    for (const auto &[name, f] : {std::pair{"86 400 records (one day)", dayLog}, std::pair{"1 000 000 records", big}}) {
-        std::printf("%s\n", name);
-        throughput("load", f.fileMB, f.load, 200);
-        std::printf("  %-18s %8.1f ms wall, %8.1f ms CPU\n", "point recompute", f.recompute.wallMs, f.recompute.cpuMs);
+    const auto whole = [](const char *what, Timing timing, double targetMs) {
+        std::printf("  %-18s %8.1f ms wall, %8.1f ms CPU   target <= %.0f ms CPU: %s\n", what, timing.wallMs,
+                    timing.cpuMs, targetMs, timing.cpuMs <= targetMs ? "met" : "MISSED");
+    };
+    for (const auto &[name, f, openTargetMs] :
+         {std::tuple{"86 400 records (one day)", dayLog, 50.0}, std::tuple{"1 000 000 records", big, 400.0}}) {
+        std::printf("%s (%.1f MB)\n", name, f.fileMB);
+        whole("open to first paint", f.open, openTargetMs);
         throughput("CSV export", f.csvMB, f.csvExport, 50);
     }
     const double ratio = big.repaintMs / tiny.repaintMs;
@@ -240,7 +256,7 @@ int main(int argc, char *argv[])
     std::printf("  at 1 000 000 samples  %8.3f ms\n", big.repaintMs);
     std::printf("  ratio                 %8.2f      target <= 2: %s\n", ratio, ratio <= 2 ? "met" : "MISSED");
     std::printf("memory\n");
-    std::printf("  peak per sample (1 000 000 records) %6.1f bytes   target <= 240: %s\n", bytesPerSample,
-                bytesPerSample <= 240 ? "met" : "MISSED");
+    std::printf("  peak per sample (1 000 000 records) %6.1f bytes   target <= 120: %s\n", bytesPerSample,
+                bytesPerSample <= 120 ? "met" : "MISSED");
     return 0;
 }

@@ -72,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     PlotPoints points;
-    points.reserveFor(doc.sampleCapacity());
-    points.compute(doc.samples(), doc.sampleCount(), LineSettings(), 2, 300);
+    points.compute(doc.samples(), 0, doc.sampleCount(), LineSettings(), 2, 300);
     return 0;
 }

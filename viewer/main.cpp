@@ -1,3 +1,4 @@
+#include "logscope_core/csvexport.h"
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
 #include "suite/version.h"
@@ -10,9 +11,14 @@
 
 namespace {
 
-// The log named on the command line, empty for none. Read before the window
-// system is reached, so --help and --version work without a display.
-QString logFromCommandLine(int argc, char *argv[])
+struct CommandLine {
+    QString log; // the log to open, or with an export the log to export
+    QString csv; // where an export goes; empty: open the window
+};
+
+// Read before the window system is reached, so --help, --version and an export
+// work without a display. A wrong command line ends the program with status 1.
+CommandLine readCommandLine(int argc, char *argv[])
 {
     QCoreApplication commandLine(argc, argv);
     QCommandLineParser parser;
@@ -21,15 +27,29 @@ QString logFromCommandLine(int argc, char *argv[])
                        "time and exports them as semicolon-separated text."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("An engine log (.fu1 or .fue) to open."),
+    const QCommandLineOption exportCsv(QStringLiteral("export-csv"),
+                                       QStringLiteral("Write the log LOG as semicolon-separated text to the file "
+                                                      "FILE and end, without a window."),
+                                       QStringLiteral("LOG"));
+    parser.addOption(exportCsv);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("An engine log (.fu1 or .fue) to open; with --export-csv, the CSV "
+                                                "file to write."),
                                  QStringLiteral("[FILE]"));
     parser.process(commandLine);
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(exportCsv)) {
+        if (files.size() != 1) {
+            std::fputs("logscope: usage: logscope --export-csv LOG CSV\n", stderr);
+            std::exit(1);
+        }
+        return {parser.value(exportCsv), files.first()};
+    }
     if (files.size() > 1) {
         std::fputs("logscope: give at most one log to open.\n", stderr);
         std::exit(1);
     }
-    return files.value(0);
+    return {files.value(0), {}};
 }
 
 } // namespace
@@ -38,12 +58,21 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("logscope"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
-    const QString log = logFromCommandLine(argc, argv);
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (!commandLine.csv.isEmpty()) {
+        const QCoreApplication app(argc, argv);
+        const QString failure = exportLogFile(commandLine.log, commandLine.csv);
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "logscope: %s\n", qPrintable(failure));
+            return 1;
+        }
+        return 0;
+    }
     QApplication app(argc, argv);
     DialogFilePrompts prompts;
     CMainFrame frame(prompts);
     frame.showMaximized();
-    if (!log.isEmpty())
-        frame.openLogFile(log);
+    if (!commandLine.log.isEmpty())
+        frame.openFile(commandLine.log);
     return app.exec();
 }

@@ -56,7 +56,7 @@ qint64 logRecordCount(qint64 fileLength)
     return fileLength >= kLogHeaderBytes ? (fileLength - kLogHeaderBytes) / kLogRecordBytes : 0;
 }
 
-LogReadResult readLog(QIODevice &device)
+LogReadResult readLog(QIODevice &device, ReadControl *control)
 {
     LogReadResult result;
     const qint64 records = logRecordCount(device.size());
@@ -91,6 +91,11 @@ LogReadResult readLog(QIODevice &device)
     qint64 decoded = 0;
     qint64 pending = 0; // bytes of a record split across two reads
     while (decoded < records) {
+        if (control && control->cancelRequested.load(std::memory_order_relaxed)) {
+            result.log.samples = {};
+            result.cancelled = true;
+            return result;
+        }
         const qint64 wanted = std::min(records - decoded, kBlockRecords) * kLogRecordBytes - pending;
         const qint64 got = device.read(reinterpret_cast<char *>(block.data()) + pending, wanted);
         if (got < 0) {
@@ -107,13 +112,15 @@ LogReadResult readLog(QIODevice &device)
         decoded += whole;
         pending = available - whole * kLogRecordBytes;
         std::copy_n(block.data() + whole * kLogRecordBytes, pending, block.data());
+        if (control && control->progress)
+            control->progress(decoded, records);
     }
     result.log.samples.resize(size_t(decoded));
     result.ok = true;
     return result;
 }
 
-LogReadResult readLogFile(const QString &path)
+LogReadResult readLogFile(const QString &path, ReadControl *control)
 {
     QFile file;
     if (const QString refusal = safefile::openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
@@ -122,8 +129,8 @@ LogReadResult readLogFile(const QString &path)
         result.error = QStringLiteral("Cannot open %1: %2.").arg(displayName(path), refusal);
         return result;
     }
-    LogReadResult result = readLog(file);
-    if (!result.ok)
+    LogReadResult result = readLog(file, control);
+    if (!result.ok && !result.cancelled)
         result.error = QStringLiteral("Cannot read %1: %2.").arg(displayName(path), result.error);
     return result;
 }

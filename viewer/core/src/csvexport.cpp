@@ -4,6 +4,9 @@
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/numberformat.h"
 
+#include "safefile/SafeSave.h"
+
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <vector>
@@ -68,6 +71,12 @@ QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &f
 
 bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error)
 {
+    return writeCsvRange(device, doc, 0, doc.sampleCount() - 1, format, error);
+}
+
+bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
+                   QString *error)
+{
     const QByteArray header = csvHeader();
     if (!writeAll(device, header.constData(), header.size(), error))
         return false;
@@ -78,7 +87,9 @@ bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, 
     char *const start = buffer.data();
     char *out = start;
     const LogSample *samples = doc.samples();
-    for (qint32 i = 0; i < doc.sampleCount(); ++i) {
+    first = std::max(first, 0);
+    last = std::min(last, doc.sampleCount() - 1);
+    for (qint32 i = first; i <= last; ++i) {
         out = appendLine(out, quint32(i), samples[i], format);
         if (out - start >= kFlushBytes) {
             if (!writeAll(device, start, out - start, error))
@@ -87,4 +98,23 @@ bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, 
         }
     }
     return writeAll(device, start, out - start, error);
+}
+
+QString exportLogFile(const QString &logPath, const QString &csvPath)
+{
+    LogReadResult read = readLogFile(logPath);
+    if (!read.ok)
+        return read.error;
+    CLogscopeDoc doc;
+    doc.adopt(std::move(read.log), logPath);
+    NumberFormat format;
+    safefile::SafeSave save(csvPath);
+    if (save.open()) {
+        writeCsv(save.device(), doc, format, nullptr);
+        save.commit();
+    }
+    if (const auto &failed = save.failure())
+        return QStringLiteral("Cannot %1 \"%2\": %3.")
+            .arg(failed->action(), QFileInfo(csvPath).absoluteFilePath(), failed->reason);
+    return {};
 }

@@ -5,6 +5,7 @@
 namespace {
 
 constexpr qsizetype kBoundFieldChars = 8;
+constexpr int kSelectionColumns = 14;
 
 bool isBlank(QChar c)
 {
@@ -54,21 +55,29 @@ std::optional<qint32> readBound(QStringView fieldText, int factor)
     return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+QRect colourSwatchRect(int entry)
+{
+    // Laid out at x = 5 + 10 * column and y = 5 + 5 * row dialog units.
+    const int column = entry % kSelectionColumns;
+    const int row = entry / kSelectionColumns;
+    return QRect(8 + 15 * column, 8 + 8 * row, 12, 6);
+}
+
 int colourSelectionAt(int x, int y)
 {
-    constexpr int kColumns = 14;
-    int column = kColumns;
-    for (int n = 1; n <= kColumns; ++n) {
-        const int left = 9 + 15 * (n - 1);
-        if (x >= left && x <= left + 9) {
-            column = n;
+    int column = kSelectionColumns - 1;
+    for (int c = 0; c < kSelectionColumns; ++c) {
+        const QRect swatch = colourSwatchRect(c);
+        if (x >= swatch.left() && x <= swatch.right()) {
+            column = c;
             break;
         }
     }
-    if (y >= 9 && y <= 12)
-        return column;
-    if (y >= 17 && y <= 21)
-        return column + kColumns;
+    for (int row = 0; row < kPaletteSize / kSelectionColumns; ++row) {
+        const QRect swatch = colourSwatchRect(row * kSelectionColumns);
+        if (y >= swatch.top() && y <= swatch.bottom())
+            return row * kSelectionColumns + column + 1;
+    }
     return 0;
 }
 

@@ -4,15 +4,6 @@
 
 #include <limits>
 
-void PlotPoints::reserveFor(qint32 capacity)
-{
-    if (capacity == m_capacity)
-        return;
-    std::vector<QPoint> points(size_t(kChannelCount) * size_t(std::max(capacity, 0)));
-    m_points.swap(points);
-    m_capacity = capacity;
-}
-
 int PlotPoints::plotY(qint32 value, qint32 low, qint32 high, int bandHeight)
 {
     // Wide arithmetic: with bounds far apart the 32-bit products would
@@ -24,20 +15,26 @@ int PlotPoints::plotY(qint32 value, qint32 low, qint32 high, int bandHeight)
     return int(std::clamp<qint64>(y, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-void PlotPoints::compute(const LogSample *samples, qint32 sampleCount, const LineSettings &lines, int xStep,
+void PlotPoints::compute(const LogSample *samples, qint32 first, qint32 count, const LineSettings &lines, int xStep,
                          int bandHeight)
 {
-    const qint32 count = std::min(sampleCount, m_capacity);
+    m_first = first;
+    m_count = std::max(count, 0);
+    m_points.resize(size_t(kChannelCount) * size_t(m_count));
     for (int k = 0; k < kChannelCount; ++k) {
-        QPoint *out = m_points.data() + size_t(k) * size_t(count);
+        if (!lines.isVisible(k))
+            continue;
+        QPoint *out = m_points.data() + size_t(k) * size_t(m_count);
         const qint32 low = lines.lowBound(k);
         const qint32 high = lines.highBound(k);
-        for (qint32 j = 0; j < count; ++j)
-            out[j] = QPoint(int(qint64(j) * xStep), plotY(samples[j].values[k], low, high, bandHeight));
+        for (qint32 j = 0; j < m_count; ++j) {
+            const qint32 sample = first + j;
+            out[j] = QPoint(int(qint64(sample) * xStep), plotY(samples[sample].values[k], low, high, bandHeight));
+        }
     }
 }
 
-const QPoint *PlotPoints::channelPoints(int channel, qint32 sampleCount, qint32 first) const
+const QPoint *PlotPoints::channelPoints(int channel) const
 {
-    return m_points.data() + size_t(channel) * size_t(sampleCount) + size_t(first);
+    return m_points.data() + size_t(channel) * size_t(m_count);
 }

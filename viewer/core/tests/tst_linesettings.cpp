@@ -21,6 +21,8 @@ private slots:
     void picksNeverShareAnEntry();
     void colourSelectionHitTest_data();
     void colourSelectionHitTest();
+    void everyEdgePixelPicksItsSwatch_data();
+    void everyEdgePixelPicksItsSwatch();
 };
 
 void TstLineSettings::defaultsTextMatchesChannelTable()
@@ -140,15 +142,19 @@ void TstLineSettings::colourSelectionHitTest_data()
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("selection");
     QTest::newRow("first swatch") << 9 << 9 << 1;
-    QTest::newRow("first swatch, far corner") << 18 << 12 << 1;
+    QTest::newRow("first swatch, drawn corner") << 8 << 8 << 1;
+    QTest::newRow("first swatch, far drawn corner") << 19 << 13 << 1;
+    QTest::newRow("second row, top drawn row") << 10 << 16 << 15;
     QTest::newRow("second column") << 24 << 10 << 2;
     QTest::newRow("last column, first row") << 204 << 11 << 14;
     QTest::newRow("second row, first column") << 10 << 17 << 15;
     QTest::newRow("last entry") << 213 << 21 << 28;
     QTest::newRow("left of the first swatch falls to column 14") << 3 << 10 << 14;
+    QTest::newRow("left of the first swatch, next to it") << 7 << 10 << 14;
     QTest::newRow("gap between columns falls to column 14") << 20 << 18 << 28;
     QTest::newRow("between the rows") << 10 << 14 << 0;
-    QTest::newRow("above the first row") << 10 << 8 << 0;
+    QTest::newRow("between the rows, last row before the second") << 10 << 15 << 0;
+    QTest::newRow("above the first row") << 10 << 7 << 0;
     QTest::newRow("below the second row") << 10 << 22 << 0;
 }
 
@@ -158,6 +164,36 @@ void TstLineSettings::colourSelectionHitTest()
     QFETCH(int, y);
     QFETCH(int, selection);
     QCOMPARE(colourSelectionAt(x, y), selection);
+}
+
+void TstLineSettings::everyEdgePixelPicksItsSwatch_data()
+{
+    QTest::addColumn<int>("entry");
+    for (int entry = 0; entry < kPaletteSize; ++entry)
+        QTest::addRow("entry %d", entry) << entry;
+}
+
+void TstLineSettings::everyEdgePixelPicksItsSwatch()
+{
+    QFETCH(int, entry);
+    const QRect drawn = colourSwatchRect(entry);
+    QCOMPARE(drawn.size(), QSize(12, 6));
+    for (int x = drawn.left() - 1; x <= drawn.right() + 1; ++x) {
+        for (int y = drawn.top() - 1; y <= drawn.bottom() + 1; ++y) {
+            const bool inside = drawn.contains(x, y);
+            const bool onEdge = x == drawn.left() || x == drawn.right() || y == drawn.top() || y == drawn.bottom();
+            if (inside && !onEdge)
+                continue;
+            const int picked = colourSelectionAt(x, y);
+            // Beside the last column, in no column at all, a row still picks its last entry.
+            bool inAColumn = false;
+            for (int column = 0; column < 14; ++column)
+                inAColumn |= x >= colourSwatchRect(column).left() && x <= colourSwatchRect(column).right();
+            const bool lastColumnFallback = entry % 14 == 13 && !inAColumn && y >= drawn.top() && y <= drawn.bottom();
+            QVERIFY2((picked == entry + 1) == (inside || lastColumnFallback),
+                     qPrintable(QStringLiteral("(%1, %2) picks %3").arg(x).arg(y).arg(picked)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLineSettings)

@@ -38,6 +38,7 @@ private slots:
     void recordsSplitAcrossReadsDecodeWhole();
     void readReturningNothingEndsTheLog();
     void failingReadIsAnError();
+    void progressAndCancelBetweenBlocks();
     void missingFileErrorNamesFileAndCause();
     void emptyDocumentHoldsHundredZeroSamples();
     void shorterLogReplacesTheFirst();
@@ -169,6 +170,32 @@ void TstLogReader::failingReadIsAnError()
     const LogReadResult result = readLog(device);
     QVERIFY(!result.ok);
     QCOMPARE(result.error, QStringLiteral("medium removed"));
+    QVERIFY(result.log.samples.empty());
+}
+
+void TstLogReader::progressAndCancelBetweenBlocks()
+{
+    constexpr int kRecords = 3 * 16384 + 1;
+    const QByteArray bytes = logFile(QList<QByteArray>(kRecords, RecordBuilder().word(0, 900).bytes()));
+
+    ReadControl reported;
+    QList<qint64> steps;
+    reported.progress = [&steps](qint64 read, qint64 total) {
+        QCOMPARE(total, qint64(kRecords));
+        steps << read;
+    };
+    PieceDevice whole(bytes, bytes.size());
+    QVERIFY(readLog(whole, &reported).ok);
+    QCOMPARE(steps, QList<qint64>({16384, 2 * 16384, 3 * 16384, kRecords}));
+
+    // A cancel between two blocks ends the read with no samples and no error.
+    ReadControl cancelling;
+    cancelling.progress = [&cancelling](qint64, qint64) { cancelling.cancelRequested = true; };
+    PieceDevice again(bytes, bytes.size());
+    const LogReadResult result = readLog(again, &cancelling);
+    QVERIFY(!result.ok);
+    QVERIFY(result.cancelled);
+    QVERIFY(result.error.isEmpty());
     QVERIFY(result.log.samples.empty());
 }
 

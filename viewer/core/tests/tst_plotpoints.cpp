@@ -1,4 +1,4 @@
-// Protects the mapping of sample values to cached screen points (band, bounds, truncation, layout).
+// Protects the mapping of sample values to screen points (band, bounds, truncation, the window on screen).
 #include "logscope_core/linesettings.h"
 #include "logscope_core/plotpoints.h"
 
@@ -10,7 +10,7 @@ class TstPlotPoints : public QObject {
 private slots:
     void plotY_data();
     void plotY();
-    void pointsAreChannelMajorAtXStep();
+    void windowPointsSitAtTheirSamples();
 };
 
 void TstPlotPoints::plotY_data()
@@ -43,23 +43,29 @@ void TstPlotPoints::plotY()
     QCOMPARE(PlotPoints::plotY(value, low, high, band), y);
 }
 
-void TstPlotPoints::pointsAreChannelMajorAtXStep()
+void TstPlotPoints::windowPointsSitAtTheirSamples()
 {
-    std::vector<LogSample> samples(3);
-    for (int j = 0; j < 3; ++j) {
-        samples[size_t(j)].values[0] = qint16(75 * j); // road speed 0..150
-        samples[size_t(j)].values[21] = qint16(-25 + 25 * j);
+    std::vector<LogSample> samples(5);
+    for (int j = 0; j < 5; ++j) {
+        samples[size_t(j)].values[0] = qint16(75 * (j - 1)); // road speed -75..225
+        samples[size_t(j)].values[1] = qint16(2500);
     }
     PlotPoints points;
-    points.reserveFor(100); // the store may be larger than the log
-    const LineSettings lines;
-    points.compute(samples.data(), 3, lines, 10, 200);
-    const QPoint *road = points.channelPoints(0, 3, 0);
-    QCOMPARE(road[0], QPoint(0, 200));
-    QCOMPARE(road[1], QPoint(10, 100));
-    QCOMPARE(road[2], QPoint(20, 0));
-    QCOMPARE(points.channelPoints(21, 3, 1), road + 21 * 3 + 1);
-    QCOMPARE(points.channelPoints(21, 3, 2)[0], QPoint(20, 0));
+    LineSettings lines;
+    lines.setVisible(1, false);
+    points.compute(samples.data(), 1, 3, lines, 10, 200); // samples 1..3 on screen
+    QCOMPARE(points.first(), 1);
+    QCOMPARE(points.count(), 3);
+    const QPoint *road = points.channelPoints(0);
+    QCOMPARE(road[0], QPoint(10, 200));
+    QCOMPARE(road[1], QPoint(20, 100));
+    QCOMPARE(road[2], QPoint(30, 0));
+
+    // A narrower window reuses the buffer: the points still follow their samples.
+    lines.setVisible(1, true);
+    points.compute(samples.data(), 4, 1, lines, 5, 200);
+    QCOMPARE(points.channelPoints(0)[0], QPoint(20, -100));
+    QCOMPARE(points.channelPoints(1)[0], QPoint(20, 100));
 }
 
 QTEST_GUILESS_MAIN(TstPlotPoints)

@@ -6,14 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-constexpr int kColumns = 14;
-constexpr int kSwatchWidth = 12;
-constexpr int kSwatchHeight = 6;
-
-} // namespace
-
 CColorSelect::CColorSelect(const std::array<Rgb, kPaletteSize> &palette, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_palette(palette)
 {
@@ -26,12 +18,8 @@ CColorSelect::CColorSelect(const std::array<Rgb, kPaletteSize> &palette, QWidget
 void CColorSelect::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    for (int entry = 0; entry < kPaletteSize; ++entry) {
-        const int column = entry % kColumns;
-        const int row = entry / kColumns;
-        painter.fillRect(dialogX(5 + 10 * column), dialogY(5 + 5 * row), kSwatchWidth, kSwatchHeight,
-                         toColor(m_palette[size_t(entry)]));
-    }
+    for (int entry = 0; entry < kPaletteSize; ++entry)
+        painter.fillRect(colourSwatchRect(entry), toColor(m_palette[size_t(entry)]));
 }
 
 void CColorSelect::mousePressEvent(QMouseEvent *event)

@@ -12,12 +12,10 @@
 
 namespace {
 
-// The swatches' click bands, in client pixels of the default dialog scale.
+// Where the swatches are drawn and clicked, in client pixels of the default dialog scale.
 constexpr int kSwatchLeft = 263;
-constexpr int kSwatchRight = 274;
-constexpr int kSwatchBandTop[kChannelCount] = {17,  42,  66,  91,  115, 140, 164, 189, 213, 238, 262,
-                                               287, 311, 336, 360, 385, 409, 434, 458, 483, 507, 532};
-constexpr int kSwatchBandRows = 5;
+constexpr int kSwatchTop[kChannelCount] = {17,  42,  66,  91,  115, 140, 164, 189, 213, 238, 262,
+                                           287, 311, 336, 360, 385, 409, 434, 458, 483, 507, 532};
 constexpr int kSwatchWidth = 12;
 constexpr int kSwatchHeight = 6;
 
@@ -63,7 +61,7 @@ CLineOpt::CLineOpt(QWidget *parent)
 
 QRect CLineOpt::swatchRect(int channel)
 {
-    return QRect(kSwatchLeft, kSwatchBandTop[channel], kSwatchWidth, kSwatchHeight);
+    return QRect(kSwatchLeft, kSwatchTop[channel], kSwatchWidth, kSwatchHeight);
 }
 
 void CLineOpt::boundEdited(const QLineEdit *field)
@@ -85,10 +83,8 @@ void CLineOpt::readFields()
 
 int CLineOpt::swatchAt(QPoint at) const
 {
-    if (at.x() < kSwatchLeft || at.x() > kSwatchRight)
-        return -1;
     for (int k = 0; k < kChannelCount; ++k) {
-        if (at.y() >= kSwatchBandTop[k] && at.y() < kSwatchBandTop[k] + kSwatchBandRows)
+        if (swatchRect(k).contains(at))
             return k;
     }
     return -1;

@@ -5,11 +5,15 @@
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/dialogunits.h"
+#include "logscope_ui/windowplacement.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -29,13 +33,13 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // Side by side over the graph's right end: Line options at the edge, the values to its left.
+    constexpr int kGap = 16;
+    new WindowPlacement(m_lineOpt, QStringLiteral("windows/lineOptions"), kGap);
+    new WindowPlacement(m_valueDlg, QStringLiteral("windows/values"), 2 * kGap + m_lineOpt->width());
 
-    connect(m_lineOpt, &CLineOpt::boundsChanged, this, [this] {
-        m_pointsDirty = true;
-        recomputePoints();
-        viewport()->repaint();
-    });
-    connect(m_lineOpt, &CLineOpt::appearanceChanged, this, [this] { viewport()->repaint(); });
+    connect(m_lineOpt, &CLineOpt::boundsChanged, viewport(), qOverload<>(&QWidget::repaint));
+    connect(m_lineOpt, &CLineOpt::appearanceChanged, viewport(), qOverload<>(&QWidget::repaint));
     connect(m_lineOpt, &CLineOpt::closed, this, [this] { setOptionsShown(false); });
 
     refreshValues();
@@ -52,17 +56,17 @@ int CLogscopeView::scrollPosition() const
     return horizontalScrollBar()->value();
 }
 
-void CLogscopeView::preparePoints(qint32 capacity)
+std::pair<qint32, qint32> CLogscopeView::visibleSamples() const
 {
-    m_points.reserveFor(capacity);
-    m_pointsDirty = true;
+    const qint64 scroll = scrollPosition();
+    const qint32 first = qint32((scroll + m_xStep - 1) / m_xStep);
+    const qint32 last = qint32((scroll + viewport()->width() - 1) / m_xStep);
+    return {first, std::min(last, m_doc.sampleCount() - 1)};
 }
 
 void CLogscopeView::documentLoaded()
 {
     setCursorIndex(limitToLog(m_cursor));
-    m_pointsDirty = true;
-    recomputePoints();
     updateScrollExtent();
     viewport()->update();
     // The panel would otherwise show a value of the log shown before.
@@ -71,21 +75,41 @@ void CLogscopeView::documentLoaded()
 
 void CLogscopeView::zoomIn()
 {
-    setXStep(m_xStep + kMinXStep);
+    zoomStep(1);
 }
 
 void CLogscopeView::zoomOut()
 {
-    setXStep(m_xStep - kMinXStep);
+    zoomStep(-1);
 }
 
-void CLogscopeView::setXStep(int step)
+void CLogscopeView::zoomStep(int direction)
 {
+    // The buttons zoom about the cursor when it is on screen, else about the middle.
+    const qint64 cursorX = qint64(m_cursor) * m_xStep - scrollPosition();
+    const int width = viewport()->width();
+    const int anchor = cursorX >= 0 && cursorX < width ? int(cursorX) : width / 2;
+    setXStep(m_xStep + direction * kMinXStep, anchor);
+}
+
+void CLogscopeView::setXStep(int step, int anchor)
+{
+    const double anchoredTime = double(scrollPosition() + anchor) / m_xStep;
     m_xStep = std::clamp(step, kMinXStep, kMaxXStep);
-    m_pointsDirty = true;
-    recomputePoints();
     updateScrollExtent();
+    horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_xStep)) - anchor);
+    ensureCursorVisible();
     viewport()->repaint();
+}
+
+void CLogscopeView::ensureCursorVisible()
+{
+    QScrollBar *bar = horizontalScrollBar();
+    const qint64 cursorX = qint64(m_cursor) * m_xStep;
+    if (cursorX < bar->value())
+        bar->setValue(int(cursorX));
+    else if (cursorX + m_xStep > qint64(bar->value()) + viewport()->width())
+        bar->setValue(int(cursorX + m_xStep - viewport()->width()));
 }
 
 void CLogscopeView::toggleLineOptions()
@@ -130,24 +154,15 @@ qint32 CLogscopeView::limitToLog(qint32 index) const
     return std::clamp(index, 0, std::max(m_doc.sampleCount() - 1, 0));
 }
 
-void CLogscopeView::recomputePoints()
-{
-    if (!m_pointsDirty)
-        return;
-    m_points.reserveFor(m_doc.sampleCapacity());
-    m_points.compute(m_doc.samples(), m_doc.sampleCount(), m_lineOpt->settings(), m_xStep,
-                     viewport()->height() - kBandMargin);
-    m_pointsDirty = false;
-}
-
 void CLogscopeView::updateScrollExtent()
 {
     const qint64 width = qint64(m_doc.sampleCount()) * m_xStep;
     const int extent = int(std::min<qint64>(width, std::numeric_limits<int>::max()));
     QScrollBar *bar = horizontalScrollBar();
+    // A page is the visible width, so the thumb's length shows the visible share of the log.
     bar->setRange(0, std::max(extent - viewport()->width(), 0));
-    bar->setPageStep(std::max(extent / 10, 1));
-    bar->setSingleStep(std::max(extent / 100, 1));
+    bar->setPageStep(std::max(viewport()->width(), 1));
+    bar->setSingleStep(std::max(viewport()->width() / 10, m_xStep));
 }
 
 void CLogscopeView::paintEvent(QPaintEvent *)
@@ -174,21 +189,20 @@ void CLogscopeView::paintEvent(QPaintEvent *)
     const qint32 last = std::min<qint64>((qint64(scroll) + width) / m_xStep + 1, count - 1);
     if (last < first)
         return;
-    painter.translate(-scroll, 0);
     const LineSettings &lines = m_lineOpt->settings();
+    m_points.compute(m_doc.samples(), first, last - first + 1, lines, m_xStep, height - kBandMargin);
+    painter.translate(-scroll, 0);
     for (int k = 0; k < kChannelCount; ++k) {
         if (!lines.isVisible(k))
             continue;
         painter.setPen(QPen(toColor(lines.colour(k)), 1));
-        painter.drawPolyline(m_points.channelPoints(k, count, first), last - first + 1);
+        painter.drawPolyline(m_points.channelPoints(k), m_points.count());
     }
 }
 
 void CLogscopeView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    m_pointsDirty = true;
-    recomputePoints();
     updateScrollExtent();
 }
 
@@ -219,8 +233,38 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
             bar->setValue(bar->value() - m_xStep);
         viewport()->repaint();
         break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        const qint32 page = std::max(viewport()->width() / m_xStep, 1);
+        const qint32 target = event->key() == Qt::Key_Home     ? 0
+                              : event->key() == Qt::Key_End    ? m_doc.sampleCount() - 1
+                              : event->key() == Qt::Key_PageUp ? m_cursor - page
+                                                               : m_cursor + page;
+        setCursorIndex(limitToLog(target));
+        ensureCursorVisible();
+        viewport()->repaint();
+        break;
+    }
     default:
         break;
     }
     refreshValues();
+}
+
+void CLogscopeView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint angle = event->angleDelta();
+    const int delta = angle.y() != 0 ? angle.y() : angle.x();
+    if (delta == 0)
+        return;
+    if (event->modifiers() & Qt::ControlModifier) {
+        setXStep(m_xStep + (delta > 0 ? kMinXStep : -kMinXStep), int(event->position().x()));
+    } else {
+        // One notch (120) scrolls a tenth of the visible width, earlier in time when rolled up.
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() - int(qint64(delta) * bar->singleStep() / 120));
+    }
+    event->accept();
 }

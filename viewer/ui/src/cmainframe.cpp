@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
-
-#include <new>
 
 namespace {
 
@@ -35,6 +35,7 @@ CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(pare
     layout->addWidget(createTimeBar());
     setCentralWidget(body);
     createMenus();
+    createOpenStatus();
     connect(m_view, &CLogscopeView::timeTextChanged, m_timeLabel, &QLabel::setText);
     updateTitle();
     m_view->setFocus();
@@ -63,12 +64,32 @@ QWidget *CMainFrame::createTimeBar()
     return bar;
 }
 
+void CMainFrame::createOpenStatus()
+{
+    m_openLabel = new QLabel;
+    m_openProgress = new QProgressBar;
+    m_openProgress->setRange(0, 100);
+    m_openProgress->setMaximumWidth(300);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancelOpen"));
+    cancel->setFocusPolicy(Qt::NoFocus);
+    statusBar()->addWidget(m_openLabel);
+    statusBar()->addWidget(m_openProgress);
+    statusBar()->addWidget(cancel);
+    statusBar()->hide(); // the bar is there only while a log is read
+    connect(cancel, &QPushButton::clicked, this, &CMainFrame::cancelOpen);
+    connect(&m_loader, &LogLoader::progressed, m_openProgress, &QProgressBar::setValue);
+    connect(&m_loader, &LogLoader::loaded, this, &CMainFrame::showLoadedLog);
+    connect(&m_loader, &LogLoader::failed, this, &CMainFrame::showOpenFailure);
+}
+
 void CMainFrame::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction *open = file->addAction(QStringLiteral("Open"), this, &CMainFrame::openLog);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
+    file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
 
     QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
     m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
@@ -87,33 +108,60 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::openLog()
 {
-    openLogFile(m_prompts.logToOpen(this));
+    const QString path = m_prompts.logToOpen(this);
+    if (path.isEmpty())
+        m_view->documentLoaded(); // the view refreshes after every chooser, loaded or not
+    else
+        openFile(path);
 }
 
-void CMainFrame::openLogFile(const QString &path)
+void CMainFrame::openFile(const QString &path)
 {
-    if (!path.isEmpty()) {
-        LogReadResult result = readLogFile(path);
-        if (!result.ok) {
-            m_prompts.showError(this, result.error);
-        } else {
-            const qint32 records = qint32(result.log.samples.size());
-            try {
-                m_view->preparePoints(records);
-                m_doc.adopt(std::move(result.log), path);
-                updateTitle();
-            } catch (const std::bad_alloc &) {
-                m_prompts.showError(this, QStringLiteral("Cannot show %1: not enough memory to plot %2 records.")
-                                              .arg(quotedPath(path))
-                                              .arg(records));
-            }
-        }
-    }
-    // The view refreshes after every chooser, loaded or not.
+    m_loader.start(path);
+    m_openLabel->setText(QStringLiteral("Opening %1").arg(QFileInfo(path).fileName()));
+    m_openProgress->setValue(0);
+    statusBar()->show();
+    setCursor(Qt::BusyCursor);
+}
+
+void CMainFrame::cancelOpen()
+{
+    m_loader.cancel();
+    endOpening();
+}
+
+void CMainFrame::showLoadedLog(const QString &path)
+{
+    endOpening();
+    m_doc.adopt(m_loader.takeLog(), path);
+    updateTitle();
     m_view->documentLoaded();
 }
 
+void CMainFrame::showOpenFailure(const QString &message)
+{
+    endOpening();
+    m_prompts.showError(this, message);
+}
+
+void CMainFrame::endOpening()
+{
+    statusBar()->hide();
+    unsetCursor();
+}
+
 void CMainFrame::exportCsv()
+{
+    exportSamples(0, m_doc.sampleCount() - 1);
+}
+
+void CMainFrame::exportRange()
+{
+    const auto [first, last] = m_view->visibleSamples();
+    exportSamples(first, last);
+}
+
+void CMainFrame::exportSamples(qint32 first, qint32 last)
 {
     if (m_doc.sampleCount() == 0)
         return;
@@ -123,7 +171,7 @@ void CMainFrame::exportCsv()
     // A failed export never leaves a half-written file in place of an old one.
     safefile::SafeSave save(path);
     if (save.open()) {
-        writeCsv(save.device(), m_doc, m_format, nullptr);
+        writeCsvRange(save.device(), m_doc, first, last, m_format, nullptr);
         save.commit();
     }
     if (const auto &failed = save.failure())

@@ -1,6 +1,7 @@
 // Protects the Line options window's keystroke rules and swatch clicks, and the colour selection dialog's picks.
 #include "logscope_ui/ccolorselect.h"
 #include "logscope_ui/clineopt.h"
+#include "logscope_ui/dialogunits.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -15,6 +16,8 @@ private slots:
     void keystrokes();
     void clearedFocusedFieldChangesNothing();
     void swatchClickSwapsColours();
+    void everyEdgePixelOfASwatchPicksItsChannel_data();
+    void everyEdgePixelOfASwatchPicksItsChannel();
     void clickOutsideSwatchesPicksNothing();
     void colourSelectionClicks_data();
     void colourSelectionClicks();
@@ -98,6 +101,44 @@ void TstLineOptions::swatchClickSwapsColours()
     QCOMPARE(options.grab().toImage().pixel(engineSwatch.topLeft() + QPoint(1, 1)), qRgb(64, 128, 255));
 }
 
+void TstLineOptions::everyEdgePixelOfASwatchPicksItsChannel_data()
+{
+    QTest::addColumn<int>("channel");
+    for (int k = 0; k < kChannelCount; ++k)
+        QTest::addRow("%s", channelInfo(k).label) << k;
+}
+
+void TstLineOptions::everyEdgePixelOfASwatchPicksItsChannel()
+{
+    QFETCH(int, channel);
+    CLineOpt options;
+    options.show();
+    const QImage image = options.grab().toImage();
+    const QRgb drawn = toColor(options.settings().colour(channel)).rgb();
+    // Each pick alternates between entries 24 and 25, which no channel holds at start.
+    int asked = 0;
+    int lastEntry = -1;
+    options.setColourPicker([&](QWidget *) {
+        lastEntry = 24 + ++asked % 2;
+        return lastEntry + 1;
+    });
+    const QRect swatch = CLineOpt::swatchRect(channel);
+    for (int x = swatch.left() - 1; x <= swatch.right() + 1; ++x) {
+        for (int y = swatch.top() - 1; y <= swatch.bottom() + 1; ++y) {
+            const bool inside = swatch.contains(x, y);
+            if (inside && x != swatch.left() && x != swatch.right() && y != swatch.top() && y != swatch.bottom())
+                continue;
+            const QString where = QStringLiteral("(%1, %2)").arg(x).arg(y);
+            QVERIFY2((image.pixel(x, y) == drawn) == inside, qPrintable(where + QStringLiteral(" drawn")));
+            const int before = asked;
+            QTest::mouseClick(&options, Qt::LeftButton, {}, QPoint(x, y));
+            QVERIFY2((asked == before + 1) == inside, qPrintable(where + QStringLiteral(" clicked")));
+            if (inside)
+                QCOMPARE(options.settings().colourIndex(channel), lastEntry);
+        }
+    }
+}
+
 void TstLineOptions::clickOutsideSwatchesPicksNothing()
 {
     CLineOpt options;
@@ -105,7 +146,7 @@ void TstLineOptions::clickOutsideSwatchesPicksNothing()
     options.setColourPicker([&asked](QWidget *) { return ++asked; });
     const QRect swatch = CLineOpt::swatchRect(0);
     for (QPoint at : {swatch.topLeft() - QPoint(1, 0), QPoint(swatch.right() + 1, swatch.top()),
-                      QPoint(swatch.left(), swatch.top() + 5)})
+                      QPoint(swatch.left(), swatch.bottom() + 1)})
         QTest::mouseClick(&options, Qt::LeftButton, {}, at);
     QCOMPARE(asked, 0);
 }

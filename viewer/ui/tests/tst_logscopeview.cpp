@@ -7,12 +7,14 @@
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cvaluedlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -75,6 +77,9 @@ private slots:
     void otherKeyOnlyRefreshesThePanel();
     void timeLabelFollowsCursor();
     void zoomStepsAndLimits();
+    void keysMoveTheCursorAndKeepItOnScreen_data();
+    void keysMoveTheCursorAndKeepItOnScreen();
+    void wheelScrollsAndCtrlWheelZoomsAboutThePointer();
     void loadKeepsCursorInsideNewLog();
     void repaintCoversVisibleWindowOnly();
     void lineOptionsDriveTheCurves();
@@ -202,13 +207,14 @@ void TstLogscopeView::zoomStepsAndLimits()
     QCOMPARE(shown.view.xStep(), 5);
 
     shown.scrollTo(40);
-    shown.click(100); // cursor 28
-    shown.view.zoomIn();
+    shown.click(100);    // cursor 28
+    shown.view.zoomIn(); // about the cursor: it stays at x 100
     QCOMPARE(shown.view.xStep(), 10);
     QCOMPARE(shown.view.horizontalScrollBar()->maximum(), 1000 - width);
-    QCOMPARE(shown.view.points().channelPoints(0, 100, 37)->x(), 370);
     QCOMPARE(shown.view.cursorIndex(), 28);
-    QCOMPARE(shown.view.scrollPosition(), 40);
+    QCOMPARE(shown.view.scrollPosition(), 180);
+    shown.image(); // a repaint computes the points on screen
+    QCOMPARE(shown.view.points().channelPoints(0)[37 - shown.view.points().first()].x(), 370);
 
     for (int i = 0; i < 12; ++i)
         shown.view.zoomIn();
@@ -216,6 +222,71 @@ void TstLogscopeView::zoomStepsAndLimits()
     for (int i = 0; i < 12; ++i)
         shown.view.zoomOut();
     QCOMPARE(shown.view.xStep(), 5);
+}
+
+void TstLogscopeView::keysMoveTheCursorAndKeepItOnScreen_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("End") << int(Qt::Key_End) << 999;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("Page Down: one visible width on") << int(Qt::Key_PageDown) << 500 + 80;
+    QTest::newRow("Page Up: one visible width back") << int(Qt::Key_PageUp) << 500 - 80;
+}
+
+void TstLogscopeView::keysMoveTheCursorAndKeepItOnScreen()
+{
+    QFETCH(int, key);
+    QFETCH(int, cursor);
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    QCOMPARE(shown.view.viewport()->width() / 5, 80);
+    shown.scrollTo(2500);
+    shown.click(0); // cursor 500
+    shown.press(Qt::Key(key));
+    QCOMPARE(shown.view.cursorIndex(), cursor);
+    const int cursorX = cursor * 5 - shown.view.scrollPosition();
+    QVERIFY2(cursorX >= 0 && cursorX < shown.view.viewport()->width(), qPrintable(QString::number(cursorX)));
+    QVERIFY(shown.view.valuePanel()->panelText().startsWith("Road speed       = 75\r\n"));
+}
+
+void TstLogscopeView::wheelScrollsAndCtrlWheelZoomsAboutThePointer()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    QScrollBar *bar = shown.view.horizontalScrollBar();
+    const int width = shown.view.viewport()->width();
+    QCOMPARE(bar->pageStep(), width); // the thumb shows the visible share: width / 5000
+    QCOMPARE(bar->maximum() + bar->pageStep(), 5000);
+
+    auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers, int x) {
+        const QPointF at(x, 50);
+        QWheelEvent event(at, shown.view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(shown.view.viewport(), &event);
+    };
+    shown.scrollTo(1000);
+    wheel(-120, Qt::NoModifier, 10); // rolled down: later in time
+    QCOMPARE(shown.view.scrollPosition(), 1000 + width / 10);
+    wheel(240, Qt::NoModifier, 10);
+    QCOMPARE(shown.view.scrollPosition(), 1000 - width / 10);
+
+    shown.scrollTo(1000);
+    shown.click(300);                     // cursor 260, under the pointer below
+    wheel(120, Qt::ControlModifier, 300); // sample 260 stays under x 300
+    QCOMPARE(shown.view.xStep(), 10);
+    QCOMPARE(shown.view.scrollPosition(), 2600 - 300);
+    wheel(-120, Qt::ControlModifier, 300);
+    QCOMPARE(shown.view.xStep(), 5);
+    QCOMPARE(shown.view.scrollPosition(), 1000);
+
+    // Zooming in far from the cursor would push it off screen: the view follows it.
+    shown.click(5); // cursor 201
+    for (int i = 0; i < 9; ++i)
+        wheel(120, Qt::ControlModifier, width - 1);
+    QCOMPARE(shown.view.xStep(), 50);
+    const int cursorX = 201 * 50 - shown.view.scrollPosition();
+    QVERIFY2(cursorX >= 0 && cursorX < width, qPrintable(QString::number(cursorX)));
 }
 
 void TstLogscopeView::loadKeepsCursorInsideNewLog()
@@ -253,14 +324,11 @@ void TstLogscopeView::lineOptionsDriveTheCurves()
     CLineOpt *options = shown.view.lineOptions();
     QVERIFY(hasColour(shown.image(), kRoadSpeedColour));
 
-    // Hiding a channel needs no recompute: the cached points stay as they are.
-    const QPoint before = *shown.view.points().channelPoints(0, 200, 10);
     QSignalSpy recompute(options, &CLineOpt::boundsChanged);
     options->visibleBox(0)->click();
     QVERIFY(!options->settings().isVisible(0));
     QVERIFY(!hasColour(shown.image(), kRoadSpeedColour));
     QCOMPARE(recompute.size(), 0);
-    QCOMPARE(*shown.view.points().channelPoints(0, 200, 10), before);
 
     // A bound typed in engineering units rescales the curve at once.
     options->visibleBox(0)->click();
@@ -269,7 +337,8 @@ void TstLogscopeView::lineOptionsDriveTheCurves()
     high->selectAll();
     QTest::keyClicks(high, QStringLiteral("75"));
     QCOMPARE(options->settings().highBound(0), 75);
-    QCOMPARE(shown.view.points().channelPoints(0, 200, 10)->y(), 0);
+    shown.image();
+    QCOMPARE(shown.view.points().channelPoints(0)[10 - shown.view.points().first()].y(), 0);
     QVERIFY(recompute.size() >= 1);
 }
 

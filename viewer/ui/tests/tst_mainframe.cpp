@@ -2,6 +2,7 @@
 // replaced only whole.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
+#include "logscope_core/csvexport.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -14,7 +15,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +58,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The log is read in the background; the window shows it once the read is done.
+void openAndWait(CMainFrame &frame)
+{
+    frame.openLog();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+}
+
+// Road speed of record i is i % 200: several read blocks long.
+QByteArray longLog(int records)
+{
+    QList<QByteArray> all;
+    for (int i = 0; i < records; ++i)
+        all << RecordBuilder().byte(2, quint8(i % 200)).bytes();
+    return logFile(all);
+}
+
 } // namespace
 
 class TstMainFrame : public QObject {
@@ -61,10 +84,15 @@ private slots:
     void init();
     void menuAndTitleAtStart();
     void openShowsTheLog();
+    void openRunsInTheBackgroundWithProgress();
+    void cancelledReadKeepsThePreviousLog();
     void failedOpenKeepsThePreviousLog();
     void cancelledOpenChangesNothing();
     void openByNameAsksNothing();
+    void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
+    void rangeExportHoldsTheFullExportsLinesOnScreen();
+    void exportWithoutWindowMatchesTheMenuExport();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
     void failedExportIsReported();
@@ -79,6 +107,9 @@ void TstMainFrame::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
+    QSettings settings(QStringLiteral("orbanex"), QStringLiteral("logscope"));
+    QVERIFY2(settings.fileName().contains(QStringLiteral(".qttest")), qPrintable(settings.fileName()));
+    settings.clear();
 }
 
 void TstMainFrame::init()
@@ -102,7 +133,8 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus, QStringList({"&File: Open,Export CSV", "Windows: Line options,Absolute values", "?: info"}));
+    QCOMPARE(menus,
+             QStringList({"&File: Open,Export CSV,Export range", "Windows: Line options,Absolute values", "?: info"}));
     QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
@@ -118,13 +150,64 @@ void TstMainFrame::openShowsTheLog()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QCOMPARE(frame.document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QCOMPARE(frame.document().sample(2)[0], qint16(20));
     QCOMPARE(frame.view()->cursorIndex(), 1);
     QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
+}
+
+void TstMainFrame::openRunsInTheBackgroundWithProgress()
+{
+    const QString path = m_dir.filePath(QStringLiteral("long.fu1"));
+    writeFile(path, longLog(3 * 16384 + 5));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QSignalSpy progress(frame.openProgress(), &QProgressBar::valueChanged);
+    frame.openFile(path);
+    QVERIFY(frame.isOpening());
+    QVERIFY(frame.statusBar()->isVisibleTo(&frame));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope")); // nothing shown before the read is complete
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QCOMPARE(frame.document().sampleCount(), 3 * 16384 + 5);
+    QCOMPARE(frame.document().sample(3 * 16384 + 4)[0], qint16((3 * 16384 + 4) % 200));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - long.fu1"));
+    QVERIFY(progress.size() >= 2);
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress[i].at(0).toInt() > progress[i - 1].at(0).toInt());
+    QCOMPARE(progress.last().at(0).toInt(), 100);
+}
+
+void TstMainFrame::cancelledReadKeepsThePreviousLog()
+{
+    const QString big = m_dir.filePath(QStringLiteral("big.fu1"));
+    writeFile(big, longLog(4 * 16384));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+
+    frame.openFile(big);
+    frame.findChild<QPushButton *>(QStringLiteral("cancelOpen"))->click();
+    QVERIFY(!frame.isOpening());
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+
+    // Another open after the cancel shows that log, never the abandoned one.
+    const QString other = m_dir.filePath(QStringLiteral("other.fu1"));
+    writeFile(other, longLog(7));
+    frame.openFile(big);
+    frame.openFile(other);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QCOMPARE(frame.document().sampleCount(), 7);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - other.fu1"));
+    QVERIFY(prompts.errors.isEmpty());
 }
 
 void TstMainFrame::failedOpenKeepsThePreviousLog()
@@ -135,10 +218,10 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     prompts.openAnswers << m_log << missing << m_dir.path() << pipe;
     CMainFrame frame(prompts);
-    frame.openLog();
-    frame.openLog();
-    frame.openLog(); // a folder cannot be read as a log
-    frame.openLog(); // a named pipe is refused at once instead of waiting for a writer
+    openAndWait(frame);
+    openAndWait(frame);
+    openAndWait(frame); // a folder cannot be read as a log
+    openAndWait(frame); // a named pipe is refused at once instead of waiting for a writer
     QCOMPARE(prompts.errors.size(), 3);
     QVERIFY2(prompts.errors[0].contains(missing), qPrintable(prompts.errors[0]));
     QFile probe(missing);
@@ -157,15 +240,15 @@ void TstMainFrame::openByNameAsksNothing()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_dir.filePath(QStringLiteral("never-asked.fu1"));
     CMainFrame frame(prompts);
-    frame.openLogFile(m_log);
+    frame.openFile(m_log);
+    QTRY_COMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QCOMPARE(frame.document().sampleCount(), 3);
     QCOMPARE(frame.view()->cursorIndex(), 1);
 
     const QString missing = m_dir.filePath(QStringLiteral("missing.fue"));
-    frame.openLogFile(missing);
-    QCOMPARE(prompts.errors.size(), 1);
+    frame.openFile(missing);
+    QTRY_COMPARE(prompts.errors.size(), 1);
     QVERIFY2(prompts.errors[0].contains(missing), qPrintable(prompts.errors[0]));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QCOMPARE(prompts.openAnswers.size(), 1);
@@ -175,10 +258,37 @@ void TstMainFrame::cancelledOpenChangesNothing()
 {
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     QVERIFY(prompts.errors.isEmpty());
     QCOMPARE(frame.document().sampleCapacity(), 100);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+}
+
+void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
+{
+    ScriptedPrompts prompts;
+    const QPoint moved(30, 40);
+    {
+        CMainFrame frame(prompts);
+        frame.setGeometry(100, 50, 640, 480);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.lineOptionsAction()->trigger();
+        frame.view()->showValues();
+        QWidget *options = frame.view()->lineOptions();
+        QWidget *values = frame.view()->valuePanel();
+        QTRY_VERIFY(options->isVisible() && values->isVisible());
+        QVERIFY(frame.frameGeometry().intersects(options->frameGeometry()));
+        QVERIFY(frame.frameGeometry().intersects(values->frameGeometry()));
+        QVERIFY(!options->frameGeometry().intersects(values->frameGeometry()));
+        QVERIFY(options->frameGeometry().top() > frame.frameGeometry().top()); // below the menu bar
+        options->move(moved);
+    }
+    CMainFrame again(prompts);
+    again.setGeometry(100, 50, 640, 480);
+    again.show();
+    again.lineOptionsAction()->trigger();
+    QTRY_COMPARE(again.view()->lineOptions()->pos(), moved);
 }
 
 void TstMainFrame::exportReplacesTheWholeFile()
@@ -189,7 +299,7 @@ void TstMainFrame::exportReplacesTheWholeFile()
     prompts.openAnswers << m_log;
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     frame.exportCsv();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     const QByteArray written = readAll(csv);
@@ -197,6 +307,60 @@ void TstMainFrame::exportReplacesTheWholeFile()
     QCOMPARE(written.count('\n'), 4);
     QVERIFY(!written.contains('z'));
     QVERIFY(written.endsWith(";0;0;0;0;0;\n"));
+}
+
+void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
+{
+    const QString path = m_dir.filePath(QStringLiteral("varied.fu1"));
+    QList<QByteArray> records;
+    for (int i = 0; i < 400; ++i)
+        records << RecordBuilder().word(0, quint16(i * 97)).word(3, quint16(i * 13)).word(61, quint16(i * 331)).bytes();
+    writeFile(path, logFile(records));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << path;
+    const QString full = m_dir.filePath(QStringLiteral("full.csv"));
+    const QString range = m_dir.filePath(QStringLiteral("range.csv"));
+    prompts.saveAnswers << full << range;
+    CMainFrame frame(prompts);
+    frame.resize(700, 500);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
+    frame.exportCsv();
+    frame.exportRange();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+
+    const auto [first, last] = frame.view()->visibleSamples();
+    QCOMPARE(first, 101);
+    QCOMPARE(last, (503 + frame.view()->viewport()->width() - 1) / 5);
+    const QList<QByteArray> fullLines = readAll(full).split('\n');
+    QByteArray expected = fullLines[0] + '\n';
+    for (qint32 i = first; i <= last; ++i)
+        expected += fullLines[1 + i] + '\n';
+    QCOMPARE(readAll(range), expected);
+}
+
+void TstMainFrame::exportWithoutWindowMatchesTheMenuExport()
+{
+    ScriptedPrompts prompts;
+    const QString fromMenu = m_dir.filePath(QStringLiteral("menu.csv"));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << fromMenu;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    frame.exportCsv();
+    const QString withoutWindow = m_dir.filePath(QStringLiteral("script.csv"));
+    QCOMPARE(exportLogFile(m_log, withoutWindow), QString());
+    QCOMPARE(readAll(withoutWindow), readAll(fromMenu));
+
+    const QString missing = m_dir.filePath(QStringLiteral("missing.fu1"));
+    const QString untouched = m_dir.filePath(QStringLiteral("untouched.csv"));
+    const QString failure = exportLogFile(missing, untouched);
+    QVERIFY2(failure.startsWith(QStringLiteral("Cannot open \"%1\": ").arg(missing)), qPrintable(failure));
+    QVERIFY(!QFile::exists(untouched));
+    const QString noFolder = m_dir.filePath(QStringLiteral("no such folder/out.csv"));
+    QCOMPARE(exportLogFile(m_log, noFolder),
+             QStringLiteral("Cannot create \"%1\": No such file or directory.").arg(noFolder));
 }
 
 void TstMainFrame::exportOfEmptyLogAsksNothing()
@@ -230,7 +394,7 @@ void TstMainFrame::failedExportIsReported()
     prompts.openAnswers << m_log;
     prompts.saveAnswers << target;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     frame.exportCsv();
     disk.empty();
 
@@ -255,7 +419,7 @@ void TstMainFrame::panelShowsCommasAfterExport()
     prompts.openAnswers << m_log;
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
-    frame.openLog();
+    openAndWait(frame);
     frame.view()->showValues();
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
     frame.exportCsv();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 class QIODevice;
@@ -25,17 +27,27 @@ struct LoadedLog {
 
 struct LogReadResult {
     bool ok = false;
-    QString error; // the cause, when !ok
+    bool cancelled = false; // stopped on request; no error, no samples
+    QString error;          // the cause, when !ok and not cancelled
     LoadedLog log;
+};
+
+// Lets a read running on another thread report how far it got and be stopped
+// between two blocks.
+struct ReadControl {
+    std::atomic<bool> cancelRequested{false};
+    // Called from the reading thread after each block.
+    std::function<void(qint64 recordsRead, qint64 recordsTotal)> progress;
 };
 
 // Reads a whole log from an open device in large blocks. A read that returns
 // no bytes ends the log early; a failing read or an allocation that cannot be
 // made is an error.
-LogReadResult readLog(QIODevice &device);
+LogReadResult readLog(QIODevice &device, ReadControl *control = nullptr);
 
-// Opens and reads the file; the error names the file and the cause.
-LogReadResult readLogFile(const QString &path);
+// Opens and reads the file; the error names the file and the cause. Only a
+// regular file is read: a pipe or a device is refused without waiting on it.
+LogReadResult readLogFile(const QString &path, ReadControl *control = nullptr);
 
 // The log shown by the viewer. Starts as an empty log with room for 100
 // zeroed samples; each load replaces the store as a whole.

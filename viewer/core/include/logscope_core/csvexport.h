@@ -20,3 +20,14 @@ QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &f
 // `format` to the user's locale, then one line per sample. Returns false with
 // the device's error when a write fails.
 bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error);
+
+// Writes samples first..last (inclusive, within the log) the way writeCsv
+// writes the whole log, each line with its sample's own index, so the lines
+// are those of the full export.
+bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
+                   QString *error);
+
+// Reads the log file and saves its whole export as the file `csvPath`, for
+// use without a window. Returns the failure, naming the file and the cause,
+// or an empty text when the file was written.
+QString exportLogFile(const QString &logPath, const QString &csvPath);

@@ -2,6 +2,7 @@
 
 #include "logscope_core/channeltable.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringView>
 
@@ -26,9 +27,13 @@ std::array<BoundTexts, kChannelCount> parseDefaultBounds(QStringView text);
 // saturated to 32 bits. Nothing when no integer is there (empty, "-", "x").
 std::optional<qint32> readBound(QStringView fieldText, int factor);
 
+// Where palette entry `entry` is drawn in the colour selection, in client
+// pixels: two rows of 14 blocks of 12 x 6.
+QRect colourSwatchRect(int entry);
+
 // Picks in the colour selection: 0 = nothing, 1..28 = palette entry + 1.
-// Hit test in the selection's client pixels; an x outside every column
-// counts as the last column.
+// Hits exactly the drawn blocks; an x outside every column counts as the
+// last column.
 int colourSelectionAt(int x, int y);
 
 // Per-channel range, visibility and colour of the curves.

@@ -27,7 +27,7 @@ public:
     QLineEdit *lowField(int channel) const { return m_lowFields.at(channel); }
     QLineEdit *highField(int channel) const { return m_highFields.at(channel); }
     QCheckBox *visibleBox(int channel) const { return m_visibleBoxes.at(channel); }
-    // Where channel k's swatch is drawn and clicked, in client pixels.
+    // Where channel k's swatch is drawn and clicked (the same pixels), in client pixels.
     static QRect swatchRect(int channel);
 
     void setColourPicker(ColourPicker picker) { m_pickColour = std::move(picker); }

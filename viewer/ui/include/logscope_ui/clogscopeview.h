@@ -29,15 +29,14 @@ public:
     int scrollPosition() const;
     CLineOpt *lineOptions() const { return m_lineOpt; }
     CValueDlg *valuePanel() const { return m_valueDlg; }
+    // The first and last sample drawn wholly inside the viewport.
+    std::pair<qint32, qint32> visibleSamples() const;
+    // The points of the last repaint.
     const PlotPoints &points() const { return m_points; }
-
-    // Makes room in the point cache for a log about to be shown; throws
-    // std::bad_alloc, leaving the cache as it was, when that is not possible.
-    void preparePoints(qint32 capacity);
 
 public slots:
     // A log was opened (or the chooser cancelled): keep the cursor inside the
-    // log, recompute the points and redraw.
+    // log and redraw.
     void documentLoaded();
     void zoomIn();
     void zoomOut();
@@ -54,12 +53,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
-    void setXStep(int step);
+    // Changes the scale keeping the time under viewport x `anchor` where it
+    // is, then brings the cursor on screen if it left it.
+    void setXStep(int step, int anchor);
+    void zoomStep(int direction);
+    void ensureCursorVisible();
     void setCursorIndex(qint32 index);
     qint32 limitToLog(qint32 index) const;
-    void recomputePoints();
     void updateScrollExtent();
     void setOptionsShown(bool shown);
 
@@ -68,7 +71,6 @@ private:
     int m_xStep = kMinXStep;
     qint32 m_cursor = 1;
     PlotPoints m_points;
-    bool m_pointsDirty = true;
     bool m_optionsShown = false;
     CLineOpt *m_lineOpt = nullptr;
     CValueDlg *m_valueDlg = nullptr;

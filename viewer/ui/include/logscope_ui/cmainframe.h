@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/logloader.h"
 #include "logscope_core/numberformat.h"
 
 #include <QMainWindow>
@@ -9,9 +10,13 @@ class CLogscopeView;
 class FilePrompts;
 class QAction;
 class QLabel;
+class QProgressBar;
+class QPushButton;
 
 // The main window: menu, accelerator, the graph view and the time bar along
-// the bottom. Runs Open and Export CSV for the document it owns.
+// the bottom. Runs Open and Export CSV for the document it owns. A log is read
+// in the background with its progress and a Cancel in the status bar; the log
+// shown stays until the new one is complete.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -23,18 +28,25 @@ public:
     CLogscopeView *view() const { return m_view; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
-
-    // Reads the log at path and shows it; a log that cannot be read is reported
-    // and the one shown before stays. An empty path only refreshes the view.
-    void openLogFile(const QString &path);
+    QProgressBar *openProgress() const { return m_openProgress; }
+    bool isOpening() const { return m_loader.isLoading(); }
 
 public slots:
     void openLog();
+    void openFile(const QString &path);
+    void cancelOpen();
     void exportCsv();
+    // Exports only the samples on screen.
+    void exportRange();
     void showInfo();
 
 private:
     QWidget *createTimeBar();
+    void createOpenStatus();
+    void showLoadedLog(const QString &path);
+    void showOpenFailure(const QString &message);
+    void endOpening();
+    void exportSamples(qint32 first, qint32 last);
     void createMenus();
     void updateTitle();
 
@@ -44,4 +56,7 @@ private:
     CLogscopeView *m_view = nullptr;
     QLabel *m_timeLabel = nullptr;
     QAction *m_lineOptionsAction = nullptr;
+    LogLoader m_loader;
+    QLabel *m_openLabel = nullptr;
+    QProgressBar *m_openProgress = nullptr;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+// Puts a tool window of the main window where the user last left it, when
+// that spot is still on a screen, else over the main window's top-right
+// corner, `rightMargin` pixels in from its right edge. Every move the user
+// makes is remembered in the viewer's settings under `key`.
+class WindowPlacement : public QObject {
+public:
+    WindowPlacement(QWidget *window, QString key, int rightMargin);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QWidget *m_window;
+    QString m_key;
+    int m_rightMargin;
+    bool m_placed = false;
+    bool m_placing = false;
+};
