@@ -1,6 +1,7 @@
 #include "logscope_ui/cmainframe.h"
 
 #include "logscope_core/csvexport.h"
+#include "logscope_core/cursorpair.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/fileprompts.h"
@@ -157,7 +158,7 @@ void CMainFrame::exportCsv()
 
 void CMainFrame::exportRange()
 {
-    const auto [first, last] = m_view->visibleSamples();
+    const auto [first, last] = exportedRange(m_view->cursors(), m_view->visibleSamples());
     exportSamples(first, last);
 }
 

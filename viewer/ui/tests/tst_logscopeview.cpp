@@ -22,6 +22,7 @@ constexpr int kViewWidth = 400;
 constexpr int kViewHeight = 300;
 const QRgb kRoadSpeedColour = qRgb(64, 128, 255);
 const QRgb kCursorColour = qRgb(128, 128, 128);
+const QRgb kSecondCursorColour = qRgb(224, 224, 224);
 
 // A log of `count` samples with road speed at mid range (75 of 0..150).
 CLogscopeDoc makeDoc(int count)
@@ -43,11 +44,14 @@ struct ShownView {
     }
     QImage image() { return view.viewport()->grab().toImage(); }
     int bandMiddle() const { return (view.viewport()->height() - CLogscopeView::kBandMargin) / 2; }
-    void click(int x) { QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(x, 20)); }
-    void press(Qt::Key key, int times = 1)
+    void click(int x, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, QPoint(x, 20));
+    }
+    void press(Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = {})
     {
         for (int i = 0; i < times; ++i)
-            QTest::keyClick(&view, key);
+            QTest::keyClick(&view, key, modifiers);
     }
     void scrollTo(int position) { view.horizontalScrollBar()->setValue(position); }
 
@@ -80,6 +84,7 @@ private slots:
     void keysMoveTheCursorAndKeepItOnScreen_data();
     void keysMoveTheCursorAndKeepItOnScreen();
     void wheelScrollsAndCtrlWheelZoomsAboutThePointer();
+    void shiftSetsASecondCursor();
     void loadKeepsCursorInsideNewLog();
     void repaintCoversVisibleWindowOnly();
     void lineOptionsDriveTheCurves();
@@ -287,6 +292,54 @@ void TstLogscopeView::wheelScrollsAndCtrlWheelZoomsAboutThePointer()
     QCOMPARE(shown.view.xStep(), 50);
     const int cursorX = 201 * 50 - shown.view.scrollPosition();
     QVERIFY2(cursorX >= 0 && cursorX < width, qPrintable(QString::number(cursorX)));
+}
+
+void TstLogscopeView::shiftSetsASecondCursor()
+{
+    CLogscopeDoc doc;
+    std::vector<LogSample> samples(300);
+    for (int i = 0; i < 300; ++i)
+        samples[size_t(i)].values[1] = qint16(10 * i);
+    doc.adopt(LoadedLog{std::move(samples)}, QStringLiteral("ramp.fu1"));
+    ShownView shown(doc);
+    shown.click(50); // cursor 10
+    const int oneCursorWidth = shown.view.valuePanel()->width();
+    shown.click(150, Qt::ShiftModifier);
+    QCOMPARE(shown.view.cursorIndex(), 10);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(30));
+    const QImage image = shown.image();
+    QCOMPARE(image.pixel(150, 1), kSecondCursorColour);
+    QCOMPARE(image.pixel(50, 1), kCursorColour);
+    QVERIFY(shown.view.valuePanel()->panelText().contains(
+        "Engine speed     =            100           300           200\r\n"));
+    QVERIFY(shown.view.valuePanel()->width() > oneCursorWidth); // for its longer lines
+
+    // Shift with the arrows moves the second cursor only; the arrows alone the main one.
+    shown.press(Qt::Key_Left, 3, Qt::ShiftModifier);
+    shown.press(Qt::Key_Right);
+    QCOMPARE(shown.view.cursorIndex(), 11);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(27));
+    QVERIFY(shown.view.valuePanel()->panelText().contains(
+        "Engine speed     =            110           270           160\r\n"));
+
+    // End scrolls to the main cursor at the log's end; moving the second cursor brings it back on screen.
+    shown.press(Qt::Key_End);
+    shown.press(Qt::Key_Left, 1, Qt::ShiftModifier);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(26));
+    const int secondX = 26 * 5 - shown.view.scrollPosition();
+    QVERIFY2(secondX >= 0 && secondX < shown.view.viewport()->width(), qPrintable(QString::number(secondX)));
+
+    shown.press(Qt::Key_Escape);
+    QVERIFY(!shown.view.cursors().second);
+    QVERIFY(!hasColour(shown.image(), kSecondCursorColour));
+    QVERIFY(shown.view.valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
+
+    // The first Shift+arrow starts from the main cursor; a new log drops the second cursor.
+    shown.press(Qt::Key_Home);
+    shown.press(Qt::Key_Right, 2, Qt::ShiftModifier);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(2));
+    shown.view.documentLoaded();
+    QVERIFY(!shown.view.cursors().second);
 }
 
 void TstLogscopeView::loadKeepsCursorInsideNewLog()

@@ -90,7 +90,8 @@ private slots:
     void cancelledOpenChangesNothing();
     void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
-    void rangeExportHoldsTheFullExportsLinesOnScreen();
+    void rangeExportHoldsTheFullExportsLines_data();
+    void rangeExportHoldsTheFullExportsLines();
     void exportWithoutWindowMatchesTheMenuExport();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
@@ -288,12 +289,34 @@ void TstMainFrame::exportReplacesTheWholeFile()
     QVERIFY(written.endsWith(";0;0;0;0;0;\n"));
 }
 
-void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
+void TstMainFrame::rangeExportHoldsTheFullExportsLines_data()
 {
+    // The cursors are clicked at viewport x; -1 leaves the second cursor unset, and the range is the samples drawn
+    // wholly on screen (first -1: computed from the viewport's width).
+    QTest::addColumn<int>("mainX");
+    QTest::addColumn<int>("secondX");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("one cursor: the samples on screen") << 50 << -1 << 101 << -1;
+    QTest::newRow("two cursors: between them, both included") << 50 << 300 << 110 << 160;
+    QTest::newRow("second cursor before the main one") << 300 << 50 << 110 << 160;
+    QTest::newRow("both cursors on one sample") << 52 << 50 << 110 << 110;
+}
+
+void TstMainFrame::rangeExportHoldsTheFullExportsLines()
+{
+    QFETCH(int, mainX);
+    QFETCH(int, secondX);
+    QFETCH(int, first);
+    QFETCH(int, last);
     const QString path = m_dir.filePath(QStringLiteral("varied.fu1"));
     QList<QByteArray> records;
     for (int i = 0; i < 400; ++i)
-        records << RecordBuilder().word(0, quint16(i * 97)).word(3, quint16(i * 13)).word(61, quint16(i * 331)).bytes();
+        records << RecordBuilder()
+                       .word(0, quint16(i * 97))
+                       .word(3, quint16(2600 + i)) // coolant from -13.2 °C up through zero
+                       .word(61, quint16(i * 331))
+                       .bytes();
     writeFile(path, logFile(records));
     ScriptedPrompts prompts;
     prompts.openAnswers << path;
@@ -304,14 +327,17 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
     frame.resize(700, 500);
     frame.show();
     openAndWait(frame);
-    frame.view()->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
+    CLogscopeView *view = frame.view();
+    view->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(mainX, 20));
+    if (secondX >= 0)
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(secondX, 20));
+    if (last < 0)
+        last = (503 + view->viewport()->width() - 1) / 5;
     frame.exportCsv();
     frame.exportRange();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
 
-    const auto [first, last] = frame.view()->visibleSamples();
-    QCOMPARE(first, 101);
-    QCOMPARE(last, (503 + frame.view()->viewport()->width() - 1) / 5);
     const QList<QByteArray> fullLines = readAll(full).split('\n');
     QByteArray expected = fullLines[0] + '\n';
     for (qint32 i = first; i <= last; ++i)

@@ -36,7 +36,7 @@ public slots:
     void openFile(const QString &path);
     void cancelOpen();
     void exportCsv();
-    // Exports only the samples on screen.
+    // Exports the samples between the two cursors, or those on screen while there is one.
     void exportRange();
     void showInfo();
 
