@@ -5,23 +5,6 @@
 
 namespace {
 
-QByteArray panelValue(qint32 raw, int divisor, const NumberFormat &format)
-{
-    char number[400];
-    const char *end = divisor == 1 ? NumberFormat::writeSigned(number, raw)
-                                   : format.writeFixed(number, double(float(raw) / float(divisor)), 0);
-    return QByteArray(number, end - number);
-}
-
-// "hh:mm:ss", with a minus sign before a negative span.
-QByteArray clockText(qint64 seconds)
-{
-    const quint64 magnitude = quint64(seconds < 0 ? -seconds : seconds);
-    return QByteArray(seconds < 0 ? "-" : "")
-           + QString::asprintf("%02llu:%02llu:%02llu", magnitude / 3600, magnitude % 3600 / 60, magnitude % 60)
-                 .toLatin1();
-}
-
 QByteArray columns(const QByteArray &atFirst, const QByteArray &atSecond, const QByteArray &difference)
 {
     return atFirst.rightJustified(kPanelColumnWidth) + atSecond.rightJustified(kPanelColumnWidth)
@@ -30,6 +13,23 @@ QByteArray columns(const QByteArray &atFirst, const QByteArray &atSecond, const 
 
 } // namespace
 
+QByteArray panelValueText(int channel, qint32 raw, const NumberFormat &format)
+{
+    const int divisor = channelInfo(channel).divisor;
+    char number[400];
+    const char *end = divisor == 1 ? NumberFormat::writeSigned(number, raw)
+                                   : format.writeFixed(number, double(float(raw) / float(divisor)), 0);
+    return QByteArray(number, end - number);
+}
+
+QByteArray clockText(qint64 seconds)
+{
+    const quint64 magnitude = quint64(seconds < 0 ? -seconds : seconds);
+    return QByteArray(seconds < 0 ? "-" : "")
+           + QString::asprintf("%02llu:%02llu:%02llu", magnitude / 3600, magnitude % 3600 / 60, magnitude % 60)
+                 .toLatin1();
+}
+
 QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format)
 {
     QByteArray text;
@@ -37,7 +37,7 @@ QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format)
         const ChannelInfo &channel = channelInfo(k);
         text += channel.panelName;
         text += " = ";
-        text += panelValue(sample[k], channel.divisor, format);
+        text += panelValueText(k, sample[k], format);
         text += "\r\n";
     }
     return text;
@@ -53,8 +53,8 @@ QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 sec
         const ChannelInfo &channel = channelInfo(k);
         text += channel.panelName;
         text += " = ";
-        text += columns(panelValue(first[k], channel.divisor, format), panelValue(second[k], channel.divisor, format),
-                        panelValue(qint32(second[k]) - qint32(first[k]), channel.divisor, format));
+        text += columns(panelValueText(k, first[k], format), panelValueText(k, second[k], format),
+                        panelValueText(k, qint32(second[k]) - qint32(first[k]), format));
     }
     return text;
 }

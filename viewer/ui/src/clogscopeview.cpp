@@ -5,6 +5,7 @@
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/dialogunits.h"
+#include "logscope_ui/graphdecorations.h"
 #include "logscope_ui/windowplacement.h"
 
 #include <QKeyEvent>
@@ -147,6 +148,18 @@ void CLogscopeView::refreshValues()
         m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format));
 }
 
+void CLogscopeView::setTimeAxisShown(bool shown)
+{
+    m_timeAxisShown = shown;
+    viewport()->update();
+}
+
+void CLogscopeView::setLegendShown(bool shown)
+{
+    m_legendShown = shown;
+    viewport()->update();
+}
+
 void CLogscopeView::setCursorIndex(qint32 index)
 {
     if (index == m_cursors.main)
@@ -187,6 +200,10 @@ void CLogscopeView::paintEvent(QPaintEvent *)
     const int width = viewport()->width();
     const int scroll = scrollPosition();
     painter.fillRect(viewport()->rect(), Qt::black);
+    if (m_timeAxisShown) {
+        drawTimeGrid(painter, viewport()->rect(), m_xStep, scroll);
+        drawTimeLabels(painter, viewport()->rect(), m_xStep, scroll);
+    }
 
     // The cursors go first so that the curves cover them where they cross.
     auto drawCursor = [&](qint32 sample, const QColor &colour) {
@@ -218,6 +235,9 @@ void CLogscopeView::paintEvent(QPaintEvent *)
         painter.setPen(QPen(toColor(lines.colour(k)), 1));
         painter.drawPolyline(m_points.channelPoints(k), m_points.count());
     }
+    painter.resetTransform();
+    if (m_legendShown)
+        drawLegend(painter, viewport()->rect(), m_doc.sample(m_cursors.main), lines, m_format);
 }
 
 void CLogscopeView::resizeEvent(QResizeEvent *event)

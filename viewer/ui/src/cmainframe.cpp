@@ -92,6 +92,16 @@ void CMainFrame::createMenus()
     file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
     file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
 
+    QMenu *viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    m_timeAxisAction = viewMenu->addAction(QStringLiteral("Time axis"));
+    m_legendAction = viewMenu->addAction(QStringLiteral("Legend"));
+    for (QAction *action : {m_timeAxisAction, m_legendAction}) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    connect(m_timeAxisAction, &QAction::toggled, m_view, &CLogscopeView::setTimeAxisShown);
+    connect(m_legendAction, &QAction::toggled, m_view, &CLogscopeView::setLegendShown);
+
     QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
     m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
     m_lineOptionsAction->setCheckable(true);

@@ -6,6 +6,7 @@
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cvaluedlg.h"
+#include "logscope_ui/graphdecorations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,6 +90,7 @@ private slots:
     void repaintCoversVisibleWindowOnly();
     void lineOptionsDriveTheCurves();
     void lineOptionsWindowToggles();
+    void timeAxisAndLegendSwitch();
 };
 
 void TstLogscopeView::startsEmptyWithCursorAtOne()
@@ -410,6 +412,48 @@ void TstLogscopeView::lineOptionsWindowToggles()
     QCOMPARE(shownChanges.last().at(0).toBool(), false);
     shown.view.toggleLineOptions();
     QVERIFY(shown.view.lineOptions()->isVisible());
+}
+
+void TstLogscopeView::timeAxisAndLegendSwitch()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    const QByteArray panel = shown.view.valuePanel()->panelText();
+    const int gridRow = 100; // between the engine speed curve at the top and road speed in the middle
+
+    // Grid lines at round steps of seconds: 1, 2 or 5 × 10^n apart, the first at the log's start.
+    QImage image = shown.image();
+    QList<int> gridX;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, gridRow) == kGridColour.rgb())
+            gridX << x;
+    QVERIFY2(gridX.size() >= 2, qPrintable(QString::number(gridX.size())));
+    QCOMPARE(gridX[0], 0);
+    const int stepSeconds = (gridX[1] - gridX[0]) / shown.view.xStep();
+    QVERIFY2(QList<int>({1, 2, 5, 10, 20, 50, 100}).contains(stepSeconds), qPrintable(QString::number(stepSeconds)));
+    for (qsizetype i = 1; i < gridX.size(); ++i)
+        QCOMPARE(gridX[i] - gridX[i - 1], stepSeconds * shown.view.xStep());
+    auto bottomStripLit = [](const QImage &shot) {
+        for (int y = shot.height() - 8; y < shot.height(); ++y)
+            for (int x = 20; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != qRgb(0, 0, 0) && shot.pixel(x, y) != kGridColour.rgb())
+                    return true;
+        return false;
+    };
+    QVERIFY(bottomStripLit(image)); // the tick labels
+    // The legend's swatch: the road speed colour well above its curve in the middle of the band.
+    auto legendSwatch = [&shown](const QImage &shot) {
+        return hasColour(shot.copy(0, 0, shot.width(), shown.bandMiddle() - 10), kRoadSpeedColour);
+    };
+    QVERIFY(legendSwatch(image));
+
+    shown.view.setTimeAxisShown(false);
+    shown.view.setLegendShown(false);
+    image = shown.image();
+    QVERIFY(!hasColour(image, kGridColour.rgb()));
+    QVERIFY(!bottomStripLit(image));
+    QVERIFY(!legendSwatch(image));
+    QCOMPARE(shown.view.valuePanel()->panelText(), panel);
 }
 
 QTEST_MAIN(TstLogscopeView)

@@ -133,10 +133,17 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus,
-             QStringList({"&File: Open,Export CSV,Export range", "Windows: Line options,Absolute values", "?: info"}));
+    QCOMPARE(menus, QStringList({"&File: Open,Export CSV,Export range", "&View: Time axis,Legend",
+                                 "Windows: Line options,Absolute values", "?: info"}));
     QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
+
+    for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
+        QVERIFY(shown->isCheckable() && shown->isChecked());
+    frame.timeAxisAction()->trigger();
+    QVERIFY(!frame.view()->timeAxisShown() && frame.view()->legendShown());
+    frame.legendAction()->trigger();
+    QVERIFY(!frame.view()->legendShown());
 
     QVERIFY(frame.lineOptionsAction()->isCheckable());
     frame.lineOptionsAction()->trigger();

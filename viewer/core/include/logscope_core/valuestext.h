@@ -24,5 +24,11 @@ QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 sec
 
 inline constexpr int kPanelColumnWidth = 14;
 
+// One channel's value as the panel writes it.
+QByteArray panelValueText(int channel, qint32 raw, const NumberFormat &format);
+
+// "hh:mm:ss" for a span of seconds, with a minus sign before a negative one.
+QByteArray clockText(qint64 seconds);
+
 // "Time = hh:mm:ss" for a sample index; the hours grow past two digits.
 QString timeLabelText(qint32 sampleIndex);

@@ -12,7 +12,8 @@ class NumberFormat;
 
 // The scrolling graph: every visible channel as a polyline against the sample
 // index on black, a grey cursor line on one sample, and the time of that
-// sample. Shift with a click or the arrow keys sets a second, lighter cursor
+// sample, under a time axis with grid lines and a legend of the values at the
+// cursor (each can be switched off). Shift with a click or the arrow keys sets a second, lighter cursor
 // line; Escape removes it. Owns the Line options window and the values panel.
 class CLogscopeView : public QAbstractScrollArea {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     CValueDlg *valuePanel() const { return m_valueDlg; }
     // The first and last sample drawn wholly inside the viewport.
     std::pair<qint32, qint32> visibleSamples() const;
+    bool timeAxisShown() const { return m_timeAxisShown; }
+    bool legendShown() const { return m_legendShown; }
     // The points of the last repaint.
     const PlotPoints &points() const { return m_points; }
 
@@ -46,6 +49,8 @@ public slots:
     void toggleLineOptions();
     void showValues();
     void refreshValues();
+    void setTimeAxisShown(bool shown);
+    void setLegendShown(bool shown);
 
 signals:
     void timeTextChanged(const QString &text);
@@ -76,6 +81,8 @@ private:
     CursorPair m_cursors;
     PlotPoints m_points;
     bool m_optionsShown = false;
+    bool m_timeAxisShown = true;
+    bool m_legendShown = true;
     CLineOpt *m_lineOpt = nullptr;
     CValueDlg *m_valueDlg = nullptr;
 };

@@ -28,6 +28,8 @@ public:
     CLogscopeView *view() const { return m_view; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
+    QAction *timeAxisAction() const { return m_timeAxisAction; }
+    QAction *legendAction() const { return m_legendAction; }
     QProgressBar *openProgress() const { return m_openProgress; }
     bool isOpening() const { return m_loader.isLoading(); }
 
@@ -56,6 +58,8 @@ private:
     CLogscopeView *m_view = nullptr;
     QLabel *m_timeLabel = nullptr;
     QAction *m_lineOptionsAction = nullptr;
+    QAction *m_timeAxisAction = nullptr;
+    QAction *m_legendAction = nullptr;
     LogLoader m_loader;
     QLabel *m_openLabel = nullptr;
     QProgressBar *m_openProgress = nullptr;
