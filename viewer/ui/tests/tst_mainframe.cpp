@@ -8,6 +8,7 @@
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/recentlogsmenu.h"
 #include "safefile_testing/FullDisk.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -88,6 +90,8 @@ private slots:
     void cancelledReadKeepsThePreviousLog();
     void failedOpenKeepsThePreviousLog();
     void cancelledOpenChangesNothing();
+    void droppedLogOpens();
+    void recentHoldsTheLastFiveLogs();
     void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
     void rangeExportHoldsTheFullExportsLines_data();
@@ -133,7 +137,7 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus, QStringList({"&File: Open,Export CSV,Export range", "&View: Time axis,Legend",
+    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range", "&View: Time axis,Legend",
                                  "Windows: Line options,Absolute values", "?: info"}));
     QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
@@ -249,6 +253,77 @@ void TstMainFrame::cancelledOpenChangesNothing()
     QVERIFY(prompts.errors.isEmpty());
     QCOMPARE(frame.document().sampleCapacity(), 100);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+}
+
+void TstMainFrame::droppedLogOpens()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QVERIFY(frame.acceptDrops());
+    auto drag = [&frame](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &drop);
+        return true;
+    };
+    QVERIFY(!drag({QUrl(QStringLiteral("https://example.org/run1.fu1"))}));
+    QVERIFY(drag({QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(m_log)}));
+    QVERIFY(frame.isOpening()); // read in the background like any other open
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QVERIFY(prompts.errors.isEmpty());
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+}
+
+void TstMainFrame::recentHoldsTheLastFiveLogs()
+{
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope")).remove(QStringLiteral("recentLogs"));
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) {
+        paths << m_dir.filePath(QStringLiteral("recent%1.fu1").arg(i));
+        writeFile(paths.last(), longLog(i + 1));
+    }
+    ScriptedPrompts prompts;
+    {
+        CMainFrame frame(prompts);
+        for (const QString &path : paths) {
+            frame.openFile(path);
+            QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        }
+        frame.openFile(m_dir.filePath(QStringLiteral("missing.fu1"))); // a failed open is no recent log
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        frame.openFile(paths[2]); // reopened: back on top, listed once
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    }
+    QCOMPARE(prompts.errors.size(), 1);
+
+    // The next run offers them, most recent first.
+    CMainFrame frame(prompts);
+    const QStringList expected{paths[2], paths[5], paths[4], paths[3], paths[1]};
+    QCOMPARE(frame.recentLogs()->logs(), expected);
+    QMenu *recent = frame.menuBar()->actions()[0]->menu()->actions()[1]->menu();
+    QVERIFY(recent);
+    QCOMPARE(recent->actions().size(), 5);
+    QCOMPARE(recent->actions()[1]->text(), QStringLiteral("&2 ") + paths[5]);
+    recent->actions()[1]->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QCOMPARE(frame.document().sampleCount(), 6);
+    QCOMPARE(frame.recentLogs()->logs().first(), paths[5]);
+
+    // A log deleted since is dropped from the list with a message when chosen; the log shown stays.
+    QVERIFY(QFile::remove(paths[4]));
+    recent->actions()[2]->trigger();
+    QVERIFY(!frame.isOpening());
+    QCOMPARE(prompts.errors.size(), 2);
+    QVERIFY2(prompts.errors.last().contains(paths[4]), qPrintable(prompts.errors.last()));
+    QCOMPARE(frame.recentLogs()->logs(), QStringList({paths[5], paths[2], paths[3], paths[1]}));
+    QCOMPARE(recent->actions().size(), 4);
+    QCOMPARE(frame.document().sampleCount(), 6);
 }
 
 void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()

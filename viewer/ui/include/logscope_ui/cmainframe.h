@@ -12,11 +12,13 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class RecentLogsMenu;
 
 // The main window: menu, accelerator, the graph view and the time bar along
 // the bottom. Runs Open and Export CSV for the document it owns. A log is read
 // in the background with its progress and a Cancel in the status bar; the log
-// shown stays until the new one is complete.
+// shown stays until the new one is complete. A log file dropped on the window
+// is opened the same way; File › Recent reopens the last logs.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ public:
     QAction *legendAction() const { return m_legendAction; }
     QProgressBar *openProgress() const { return m_openProgress; }
     bool isOpening() const { return m_loader.isLoading(); }
+    RecentLogsMenu *recentLogs() const { return m_recent; }
 
 public slots:
     void openLog();
@@ -42,7 +45,12 @@ public slots:
     void exportRange();
     void showInfo();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
+    void openRecent(const QString &path);
     QWidget *createTimeBar();
     void createOpenStatus();
     void showLoadedLog(const QString &path);
@@ -63,4 +71,5 @@ private:
     LogLoader m_loader;
     QLabel *m_openLabel = nullptr;
     QProgressBar *m_openProgress = nullptr;
+    RecentLogsMenu *m_recent = nullptr;
 };
