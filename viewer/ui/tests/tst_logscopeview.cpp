@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -75,6 +76,7 @@ class TstLogscopeView : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startsEmptyWithCursorAtOne();
     void clickPlacesCursor_data();
     void clickPlacesCursor();
@@ -92,6 +94,11 @@ private slots:
     void lineOptionsWindowToggles();
     void timeAxisAndLegendSwitch();
 };
+
+void TstLogscopeView::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true); // the tool windows remember where they were moved
+}
 
 void TstLogscopeView::startsEmptyWithCursorAtOne()
 {
