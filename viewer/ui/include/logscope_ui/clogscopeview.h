@@ -13,8 +13,9 @@ class NumberFormat;
 // The scrolling graph: every visible channel as a polyline against the sample
 // index on black, a grey cursor line on one sample, and the time of that
 // sample, under a time axis with grid lines and a legend of the values at the
-// cursor (each can be switched off). Shift with a click or the arrow keys sets a second, lighter cursor
-// line; Escape removes it. Owns the Line options window and the values panel.
+// cursor (each can be switched off). Shift with a click or the arrow keys sets
+// a second, lighter cursor line; Escape removes it. Owns the Line options
+// window and the values panel.
 class CLogscopeView : public QAbstractScrollArea {
     Q_OBJECT
 
