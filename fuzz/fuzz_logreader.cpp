@@ -1,6 +1,7 @@
 // Fuzz target: the bytes of a log file, read by the viewer and turned into what it
 // shows and exports. Every whole record becomes one sample however the reads split
-// the file, and the export line and values panel keep their shape for any values.
+// the file, and the export line and values panel (with one cursor or two) keep their
+// shape for any values.
 #include "FuzzCheck.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
@@ -69,6 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QByteArray line = csvLine(quint32(i), doc.sample(i), format);
         require(line.count(';') == kChannelCount + 1 && line.endsWith(";\n"));
         require(valuesPanelText(doc.sample(i), format).count("\r\n") == kChannelCount);
+        if (i > 0) {
+            // Two cursors: every value and difference fits its column, so all lines are as long.
+            const QByteArray text = valuesPanelText(i - 1, doc.sample(i - 1), i, doc.sample(i), format);
+            const QList<QByteArray> lines = text.split('\n');
+            require(lines.size() == kChannelCount + 3 && lines.last().isEmpty());
+            for (qsizetype l = 0; l + 1 < lines.size(); ++l)
+                require(lines[l].size() == 19 + 3 * kPanelColumnWidth + 1);
+        }
     }
 
     PlotPoints points;

@@ -1,4 +1,6 @@
 // Protects the values panel's text (names, integer and single-precision values, separator) and the time label.
+#include "logfixture.h"
+#include "logscope_core/clogscopedoc.h"
 #include "logscope_core/numberformat.h"
 #include "logscope_core/valuestext.h"
 #include "samplefixture.h"
@@ -13,6 +15,10 @@ private slots:
     void panelTextByteForByte();
     void panelUsesUserSeparatorOnceSwitched();
     void unknownLocaleKeepsThePoint();
+    void twoCursorDifference_data();
+    void twoCursorDifference();
+    void twoCursorTimes_data();
+    void twoCursorTimes();
     void timeLabel_data();
     void timeLabel();
 };
@@ -133,6 +139,72 @@ void TstValuesText::unknownLocaleKeepsThePoint()
     }
     QCOMPARE(format.decimalPoint(), QByteArray("."));
     QVERIFY(valuesPanelText(kFixtureSamples[0], format).contains("= 12.345000\r\n"));
+}
+
+void TstValuesText::twoCursorDifference_data()
+{
+    // Each row writes one field of two records; the line of its channel shows both decoded values and the second
+    // minus the first.
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("firstField");
+    QTest::addColumn<int>("secondField");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("engine speed") << 0 << 850 << 3000
+                                  << QByteArray("Engine speed     =            850          3000          2150\r\n");
+    QTest::newRow("engine speed across the 16-bit range")
+        << 0 << 0x8000 << 0x7FFF << QByteArray("Engine speed     =         -32768         32767         65535\r\n");
+    QTest::newRow("coolant from below zero to above (wrapped when decoded)")
+        << 3 << 2682 << 2932 << QByteArray("Coolant temp.    =      -5.000000     20.000000     25.000000\r\n");
+    QTest::newRow("air inlet temp. both below zero")
+        << 7 << 2532 << 2722 << QByteArray("Air inlet temp.  =     -20.000000     -1.000000     19.000000\r\n");
+    QTest::newRow("fuel temp. falling through zero")
+        << 15 << 2832 << 2632 << QByteArray("Fuel temp.       =      10.000000    -10.000000    -20.000000\r\n");
+    QTest::newRow("coolant from absolute zero to the top of the signed range")
+        << 3 << 0 << 2732 + 32767 << QByteArray("Coolant temp.    =    -273.200012   3276.699951   3549.899902\r\n");
+    QTest::newRow("battery voltage falling")
+        << 61 << 12345 << 11000 << QByteArray("Battery voltage  =      12.345000     11.000000     -1.345000\r\n");
+    QTest::newRow("power balance from negative to positive")
+        << 39 << 0xFFE7 << 25 << QByteArray("Power balance 1  =            -25            25            50\r\n");
+}
+
+void TstValuesText::twoCursorDifference()
+{
+    QFETCH(int, offset);
+    QFETCH(int, firstField);
+    QFETCH(int, secondField);
+    QFETCH(QByteArray, line);
+    const QByteArray first = RecordBuilder().word(offset, quint16(firstField)).bytes();
+    const QByteArray second = RecordBuilder().word(offset, quint16(secondField)).bytes();
+    const QByteArray text =
+        valuesPanelText(0, decodeLogRecord(reinterpret_cast<const uchar *>(first.constData())), 1,
+                        decodeLogRecord(reinterpret_cast<const uchar *>(second.constData())), NumberFormat());
+    QCOMPARE(text.count("\r\n"), 24);
+    const qsizetype at = text.indexOf(line.left(16));
+    QVERIFY(at >= 0);
+    QCOMPARE(text.mid(at, line.size()), line);
+}
+
+void TstValuesText::twoCursorTimes_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QByteArray>("timeLine");
+    QTest::newRow("second later") << 5 << 3605 + 61
+                                  << QByteArray("Time             =       00:00:05      01:01:06      01:01:01\r\n");
+    QTest::newRow("second earlier") << 3605 << 5
+                                    << QByteArray("Time             =       01:00:05      00:00:05     -01:00:00\r\n");
+    QTest::newRow("hours past two digits")
+        << 0 << 360000 << QByteArray("Time             =       00:00:00     100:00:00     100:00:00\r\n");
+}
+
+void TstValuesText::twoCursorTimes()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(QByteArray, timeLine);
+    const QByteArray text = valuesPanelText(first, kFixtureSamples[0], second, kFixtureSamples[2], NumberFormat());
+    QCOMPARE(text.left(2 * 61 + 4),
+             QByteArray("                         Cursor 1      Cursor 2    Difference\r\n") + timeLine);
 }
 
 void TstValuesText::timeLabel_data()

@@ -5,6 +5,7 @@
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/dialogunits.h"
+#include "logscope_ui/graphdecorations.h"
 #include "logscope_ui/windowplacement.h"
 
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 namespace {
 
 const QColor kCursorColour(128, 128, 128);
+const QColor kSecondCursorColour(224, 224, 224);
 
 } // namespace
 
@@ -48,7 +50,7 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
 
 QString CLogscopeView::timeText() const
 {
-    return timeLabelText(m_cursor);
+    return timeLabelText(m_cursors.main);
 }
 
 int CLogscopeView::scrollPosition() const
@@ -66,7 +68,8 @@ std::pair<qint32, qint32> CLogscopeView::visibleSamples() const
 
 void CLogscopeView::documentLoaded()
 {
-    setCursorIndex(limitToLog(m_cursor));
+    setCursorIndex(limitToLog(m_cursors.main));
+    m_cursors.second.reset(); // it marked a stretch of the log shown before
     updateScrollExtent();
     viewport()->update();
     // The panel would otherwise show a value of the log shown before.
@@ -86,7 +89,7 @@ void CLogscopeView::zoomOut()
 void CLogscopeView::zoomStep(int direction)
 {
     // The buttons zoom about the cursor when it is on screen, else about the middle.
-    const qint64 cursorX = qint64(m_cursor) * m_xStep - scrollPosition();
+    const qint64 cursorX = qint64(m_cursors.main) * m_xStep - scrollPosition();
     const int width = viewport()->width();
     const int anchor = cursorX >= 0 && cursorX < width ? int(cursorX) : width / 2;
     setXStep(m_xStep + direction * kMinXStep, anchor);
@@ -98,14 +101,14 @@ void CLogscopeView::setXStep(int step, int anchor)
     m_xStep = std::clamp(step, kMinXStep, kMaxXStep);
     updateScrollExtent();
     horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_xStep)) - anchor);
-    ensureCursorVisible();
+    ensureVisible(m_cursors.main);
     viewport()->repaint();
 }
 
-void CLogscopeView::ensureCursorVisible()
+void CLogscopeView::ensureVisible(qint32 sample)
 {
     QScrollBar *bar = horizontalScrollBar();
-    const qint64 cursorX = qint64(m_cursor) * m_xStep;
+    const qint64 cursorX = qint64(sample) * m_xStep;
     if (cursorX < bar->value())
         bar->setValue(int(cursorX));
     else if (cursorX + m_xStep > qint64(bar->value()) + viewport()->width())
@@ -138,15 +141,40 @@ void CLogscopeView::showValues()
 
 void CLogscopeView::refreshValues()
 {
-    m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(m_cursor), m_format));
+    const qint32 main = m_cursors.main;
+    if (const auto second = m_cursors.second)
+        m_valueDlg->setPanelText(valuesPanelText(main, m_doc.sample(main), *second, m_doc.sample(*second), m_format));
+    else
+        m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format));
+}
+
+void CLogscopeView::setTimeAxisShown(bool shown)
+{
+    m_timeAxisShown = shown;
+    viewport()->update();
+}
+
+void CLogscopeView::setLegendShown(bool shown)
+{
+    m_legendShown = shown;
+    viewport()->update();
 }
 
 void CLogscopeView::setCursorIndex(qint32 index)
 {
-    if (index == m_cursor)
+    if (index == m_cursors.main)
         return;
-    m_cursor = index;
+    m_cursors.main = index;
     emit timeTextChanged(timeText());
+}
+
+void CLogscopeView::moveSecondCursor(qint32 step)
+{
+    // The first Shift+arrow starts the second cursor from the main one.
+    const qint32 second = limitToLog(m_cursors.second.value_or(m_cursors.main) + step);
+    m_cursors.second = second;
+    ensureVisible(second);
+    viewport()->repaint();
 }
 
 qint32 CLogscopeView::limitToLog(qint32 index) const
@@ -172,13 +200,22 @@ void CLogscopeView::paintEvent(QPaintEvent *)
     const int width = viewport()->width();
     const int scroll = scrollPosition();
     painter.fillRect(viewport()->rect(), Qt::black);
-
-    // The cursor goes first so that the curves cover it where they cross.
-    const qint64 cursorX = qint64(m_xStep) * m_cursor - scroll;
-    if (cursorX >= 0 && cursorX < width) {
-        painter.setPen(kCursorColour);
-        painter.drawLine(int(cursorX), 1, int(cursorX), height);
+    if (m_timeAxisShown) {
+        drawTimeGrid(painter, viewport()->rect(), m_xStep, scroll);
+        drawTimeLabels(painter, viewport()->rect(), m_xStep, scroll);
     }
+
+    // The cursors go first so that the curves cover them where they cross.
+    auto drawCursor = [&](qint32 sample, const QColor &colour) {
+        const qint64 x = qint64(m_xStep) * sample - scroll;
+        if (x >= 0 && x < width) {
+            painter.setPen(colour);
+            painter.drawLine(int(x), 1, int(x), height);
+        }
+    };
+    if (m_cursors.second)
+        drawCursor(*m_cursors.second, kSecondCursorColour);
+    drawCursor(m_cursors.main, kCursorColour);
 
     const qint32 count = m_doc.sampleCount();
     if (count == 0)
@@ -198,6 +235,9 @@ void CLogscopeView::paintEvent(QPaintEvent *)
         painter.setPen(QPen(toColor(lines.colour(k)), 1));
         painter.drawPolyline(m_points.channelPoints(k), m_points.count());
     }
+    painter.resetTransform();
+    if (m_legendShown)
+        drawLegend(painter, viewport()->rect(), m_doc.sample(m_cursors.main), lines, m_format);
 }
 
 void CLogscopeView::resizeEvent(QResizeEvent *event)
@@ -211,7 +251,11 @@ void CLogscopeView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const int x = int(event->position().x());
-    setCursorIndex(limitToLog(x / m_xStep + scrollPosition() / m_xStep));
+    const qint32 sample = limitToLog(x / m_xStep + scrollPosition() / m_xStep);
+    if (event->modifiers() & Qt::ShiftModifier)
+        m_cursors.second = sample;
+    else
+        setCursorIndex(sample);
     viewport()->repaint();
     refreshValues();
 }
@@ -220,16 +264,25 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
 {
     QScrollBar *bar = horizontalScrollBar();
     const int scrolledSamples = bar->value() / m_xStep;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_Right:
-        setCursorIndex(limitToLog(m_cursor + 1));
-        if (m_cursor >= viewport()->width() / m_xStep + scrolledSamples)
+        if (shift) {
+            moveSecondCursor(1);
+            break;
+        }
+        setCursorIndex(limitToLog(m_cursors.main + 1));
+        if (m_cursors.main >= viewport()->width() / m_xStep + scrolledSamples)
             bar->setValue(bar->value() + m_xStep);
         viewport()->repaint();
         break;
     case Qt::Key_Left:
-        setCursorIndex(std::max(m_cursor - 1, 0));
-        if (scrolledSamples >= m_cursor)
+        if (shift) {
+            moveSecondCursor(-1);
+            break;
+        }
+        setCursorIndex(std::max(m_cursors.main - 1, 0));
+        if (scrolledSamples >= m_cursors.main)
             bar->setValue(bar->value() - m_xStep);
         viewport()->repaint();
         break;
@@ -240,13 +293,17 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
         const qint32 page = std::max(viewport()->width() / m_xStep, 1);
         const qint32 target = event->key() == Qt::Key_Home     ? 0
                               : event->key() == Qt::Key_End    ? m_doc.sampleCount() - 1
-                              : event->key() == Qt::Key_PageUp ? m_cursor - page
-                                                               : m_cursor + page;
+                              : event->key() == Qt::Key_PageUp ? m_cursors.main - page
+                                                               : m_cursors.main + page;
         setCursorIndex(limitToLog(target));
-        ensureCursorVisible();
+        ensureVisible(m_cursors.main);
         viewport()->repaint();
         break;
     }
+    case Qt::Key_Escape:
+        m_cursors.second.reset();
+        viewport()->repaint();
+        break;
     default:
         break;
     }

@@ -1,15 +1,19 @@
 #include "logscope_ui/cmainframe.h"
 
 #include "logscope_core/csvexport.h"
+#include "logscope_core/cursorpair.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/recentlogsmenu.h"
 #include "safefile/SafeSave.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -20,6 +24,15 @@ namespace {
 QString quotedPath(const QString &path)
 {
     return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
+}
+
+// The first local file of a drag; empty when it carries none.
+QString droppedFile(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
 }
 
 } // namespace
@@ -38,6 +51,7 @@ CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(pare
     createOpenStatus();
     connect(m_view, &CLogscopeView::timeTextChanged, m_timeLabel, &QLabel::setText);
     updateTitle();
+    setAcceptDrops(true);
     m_view->setFocus();
 }
 
@@ -88,8 +102,20 @@ void CMainFrame::createMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction *open = file->addAction(QStringLiteral("Open"), this, &CMainFrame::openLog);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_recent = new RecentLogsMenu(file->addMenu(QStringLiteral("Recent")));
+    connect(m_recent, &RecentLogsMenu::chosen, this, &CMainFrame::openRecent);
     file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
     file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
+
+    QMenu *viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    m_timeAxisAction = viewMenu->addAction(QStringLiteral("Time axis"));
+    m_legendAction = viewMenu->addAction(QStringLiteral("Legend"));
+    for (QAction *action : {m_timeAxisAction, m_legendAction}) {
+        action->setCheckable(true);
+        action->setChecked(true);
+    }
+    connect(m_timeAxisAction, &QAction::toggled, m_view, &CLogscopeView::setTimeAxisShown);
+    connect(m_legendAction, &QAction::toggled, m_view, &CLogscopeView::setLegendShown);
 
     QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
     m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
@@ -124,6 +150,32 @@ void CMainFrame::openFile(const QString &path)
     setCursor(Qt::BusyCursor);
 }
 
+void CMainFrame::openRecent(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        m_recent->remove(path);
+        m_prompts.showError(
+            this, QStringLiteral("%1 no longer exists; it is taken off the recent logs.").arg(quotedPath(path)));
+        return;
+    }
+    openFile(path);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(path);
+}
+
 void CMainFrame::cancelOpen()
 {
     m_loader.cancel();
@@ -134,6 +186,7 @@ void CMainFrame::showLoadedLog(const QString &path)
 {
     endOpening();
     m_doc.adopt(m_loader.takeLog(), path);
+    m_recent->add(path);
     updateTitle();
     m_view->documentLoaded();
 }
@@ -157,7 +210,7 @@ void CMainFrame::exportCsv()
 
 void CMainFrame::exportRange()
 {
-    const auto [first, last] = m_view->visibleSamples();
+    const auto [first, last] = exportedRange(m_view->cursors(), m_view->visibleSamples());
     exportSamples(first, last);
 }
 

@@ -16,10 +16,7 @@ CValueDlg::CValueDlg(QWidget *parent)
     // Wide enough for the longest line, "Air inlet temp.  = -273.200012",
     // whatever the font's metrics.
     constexpr int kWidestLine = 31;
-    const int textWidth = QFontMetrics(font).horizontalAdvance(QString(kWidestLine, u'0')) + 2 * m_field->frameWidth()
-                          + 2 * int(m_field->document()->documentMargin())
-                          + m_field->verticalScrollBar()->sizeHint().width();
-    resize(std::max(dialogX(117), textWidth), dialogY(189));
+    resize(std::max(dialogX(117), widthForLine(kWidestLine)), dialogY(189));
     m_field->setReadOnly(true);
     m_field->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *layout = new QVBoxLayout(this);
@@ -27,9 +24,19 @@ CValueDlg::CValueDlg(QWidget *parent)
     layout->addWidget(m_field);
 }
 
+int CValueDlg::widthForLine(int characters) const
+{
+    return QFontMetrics(m_field->font()).horizontalAdvance(QString(characters, u'0')) + 2 * m_field->frameWidth()
+           + 2 * int(m_field->document()->documentMargin()) + m_field->verticalScrollBar()->sizeHint().width();
+}
+
 void CValueDlg::setPanelText(const QByteArray &text)
 {
     m_text = text;
+    qsizetype longest = 0;
+    for (const QByteArray &line : text.split('\n'))
+        longest = std::max(longest, line.size());
+    resize(std::max(width(), widthForLine(int(longest))), height());
     // The field shows lines; the carriage returns belong to the text, not the display.
     QString shown = QString::fromUtf8(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));

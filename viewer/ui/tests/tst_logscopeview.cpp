@@ -6,6 +6,7 @@
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cvaluedlg.h"
+#include "logscope_ui/graphdecorations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -22,6 +24,7 @@ constexpr int kViewWidth = 400;
 constexpr int kViewHeight = 300;
 const QRgb kRoadSpeedColour = qRgb(64, 128, 255);
 const QRgb kCursorColour = qRgb(128, 128, 128);
+const QRgb kSecondCursorColour = qRgb(224, 224, 224);
 
 // A log of `count` samples with road speed at mid range (75 of 0..150).
 CLogscopeDoc makeDoc(int count)
@@ -43,11 +46,14 @@ struct ShownView {
     }
     QImage image() { return view.viewport()->grab().toImage(); }
     int bandMiddle() const { return (view.viewport()->height() - CLogscopeView::kBandMargin) / 2; }
-    void click(int x) { QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(x, 20)); }
-    void press(Qt::Key key, int times = 1)
+    void click(int x, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, QPoint(x, 20));
+    }
+    void press(Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = {})
     {
         for (int i = 0; i < times; ++i)
-            QTest::keyClick(&view, key);
+            QTest::keyClick(&view, key, modifiers);
     }
     void scrollTo(int position) { view.horizontalScrollBar()->setValue(position); }
 
@@ -70,6 +76,7 @@ class TstLogscopeView : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startsEmptyWithCursorAtOne();
     void clickPlacesCursor_data();
     void clickPlacesCursor();
@@ -80,11 +87,18 @@ private slots:
     void keysMoveTheCursorAndKeepItOnScreen_data();
     void keysMoveTheCursorAndKeepItOnScreen();
     void wheelScrollsAndCtrlWheelZoomsAboutThePointer();
+    void shiftSetsASecondCursor();
     void loadKeepsCursorInsideNewLog();
     void repaintCoversVisibleWindowOnly();
     void lineOptionsDriveTheCurves();
     void lineOptionsWindowToggles();
+    void timeAxisAndLegendSwitch();
 };
+
+void TstLogscopeView::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true); // the tool windows remember where they were moved
+}
 
 void TstLogscopeView::startsEmptyWithCursorAtOne()
 {
@@ -289,6 +303,54 @@ void TstLogscopeView::wheelScrollsAndCtrlWheelZoomsAboutThePointer()
     QVERIFY2(cursorX >= 0 && cursorX < width, qPrintable(QString::number(cursorX)));
 }
 
+void TstLogscopeView::shiftSetsASecondCursor()
+{
+    CLogscopeDoc doc;
+    std::vector<LogSample> samples(300);
+    for (int i = 0; i < 300; ++i)
+        samples[size_t(i)].values[1] = qint16(10 * i);
+    doc.adopt(LoadedLog{std::move(samples)}, QStringLiteral("ramp.fu1"));
+    ShownView shown(doc);
+    shown.click(50); // cursor 10
+    const int oneCursorWidth = shown.view.valuePanel()->width();
+    shown.click(150, Qt::ShiftModifier);
+    QCOMPARE(shown.view.cursorIndex(), 10);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(30));
+    const QImage image = shown.image();
+    QCOMPARE(image.pixel(150, 1), kSecondCursorColour);
+    QCOMPARE(image.pixel(50, 1), kCursorColour);
+    QVERIFY(shown.view.valuePanel()->panelText().contains(
+        "Engine speed     =            100           300           200\r\n"));
+    QVERIFY(shown.view.valuePanel()->width() > oneCursorWidth); // for its longer lines
+
+    // Shift with the arrows moves the second cursor only; the arrows alone the main one.
+    shown.press(Qt::Key_Left, 3, Qt::ShiftModifier);
+    shown.press(Qt::Key_Right);
+    QCOMPARE(shown.view.cursorIndex(), 11);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(27));
+    QVERIFY(shown.view.valuePanel()->panelText().contains(
+        "Engine speed     =            110           270           160\r\n"));
+
+    // End scrolls to the main cursor at the log's end; moving the second cursor brings it back on screen.
+    shown.press(Qt::Key_End);
+    shown.press(Qt::Key_Left, 1, Qt::ShiftModifier);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(26));
+    const int secondX = 26 * 5 - shown.view.scrollPosition();
+    QVERIFY2(secondX >= 0 && secondX < shown.view.viewport()->width(), qPrintable(QString::number(secondX)));
+
+    shown.press(Qt::Key_Escape);
+    QVERIFY(!shown.view.cursors().second);
+    QVERIFY(!hasColour(shown.image(), kSecondCursorColour));
+    QVERIFY(shown.view.valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
+
+    // The first Shift+arrow starts from the main cursor; a new log drops the second cursor.
+    shown.press(Qt::Key_Home);
+    shown.press(Qt::Key_Right, 2, Qt::ShiftModifier);
+    QCOMPARE(shown.view.cursors().second, std::optional<qint32>(2));
+    shown.view.documentLoaded();
+    QVERIFY(!shown.view.cursors().second);
+}
+
 void TstLogscopeView::loadKeepsCursorInsideNewLog()
 {
     CLogscopeDoc doc = makeDoc(100);
@@ -357,6 +419,48 @@ void TstLogscopeView::lineOptionsWindowToggles()
     QCOMPARE(shownChanges.last().at(0).toBool(), false);
     shown.view.toggleLineOptions();
     QVERIFY(shown.view.lineOptions()->isVisible());
+}
+
+void TstLogscopeView::timeAxisAndLegendSwitch()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    const QByteArray panel = shown.view.valuePanel()->panelText();
+    const int gridRow = 100; // between the engine speed curve at the top and road speed in the middle
+
+    // Grid lines at round steps of seconds: 1, 2 or 5 × 10^n apart, the first at the log's start.
+    QImage image = shown.image();
+    QList<int> gridX;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, gridRow) == kGridColour.rgb())
+            gridX << x;
+    QVERIFY2(gridX.size() >= 2, qPrintable(QString::number(gridX.size())));
+    QCOMPARE(gridX[0], 0);
+    const int stepSeconds = (gridX[1] - gridX[0]) / shown.view.xStep();
+    QVERIFY2(QList<int>({1, 2, 5, 10, 20, 50, 100}).contains(stepSeconds), qPrintable(QString::number(stepSeconds)));
+    for (qsizetype i = 1; i < gridX.size(); ++i)
+        QCOMPARE(gridX[i] - gridX[i - 1], stepSeconds * shown.view.xStep());
+    auto bottomStripLit = [](const QImage &shot) {
+        for (int y = shot.height() - 8; y < shot.height(); ++y)
+            for (int x = 20; x < shot.width(); ++x)
+                if (shot.pixel(x, y) != qRgb(0, 0, 0) && shot.pixel(x, y) != kGridColour.rgb())
+                    return true;
+        return false;
+    };
+    QVERIFY(bottomStripLit(image)); // the tick labels
+    // The legend's swatch: the road speed colour well above its curve in the middle of the band.
+    auto legendSwatch = [&shown](const QImage &shot) {
+        return hasColour(shot.copy(0, 0, shot.width(), shown.bandMiddle() - 10), kRoadSpeedColour);
+    };
+    QVERIFY(legendSwatch(image));
+
+    shown.view.setTimeAxisShown(false);
+    shown.view.setLegendShown(false);
+    image = shown.image();
+    QVERIFY(!hasColour(image, kGridColour.rgb()));
+    QVERIFY(!bottomStripLit(image));
+    QVERIFY(!legendSwatch(image));
+    QCOMPARE(shown.view.valuePanel()->panelText(), panel);
 }
 
 QTEST_MAIN(TstLogscopeView)

@@ -8,6 +8,7 @@
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/recentlogsmenu.h"
 #include "safefile_testing/FullDisk.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -89,9 +91,12 @@ private slots:
     void failedOpenKeepsThePreviousLog();
     void cancelledOpenChangesNothing();
     void openByNameAsksNothing();
+    void droppedLogOpens();
+    void recentHoldsTheLastFiveLogs();
     void toolWindowsOpenOverTheMainWindowWhereLastLeft();
     void exportReplacesTheWholeFile();
-    void rangeExportHoldsTheFullExportsLinesOnScreen();
+    void rangeExportHoldsTheFullExportsLines_data();
+    void rangeExportHoldsTheFullExportsLines();
     void exportWithoutWindowMatchesTheMenuExport();
     void exportOfEmptyLogAsksNothing();
     void failedExportIsReported_data();
@@ -133,10 +138,17 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus,
-             QStringList({"&File: Open,Export CSV,Export range", "Windows: Line options,Absolute values", "?: info"}));
+    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range", "&View: Time axis,Legend",
+                                 "Windows: Line options,Absolute values", "?: info"}));
     QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
+
+    for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
+        QVERIFY(shown->isCheckable() && shown->isChecked());
+    frame.timeAxisAction()->trigger();
+    QVERIFY(!frame.view()->timeAxisShown() && frame.view()->legendShown());
+    frame.legendAction()->trigger();
+    QVERIFY(!frame.view()->legendShown());
 
     QVERIFY(frame.lineOptionsAction()->isCheckable());
     frame.lineOptionsAction()->trigger();
@@ -264,6 +276,77 @@ void TstMainFrame::cancelledOpenChangesNothing()
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
 }
 
+void TstMainFrame::droppedLogOpens()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QVERIFY(frame.acceptDrops());
+    auto drag = [&frame](const QList<QUrl> &urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &drop);
+        return true;
+    };
+    QVERIFY(!drag({QUrl(QStringLiteral("https://example.org/run1.fu1"))}));
+    QVERIFY(drag({QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(m_log)}));
+    QVERIFY(frame.isOpening()); // read in the background like any other open
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QVERIFY(prompts.errors.isEmpty());
+    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+}
+
+void TstMainFrame::recentHoldsTheLastFiveLogs()
+{
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope")).remove(QStringLiteral("recentLogs"));
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) {
+        paths << m_dir.filePath(QStringLiteral("recent%1.fu1").arg(i));
+        writeFile(paths.last(), longLog(i + 1));
+    }
+    ScriptedPrompts prompts;
+    {
+        CMainFrame frame(prompts);
+        for (const QString &path : paths) {
+            frame.openFile(path);
+            QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        }
+        frame.openFile(m_dir.filePath(QStringLiteral("missing.fu1"))); // a failed open is no recent log
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        frame.openFile(paths[2]); // reopened: back on top, listed once
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    }
+    QCOMPARE(prompts.errors.size(), 1);
+
+    // The next run offers them, most recent first.
+    CMainFrame frame(prompts);
+    const QStringList expected{paths[2], paths[5], paths[4], paths[3], paths[1]};
+    QCOMPARE(frame.recentLogs()->logs(), expected);
+    QMenu *recent = frame.menuBar()->actions()[0]->menu()->actions()[1]->menu();
+    QVERIFY(recent);
+    QCOMPARE(recent->actions().size(), 5);
+    QCOMPARE(recent->actions()[1]->text(), QStringLiteral("&2 ") + paths[5]);
+    recent->actions()[1]->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QCOMPARE(frame.document().sampleCount(), 6);
+    QCOMPARE(frame.recentLogs()->logs().first(), paths[5]);
+
+    // A log deleted since is dropped from the list with a message when chosen; the log shown stays.
+    QVERIFY(QFile::remove(paths[4]));
+    recent->actions()[2]->trigger();
+    QVERIFY(!frame.isOpening());
+    QCOMPARE(prompts.errors.size(), 2);
+    QVERIFY2(prompts.errors.last().contains(paths[4]), qPrintable(prompts.errors.last()));
+    QCOMPARE(frame.recentLogs()->logs(), QStringList({paths[5], paths[2], paths[3], paths[1]}));
+    QCOMPARE(recent->actions().size(), 4);
+    QCOMPARE(frame.document().sampleCount(), 6);
+}
+
 void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
 {
     ScriptedPrompts prompts;
@@ -309,12 +392,34 @@ void TstMainFrame::exportReplacesTheWholeFile()
     QVERIFY(written.endsWith(";0;0;0;0;0;\n"));
 }
 
-void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
+void TstMainFrame::rangeExportHoldsTheFullExportsLines_data()
 {
+    // The cursors are clicked at viewport x; -1 leaves the second cursor unset, and the range is the samples drawn
+    // wholly on screen (first -1: computed from the viewport's width).
+    QTest::addColumn<int>("mainX");
+    QTest::addColumn<int>("secondX");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("one cursor: the samples on screen") << 50 << -1 << 101 << -1;
+    QTest::newRow("two cursors: between them, both included") << 50 << 300 << 110 << 160;
+    QTest::newRow("second cursor before the main one") << 300 << 50 << 110 << 160;
+    QTest::newRow("both cursors on one sample") << 52 << 50 << 110 << 110;
+}
+
+void TstMainFrame::rangeExportHoldsTheFullExportsLines()
+{
+    QFETCH(int, mainX);
+    QFETCH(int, secondX);
+    QFETCH(int, first);
+    QFETCH(int, last);
     const QString path = m_dir.filePath(QStringLiteral("varied.fu1"));
     QList<QByteArray> records;
     for (int i = 0; i < 400; ++i)
-        records << RecordBuilder().word(0, quint16(i * 97)).word(3, quint16(i * 13)).word(61, quint16(i * 331)).bytes();
+        records << RecordBuilder()
+                       .word(0, quint16(i * 97))
+                       .word(3, quint16(2600 + i)) // coolant from -13.2 °C up through zero
+                       .word(61, quint16(i * 331))
+                       .bytes();
     writeFile(path, logFile(records));
     ScriptedPrompts prompts;
     prompts.openAnswers << path;
@@ -325,14 +430,17 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLinesOnScreen()
     frame.resize(700, 500);
     frame.show();
     openAndWait(frame);
-    frame.view()->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
+    CLogscopeView *view = frame.view();
+    view->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(mainX, 20));
+    if (secondX >= 0)
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(secondX, 20));
+    if (last < 0)
+        last = (503 + view->viewport()->width() - 1) / 5;
     frame.exportCsv();
     frame.exportRange();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
 
-    const auto [first, last] = frame.view()->visibleSamples();
-    QCOMPARE(first, 101);
-    QCOMPARE(last, (503 + frame.view()->viewport()->width() - 1) / 5);
     const QList<QByteArray> fullLines = readAll(full).split('\n');
     QByteArray expected = fullLines[0] + '\n';
     for (qint32 i = first; i <= last; ++i)

@@ -12,5 +12,23 @@ class NumberFormat;
 // to single precision with six decimals.
 QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format);
 
+// The values panel's text for two cursors: a heading line, a time line and
+// the 22 channel lines, each with the value at the first cursor, at the
+// second and the second minus the first, right-aligned in columns of
+// kPanelColumnWidth. The values are written as in the one-cursor text; a
+// difference is taken of the signed raw values in 32 bits, so neither a value
+// that wrapped when it was decoded (a temperature below 0 °C) nor a
+// difference beyond 16 bits comes out wrong.
+QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 secondIndex, const LogSample &second,
+                           const NumberFormat &format);
+
+inline constexpr int kPanelColumnWidth = 14;
+
+// One channel's value as the panel writes it.
+QByteArray panelValueText(int channel, qint32 raw, const NumberFormat &format);
+
+// "hh:mm:ss" for a span of seconds, with a minus sign before a negative one.
+QByteArray clockText(qint64 seconds);
+
 // "Time = hh:mm:ss" for a sample index; the hours grow past two digits.
 QString timeLabelText(qint32 sampleIndex);

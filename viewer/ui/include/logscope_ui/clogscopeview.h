@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logscope_core/cursorpair.h"
 #include "logscope_core/plotpoints.h"
 
 #include <QAbstractScrollArea>
@@ -11,7 +12,10 @@ class NumberFormat;
 
 // The scrolling graph: every visible channel as a polyline against the sample
 // index on black, a grey cursor line on one sample, and the time of that
-// sample. Owns the Line options window and the values panel.
+// sample, under a time axis with grid lines and a legend of the values at the
+// cursor (each can be switched off). Shift with a click or the arrow keys sets
+// a second, lighter cursor line; Escape removes it. Owns the Line options
+// window and the values panel.
 class CLogscopeView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -23,7 +27,8 @@ public:
     CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format, QWidget *parent = nullptr);
 
     int xStep() const { return m_xStep; }
-    qint32 cursorIndex() const { return m_cursor; }
+    qint32 cursorIndex() const { return m_cursors.main; }
+    const CursorPair &cursors() const { return m_cursors; }
     QString timeText() const;
     bool optionsShown() const { return m_optionsShown; }
     int scrollPosition() const;
@@ -31,6 +36,8 @@ public:
     CValueDlg *valuePanel() const { return m_valueDlg; }
     // The first and last sample drawn wholly inside the viewport.
     std::pair<qint32, qint32> visibleSamples() const;
+    bool timeAxisShown() const { return m_timeAxisShown; }
+    bool legendShown() const { return m_legendShown; }
     // The points of the last repaint.
     const PlotPoints &points() const { return m_points; }
 
@@ -43,6 +50,8 @@ public slots:
     void toggleLineOptions();
     void showValues();
     void refreshValues();
+    void setTimeAxisShown(bool shown);
+    void setLegendShown(bool shown);
 
 signals:
     void timeTextChanged(const QString &text);
@@ -60,8 +69,9 @@ private:
     // is, then brings the cursor on screen if it left it.
     void setXStep(int step, int anchor);
     void zoomStep(int direction);
-    void ensureCursorVisible();
+    void ensureVisible(qint32 sample);
     void setCursorIndex(qint32 index);
+    void moveSecondCursor(qint32 step);
     qint32 limitToLog(qint32 index) const;
     void updateScrollExtent();
     void setOptionsShown(bool shown);
@@ -69,9 +79,11 @@ private:
     const CLogscopeDoc &m_doc;
     const NumberFormat &m_format;
     int m_xStep = kMinXStep;
-    qint32 m_cursor = 1;
+    CursorPair m_cursors;
     PlotPoints m_points;
     bool m_optionsShown = false;
+    bool m_timeAxisShown = true;
+    bool m_legendShown = true;
     CLineOpt *m_lineOpt = nullptr;
     CValueDlg *m_valueDlg = nullptr;
 };

@@ -12,11 +12,13 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class RecentLogsMenu;
 
 // The main window: menu, accelerator, the graph view and the time bar along
 // the bottom. Runs Open and Export CSV for the document it owns. A log is read
 // in the background with its progress and a Cancel in the status bar; the log
-// shown stays until the new one is complete.
+// shown stays until the new one is complete. A log file dropped on the window
+// is opened the same way; File › Recent reopens the last logs.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -28,19 +30,27 @@ public:
     CLogscopeView *view() const { return m_view; }
     QLabel *timeLabel() const { return m_timeLabel; }
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
+    QAction *timeAxisAction() const { return m_timeAxisAction; }
+    QAction *legendAction() const { return m_legendAction; }
     QProgressBar *openProgress() const { return m_openProgress; }
     bool isOpening() const { return m_loader.isLoading(); }
+    RecentLogsMenu *recentLogs() const { return m_recent; }
 
 public slots:
     void openLog();
     void openFile(const QString &path);
     void cancelOpen();
     void exportCsv();
-    // Exports only the samples on screen.
+    // Exports the samples between the two cursors, or those on screen while there is one.
     void exportRange();
     void showInfo();
 
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
+    void openRecent(const QString &path);
     QWidget *createTimeBar();
     void createOpenStatus();
     void showLoadedLog(const QString &path);
@@ -56,7 +66,10 @@ private:
     CLogscopeView *m_view = nullptr;
     QLabel *m_timeLabel = nullptr;
     QAction *m_lineOptionsAction = nullptr;
+    QAction *m_timeAxisAction = nullptr;
+    QAction *m_legendAction = nullptr;
     LogLoader m_loader;
     QLabel *m_openLabel = nullptr;
     QProgressBar *m_openProgress = nullptr;
+    RecentLogsMenu *m_recent = nullptr;
 };

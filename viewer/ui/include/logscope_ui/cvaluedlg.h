@@ -6,7 +6,8 @@
 class QPlainTextEdit;
 
 // The modeless values panel: the engineering values of all channels at the
-// cursor, one line each, in a read-only text field that fills the window.
+// cursor, one line each, in a read-only text field that fills the window. It
+// widens to show whole lines when a text with longer lines comes.
 class CValueDlg : public QWidget {
     Q_OBJECT
 
@@ -17,6 +18,8 @@ public:
     const QByteArray &panelText() const { return m_text; }
 
 private:
+    int widthForLine(int characters) const;
+
     QPlainTextEdit *m_field = nullptr;
     QByteArray m_text;
 };
