@@ -6,6 +6,7 @@
 //
 // Usage: bench_console_cpu [seconds per page, default 20]. It draws off screen unless
 // QT_QPA_PLATFORM names a platform or a display is set.
+#include "testing/PaintCounter.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
@@ -67,27 +68,13 @@ bool runUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 struct Figures {
     double guiPercent = 0;
     double processPercent = 0;
     double paintsPerSecond = 0;
 };
 
-Figures measure(int seconds, PaintCounter &paints)
+Figures measure(int seconds, testsupport::PaintCounter &paints)
 {
     paints.count = 0;
     const double gui0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -157,7 +144,7 @@ int main(int argc, char *argv[])
     auto window = std::make_unique<COrbanexNewDlg>(
         ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
                        ConfigFile(settings.filePath(QStringLiteral("orbanex.cfg"))), device});
-    PaintCounter paints(*window);
+    testsupport::PaintCounter paints(*window);
     window->Initialise();
 
     const bool ready = runUntil(

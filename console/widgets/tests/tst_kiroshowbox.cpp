@@ -1,5 +1,6 @@
 // Value box: the caption split measured in the box's own caption font, the places of caption and value, and that only
 // SetValue redraws.
+#include "testing/PaintCounter.h"
 #include "widgets/captionsplit.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kiroshowbox.h"
@@ -11,21 +12,6 @@
 namespace {
 
 const QColor CaptionColor{200, 200, 200};
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 bool hasColorIn(const QImage &image, const QRect &area, const QColor &color)
 {
@@ -186,16 +172,16 @@ void TestKiroShowBox::onlySetValueRedraws()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(box->captionLines().line1, QStringLiteral("Caption"));
-    PaintCounter counter(box);
+    testsupport::PaintCounter counter(*box);
 
     box->SetCaption(QStringLiteral("Oil"));
     QCoreApplication::processEvents();
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.count, 0);
     QCOMPARE(box->captionLines().line1, QStringLiteral("Caption"));
 
     // SetValue draws before it returns, and the new caption comes along.
     box->SetValue(QStringLiteral("92"));
-    QCOMPARE(counter.paints, 1);
+    QCOMPARE(counter.count, 1);
     QCOMPARE(box->captionLines().line1, QStringLiteral("Oil"));
     QCOMPARE(box->GetValue(), QStringLiteral("92"));
 }

@@ -3,6 +3,7 @@
 #include "suite/version.h"
 #include "testing/MemoryPort.h"
 #include "testing/MouseDrive.h"
+#include "testing/PaintCounter.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
@@ -84,21 +85,6 @@ QRect workArea(const QWidget &widget)
 {
     return widget.screen()->availableGeometry();
 }
-
-// Counts the paint events one widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // Delivers what is waiting, the window's update requests among them, `rounds` times over.
 void deliverPending(int rounds)
@@ -501,7 +487,7 @@ void TestMainWindow::idleWindowStopsPainting()
     QFETCH(QByteArray, config);
     Console console;
     QVERIFY(console.start(config));
-    PaintCounter paints(*console.window);
+    testsupport::PaintCounter paints(*console.window);
     deliverPending(10);
 
     // Once settled, nothing the window paints may ask for another paint.
