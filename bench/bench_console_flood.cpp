@@ -11,6 +11,7 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
+#include "testing/ServingEvents.h"
 #include "window/COrbanexNewDlg.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <future>
 #include <unistd.h>
 
 using namespace orbanex;
@@ -55,16 +55,6 @@ MenuDescription floodMenu()
     return menu;
 }
 
-// Runs `work` on its own thread while this thread serves the window's event loop.
-template <typename Work>
-auto whileServing(Work &&work)
-{
-    auto future = std::async(std::launch::async, std::forward<Work>(work));
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return future.get();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -87,7 +77,7 @@ int main(int argc, char *argv[])
                                          ConfigFile(folder.filePath("orbanex.cfg")), line.slavePath()});
     window.Initialise();
     SimulatedUnit unit(line);
-    const bool ready = whileServing([&] {
+    const bool ready = testsupport::runWhileServingEvents([&] {
         return line.waitForConsole(5000) && unit.hello(64) == SimulatedUnit::HelloResult::Answered
                && unit.uploadMenu(floodMenu(), 60) && unit.showPage(1);
     });
@@ -102,7 +92,7 @@ int main(int argc, char *argv[])
     QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak.load(), residentMiB()); });
     sampler.start(100);
 
-    const int sent = whileServing([&] {
+    const int sent = testsupport::runWhileServingEvents([&] {
         QElapsedTimer clock;
         clock.start();
         int frames = 0;
@@ -117,7 +107,7 @@ int main(int argc, char *argv[])
     });
     QElapsedTimer readbackClock;
     readbackClock.start();
-    const std::optional<QByteArray> readback = whileServing([&] { return unit.readBack(1, 1); });
+    const std::optional<QByteArray> readback = testsupport::runWhileServingEvents([&] { return unit.readBack(1, 1); });
     const double readbackS = double(readbackClock.nsecsElapsed()) / 1e9;
     sampler.stop();
     const double after = residentMiB();

@@ -9,6 +9,7 @@
 #include "testing/ScriptedFileChooser.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
+#include "testing/ServingEvents.h"
 #include "widgets/CTransportTool.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirolistwnd.h"
@@ -129,13 +130,8 @@ struct Rig {
     template <typename Work>
     auto unitDo(Work &&work)
     {
-        auto future = std::async(std::launch::async, [this, &work] { return work(*unit); });
-        QElapsedTimer waited;
-        waited.start();
-        while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
-               && waited.elapsed() < kUnitWorkTimeoutMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return future.get();
+        return testsupport::runWhileServingEvents([this, &work] { return work(*unit); },
+                                                  std::chrono::milliseconds(kUnitWorkTimeoutMs));
     }
 
     // Runs `act` once, from whichever event loop runs (a modal window's too), as soon

@@ -9,6 +9,7 @@
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/ServingEvents.h"
 #include "usbmock/MockedUsbBus.h"
 #include "window/COrbanexNewDlg.h"
 
@@ -18,8 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <future>
 
 using namespace simunit;
 using namespace usbmock;
@@ -67,7 +66,7 @@ class TestUsbUnit : public QObject {
         PtyLine line;
         if (!line.adoptMaster(m_bus->terminalOf(device)))
             return false;
-        auto talking = std::async(std::launch::async, [&line] {
+        return testsupport::runWhileServingEvents([&line] {
             SimulatedUnit unit(line);
             unit.hello(64); // answered on the first line only; later it starts the session
             for (int poll = 0; poll < 20; ++poll) {
@@ -76,9 +75,6 @@ class TestUsbUnit : public QObject {
             }
             return true;
         });
-        while (talking.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return talking.get();
     }
 
 private slots:
