@@ -1,5 +1,7 @@
 #include "window/DialogFileChooser.h"
 
+#include "safefile_widgets/SaveDialog.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -10,39 +12,33 @@ DialogFileChooser::DialogFileChooser(QWidget *parent, std::function<void(const Q
 {
 }
 
-safefile::DialogAnswer DialogFileChooser::run(const orbanex::FileDialogSetup &setup, bool save,
-                                              const QString &offeredName)
-{
-    QFileDialog dialog(m_parent);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!setup.filter.isEmpty())
-        dialog.setNameFilter(setup.filter);
-    if (!offeredName.isEmpty())
-        dialog.selectFile(offeredName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return {dialog.selectedFiles().constFirst(), dialog.directory().absolutePath()};
-}
-
 QString DialogFileChooser::chooseFileToOpen(const orbanex::FileDialogSetup &setup)
 {
-    return run(setup, false, setup.defaultName).path;
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!setup.filter.isEmpty())
+        dialog.setNameFilter(setup.filter);
+    if (!setup.defaultName.isEmpty())
+        dialog.selectFile(setup.defaultName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 safefile::DialogAnswer DialogFileChooser::chooseFileToSave(const orbanex::FileDialogSetup &setup)
 {
-    const safefile::SaveChoice choice([&](const QString &offered) { return run(setup, true, offered); },
-                                      [this](const QString &path) { return askToReplace(path); }, setup.defaultSuffix);
+    const safefile::SaveChoice choice(
+        [&](const QString &offered) { return safefile::showSaveDialog(m_parent, setup.filter, offered); },
+        [this](const QString &path) { return askToReplace(path); }, setup.defaultSuffix);
     return choice.run(setup.defaultName);
 }
 
 bool DialogFileChooser::askToReplace(const QString &path)
 {
-    const QString question = safefile::replaceQuestion(path);
     if (m_ask)
-        return m_ask(question);
-    return QMessageBox::question(m_parent, QGuiApplication::applicationDisplayName(), question) == QMessageBox::Yes;
+        return m_ask(safefile::replaceQuestion(path));
+    return safefile::askToReplaceFile(m_parent, QGuiApplication::applicationDisplayName(), path);
 }
 
 void DialogFileChooser::tellUser(const QString &message)

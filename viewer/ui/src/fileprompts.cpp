@@ -1,7 +1,7 @@
 #include "logscope_ui/fileprompts.h"
 
 #include "logscope_ui/dialogunits.h"
-#include "safefile/SaveChoice.h"
+#include "safefile_widgets/SaveDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -13,21 +13,8 @@ QString DialogFilePrompts::logToOpen(QWidget *parent)
 
 QString DialogFilePrompts::csvToSave(QWidget *parent)
 {
-    const auto showDialog = [parent](const QString &offeredName) -> safefile::DialogAnswer {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(QStringLiteral("(*.csv)"));
-        if (!offeredName.isEmpty())
-            dialog.selectFile(offeredName);
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        return {dialog.selectedFiles().value(0), dialog.directory().absolutePath()};
-    };
-    const auto askToReplace = [parent](const QString &path) {
-        return QMessageBox::question(parent, kProgramName, safefile::replaceQuestion(path)) == QMessageBox::Yes;
-    };
-    return safefile::SaveChoice(showDialog, askToReplace, QStringLiteral("csv")).run(QString()).path;
+    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("(*.csv)"), QStringLiteral("csv"), QString())
+        .path;
 }
 
 void DialogFilePrompts::showError(QWidget *parent, const QString &message)

@@ -21,7 +21,6 @@ public:
     void tellUser(const QString &message) override;
 
 private:
-    safefile::DialogAnswer run(const orbanex::FileDialogSetup &setup, bool save, const QString &offeredName);
     bool askToReplace(const QString &path);
 
     QWidget *m_parent = nullptr;
