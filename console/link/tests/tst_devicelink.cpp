@@ -179,8 +179,15 @@ void TestDeviceLink::portClosedElsewhereEndsTheReader()
     f.port->setReadTimeout(std::chrono::milliseconds(20));
     f.link->StartReader();
     f.port->feed(kFrameS);
-    QTRY_VERIFY(f.link->IsLinkAlive());
-    QCOMPARE(f.port->takeWritten(), kReplyK);
+    // The link is alive once the frame is read; the reply follows within the same step.
+    Bytes written;
+    const auto answered = [&] {
+        const Bytes now = f.port->takeWritten();
+        written.insert(written.end(), now.begin(), now.end());
+        return written == kReplyK;
+    };
+    QTRY_VERIFY(answered());
+    QVERIFY(f.link->IsLinkAlive());
     f.port->close();
     QTRY_VERIFY(!f.link->isReaderRunning());
 }
