@@ -150,11 +150,15 @@ struct Rig {
         timer->start();
     }
 
+    // The unit says hello, the window shows that it is connected, then the menu comes, as
+    // with a real unit, whose upload takes longer than the window's status timer.
     bool connectAndUpload()
     {
-        return unitDo([](SimulatedUnit &sim) {
-            return sim.hello(64) == SimulatedUnit::HelloResult::Answered && sim.uploadMenu(testMenu(), 60);
-        });
+        if (!unitDo([](SimulatedUnit &sim) { return sim.hello(64) == SimulatedUnit::HelloResult::Answered; }))
+            return false;
+        if (!QTest::qWaitFor([this] { return window->supervisor().connectedShown(); }, kAnswerTimeoutMs))
+            return false;
+        return unitDo([](SimulatedUnit &sim) { return sim.uploadMenu(testMenu(), 60); });
     }
 
     std::optional<UnitStatus> status()
