@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch DESTDIR and checks the tree: the three programs and
 # nothing else runnable, their icons at every size, menu entries, AppStream metadata, file
-# types, the udev rule and the manual pages, each with the tool that reads it.
+# types, the udev rule, the manual pages and the user guide, each with the tool that reads it.
 # A check whose tool is missing is skipped with a line saying so.
 # Usage: check-install-tree.sh BUILD_FOLDER USB_VENDOR_ID
 set -euo pipefail
@@ -70,6 +70,18 @@ have appstreamcli || skip "appstreamcli is not installed (package appstream)"
 have man || skip "man is not installed (package man-db): manual pages not formatted"
 zcat "$usr/share/man/man1/orbanex.1.gz" | grep -A2 '^\.SH ENVIRONMENT' | grep -q ORBANEX_DEVICE \
     || fail "the console's manual page does not describe ORBANEX_DEVICE"
+
+# The user guide: its pages, every picture and link they use, and the manual pages naming it.
+guide=$usr/share/doc/orbanex
+if [[ ! -s $guide/index.html ]]; then
+    fail "the user guide $guide/index.html is missing"
+else
+    check "user guide links" cmake -DFOLDER="$guide" -P "$(dirname "${BASH_SOURCE[0]}")/../../doc/check-links.cmake"
+fi
+for program in "${programs[@]}"; do
+    zcat "$usr/share/man/man1/$program.1.gz" | grep -q 'share/doc/orbanex/index\.html' \
+        || fail "the manual page of $program does not name the user guide"
+done
 
 # Only the programs are installed: no test, tool or library of the build.
 extra=$(cd "$root" && find . -type f ! -path './usr/bin/*' ! -path './usr/share/*' ! -path './usr/lib/udev/rules.d/*')

@@ -41,9 +41,8 @@ const QColor kSysButtonFace{40, 40, 40};
 QString COrbanexNewDlg::InfoText()
 {
     return QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\nWeb site ")
-           + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS)
-           + QStringLiteral("\n\nThe manual: man orbanex\nThe PDF user's manual is in\n")
-           + QStringLiteral(ORBANEX_MANUAL_DIR);
+           + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS) + QStringLiteral("\n\nThe manual: man orbanex\nThe user guide: ")
+           + QStringLiteral(ORBANEX_MANUAL_DIR) + QStringLiteral("/index.html");
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)

@@ -470,7 +470,8 @@ void TestMainWindow::infoButtonShowsTheRelease()
     // The program's name and release, and where this system keeps the manual.
     const QString text = COrbanexNewDlg::InfoText();
     QVERIFY(text.startsWith(QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\nWeb site ")));
-    QVERIFY(text.contains(QStringLiteral("\n\nThe manual: man orbanex\nThe PDF user's manual is in\n/")));
+    QVERIFY(text.contains(QStringLiteral("\n\nThe manual: man orbanex\nThe user guide: /")));
+    QVERIFY(text.endsWith(QStringLiteral("/index.html")));
     QVERIFY(!text.contains(QStringLiteral("Windows")) && !text.contains(QStringLiteral(".exe")));
 }
 

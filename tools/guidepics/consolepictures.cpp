@@ -1,0 +1,87 @@
+// The console's pictures: the main window on the live data page, a notice the unit
+// opens, the COM setting window and the information box.
+#include "pictures.h"
+
+#include "link/SerialPort.h"
+#include "simunit/DemoScenario.h"
+#include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "testing/ServingEvents.h"
+#include "window/COrbanexNewDlg.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using simunit::DemoScenario;
+using simunit::SimulatedUnit;
+
+namespace {
+
+constexpr auto kUnitWorkLimit = std::chrono::seconds(30);
+
+bool fail(const char *what)
+{
+    std::fprintf(stderr, "guide_pictures: console: %s\n", what);
+    return false;
+}
+
+// The demo unit's opening, with fixed values instead of its moving ones, so every
+// build draws the same page.
+bool openLiveDataPage(SimulatedUnit &unit)
+{
+    if (unit.hello(DemoScenario::kMaxReply) == SimulatedUnit::HelloResult::NoAnswer)
+        return false;
+    if (!unit.uploadMenu(DemoScenario::menu(), DemoScenario::kMenuFrameData)
+        || !unit.showPage(DemoScenario::kLiveDataPage))
+        return false;
+    return unit.sendData(1, 6, {"1184", "82.4", "41.7", "1.38", "14.0", "23.6"}) && unit.sendProgress(7, 100, 62)
+           && unit.sendProgress(8, 250, 138);
+}
+
+} // namespace
+
+bool takeConsolePictures(PictureBook &book)
+{
+    const QTemporaryDir folder;
+    simunit::PtyLine line;
+    if (!folder.isValid() || !line.open())
+        return fail("no pseudo-terminal for the simulated unit");
+    ScriptedPortDiscovery discovery;
+    discovery.usbSerialDriverRegistered = false;
+    ScriptedHotplugMonitor hotplug;
+    MessageBoxDialogs dialogs;
+    COrbanexNewDlg window(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
+                                         ConfigFile(folder.filePath(QStringLiteral("orbanex.cfg"))), line.slavePath()});
+    window.Initialise();
+    if (!line.waitForConsole(10000))
+        return fail("the window did not open the simulated unit's terminal");
+    SimulatedUnit unit(line);
+    auto unitDo = [&unit](auto work) {
+        return testsupport::runWhileServingEvents([&] { return work(unit); }, kUnitWorkLimit);
+    };
+
+    if (!unitDo(openLiveDataPage))
+        return fail("the simulated unit could not open its live data page");
+    if (!PictureBook::waitFor([&] { return window.statusLine().text() == SupervisionText::kConnected; }))
+        return fail("the status line never showed the connection");
+    book.take(window, QStringLiteral("console-main"));
+
+    // A notice the unit opens; the picture is taken while it waits for OK.
+    book.takeOpened(window, QStringLiteral("console-notice"), [&] {
+        unitDo([](SimulatedUnit &u) {
+            return u.request('t',
+                             "Simulated unit connected. Pick a page in the menu; the live data page is shown now.");
+        });
+    });
+    unitDo([](SimulatedUnit &u) { return u.closeRequest(); });
+
+    book.takeOpened(window, QStringLiteral("console-com-setting"),
+                    [&] { QTest::mouseClick(&window.comButton(), Qt::LeftButton); });
+    book.takeOpened(window, QStringLiteral("console-info"),
+                    [&] { QTest::mouseClick(&window.infoButton(), Qt::LeftButton); });
+    return book.ok();
+}
