@@ -27,3 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 include(CPack)
+
+# What the package holds, for a build that makes only the package (./dev package).
+add_custom_target(package_contents DEPENDS orbanex logscope mapforge install_files user_guide)

@@ -3,7 +3,7 @@
 # menu entry does under a virtual X server and waits for its window, then purges the
 # package and checks that none of its files stayed. The console is served by the simulated
 # unit of the build; logscope is given a log, as a double-click on it would.
-# Needs root (or sudo), xvfb-run and xdotool.
+# Needs root (or sudo), xvfb-run, xdotool and hardening-check (devscripts).
 # Usage: packaging/check-package.sh PACKAGE.deb BUILD_FOLDER
 set -euo pipefail
 deb=$(realpath "$1")
@@ -35,7 +35,11 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 for program in orbanex logscope mapforge; do
     [[ $(command -v $program) == /usr/bin/$program ]] || fail "$program is not on the PATH from /usr/bin"
+    # PIE, stack protector, fortified calls, full RELRO with immediate binding and
+    # control-flow protection, as the archive builds its programs.
+    hardening-check /usr/bin/$program || fail "/usr/bin/$program lacks hardening"
 done
+[[ -s /usr/share/doc/orbanex/index.html ]] || fail "the user guide is not installed"
 # dpkg's triggers rebuilt the shared file-type database with the package's types.
 grep -q '^[0-9]*:application/x-orbanex-engine-log:\*\.fu1$' /usr/share/mime/globs2 \
     || fail "the file-type database does not know *.fu1 after installing"
