@@ -1,13 +1,13 @@
 # cmake -DCMARK=<cmark> -DSOURCE=<page.md> -DOUTPUT=<page.html> -DVERSION=<version> -P render-page.cmake
 #
-# One page of the user guide: the Markdown turned into HTML by cmark, links to other
+# One page of the user guide: the Markdown (with tables) turned into HTML by cmark-gfm, links to other
 # pages (page.md) pointed at their HTML, each heading given an id made from its text
 # so other pages can link to it (page.md#connecting-the-unit), all inside the guide's
 # page frame.
-execute_process(COMMAND ${CMARK} --to html ${SOURCE}
+execute_process(COMMAND ${CMARK} --to html --extension table ${SOURCE}
                 OUTPUT_VARIABLE body RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "cmark failed on ${SOURCE}: ${errors}")
+    message(FATAL_ERROR "cmark-gfm failed on ${SOURCE}: ${errors}")
 endif()
 
 string(REGEX REPLACE "href=\"([^\":#]+)\\.md#" "href=\"\\1.html#" body "${body}")

@@ -29,14 +29,26 @@ bool fail(const char *what)
     return false;
 }
 
-// The demo unit's opening, with fixed values instead of its moving ones, so every
-// build draws the same page.
+const QString kReadyText = QStringLiteral("Orbanex ready...");
+
+// The console discards what waits on the line when it opens the port, which may swallow
+// a hello; the unit says it again until it is answered.
+bool sayHello(SimulatedUnit &unit)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (unit.hello(DemoScenario::kMaxReply) != SimulatedUnit::HelloResult::NoAnswer)
+            return true;
+    }
+    return false;
+}
+
+// The demo unit's menu and live data page, with fixed values instead of its moving ones,
+// so every build draws the same page. The unit takes the page's automatic key, so the
+// status line ends on "ready" with the work bar stopped.
 bool openLiveDataPage(SimulatedUnit &unit)
 {
-    if (unit.hello(DemoScenario::kMaxReply) == SimulatedUnit::HelloResult::NoAnswer)
-        return false;
-    if (!unit.uploadMenu(DemoScenario::menu(), DemoScenario::kMenuFrameData)
-        || !unit.showPage(DemoScenario::kLiveDataPage))
+    if (!unit.status() || !unit.uploadMenu(DemoScenario::menu(), DemoScenario::kMenuFrameData)
+        || !unit.showPage(DemoScenario::kLiveDataPage) || !unit.takeKey())
         return false;
     return unit.sendData(1, 6, {"1184", "82.4", "41.7", "1.38", "14.0", "23.6"}) && unit.sendProgress(7, 100, 62)
            && unit.sendProgress(8, 250, 138);
@@ -64,17 +76,22 @@ bool takeConsolePictures(PictureBook &book)
         return testsupport::runWhileServingEvents([&] { return work(unit); }, kUnitWorkLimit);
     };
 
-    if (!unitDo(openLiveDataPage))
-        return fail("the simulated unit could not open its live data page");
+    // "Connected" is shown once, when the unit first answers; waiting for it first keeps it
+    // from replacing the page's status text at a moment that differs from run to run.
+    if (!unitDo(sayHello))
+        return fail("the simulated unit got no answer to its hello");
     if (!PictureBook::waitFor([&] { return window.statusLine().text() == SupervisionText::kConnected; }))
         return fail("the status line never showed the connection");
+    if (!unitDo(openLiveDataPage))
+        return fail("the simulated unit could not open its live data page");
+    if (!PictureBook::waitFor([&] { return window.statusLine().text() == kReadyText; }))
+        return fail("the status line never showed the unit ready");
     book.take(window, QStringLiteral("console-main"));
 
     // A notice the unit opens; the picture is taken while it waits for OK.
     book.takeOpened(window, QStringLiteral("console-notice"), [&] {
         unitDo([](SimulatedUnit &u) {
-            return u.request('t',
-                             "Simulated unit connected. Pick a page in the menu; the live data page is shown now.");
+            return u.request('k', "Balance test finished. Cylinder 3 deviates; check injector 3.");
         });
     });
     unitDo([](SimulatedUnit &u) { return u.closeRequest(); });
