@@ -33,11 +33,16 @@ dpkg-query -L orbanex > "$scratch/files"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
+# PIE, stack protector, fortified calls, full RELRO with immediate binding and
+# control-flow protection, as the archive builds its programs. The linker marks a program
+# as control-flow protected only when the C library's start files are marked too; where
+# they are not (Debian 12), no program shows it and that one check is left out.
+hardening_options=()
+readelf -n "$(gcc -print-file-name=Scrt1.o)" 2> /dev/null | grep -q 'x86 feature: IBT' \
+    || hardening_options=(--nocfprotection)
 for program in orbanex logscope mapforge; do
     [[ $(command -v $program) == /usr/bin/$program ]] || fail "$program is not on the PATH from /usr/bin"
-    # PIE, stack protector, fortified calls, full RELRO with immediate binding and
-    # control-flow protection, as the archive builds its programs.
-    hardening-check /usr/bin/$program || fail "/usr/bin/$program lacks hardening"
+    hardening-check "${hardening_options[@]}" /usr/bin/$program || fail "/usr/bin/$program lacks hardening"
 done
 [[ -s /usr/share/doc/orbanex/index.html ]] || fail "the user guide is not installed"
 # dpkg's triggers rebuilt the shared file-type database with the package's types.
