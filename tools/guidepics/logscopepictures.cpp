@@ -66,6 +66,12 @@ bool takeLogscopePictures(PictureBook &book)
         return false;
     }
     CLogscopeView &view = *frame.view();
+    // The cursors are put where the laid-out graph will be.
+    if (!QTest::qWaitForWindowExposed(&frame)
+        || !PictureBook::waitFor([&] { return view.width() > frame.width() / 2; })) {
+        std::fprintf(stderr, "guide_pictures: logscope: the window was not laid out\n");
+        return false;
+    }
     const int middle = view.height() / 2;
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(view.width() / 4, middle));
     QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(view.width() * 3 / 5, middle));
