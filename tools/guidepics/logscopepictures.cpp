@@ -73,8 +73,8 @@ bool takeLogscopePictures(PictureBook &book)
         return false;
     }
     const int middle = view.height() / 2;
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(view.width() / 4, middle));
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, QPoint(view.width() * 3 / 5, middle));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(view.width() / 4, middle));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(view.width() * 3 / 5, middle));
     book.take(frame, QStringLiteral("logscope-main"));
     book.takeOpened(frame, QStringLiteral("logscope-line-options"), [&] { view.toggleLineOptions(); });
     book.takeOpened(frame, QStringLiteral("logscope-values"), [&] { view.showValues(); });
