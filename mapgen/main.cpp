@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace mapforge {
 namespace {
 
 // Read before the window system is reached, so --help and --version work without a display.
@@ -32,9 +33,11 @@ void processCommandLine(int argc, char *argv[])
 }
 
 } // namespace
+} // namespace mapforge
 
 int main(int argc, char *argv[])
 {
+    using namespace mapforge;
     QCoreApplication::setApplicationName(MapforgeWindow::programName());
     QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
     processCommandLine(argc, argv);

@@ -219,10 +219,10 @@ void TestDesktop::logscopeWindows()
 void TestDesktop::mapforgeWindows()
 {
     QTemporaryDir imageFolder;
-    QCOMPARE(SyntheticImages::writeSet(imageFolder.path()), QString());
-    const CatalogueImages images(FolderImageSource(imageFolder.path()));
-    DialogSaveFileChooser chooser;
-    MapforgeWindow window(images, chooser);
+    QCOMPARE(mapforge::SyntheticImages::writeSet(imageFolder.path()), QString());
+    const mapforge::CatalogueImages images(mapforge::FolderImageSource(imageFolder.path()));
+    mapforge::DialogSaveFileChooser chooser;
+    mapforge::MapforgeWindow window(images, chooser);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     checkWindow(&window, "about box", [&] { window.showAbout(); });

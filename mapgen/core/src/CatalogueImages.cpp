@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace mapforge {
+
 CatalogueImages::CatalogueImages(const ImageSource &source)
 {
     const auto &entries = MapCatalogue::entries();
@@ -60,3 +62,5 @@ std::optional<MapFile> CatalogueImages::buildMap(int entryIndex) const
         return std::nullopt;
     return buildMapFile(m_mainImages.at(*mainImageIndexOf(entryIndex)), m_variantImages.at(entryIndex));
 }
+
+} // namespace mapforge

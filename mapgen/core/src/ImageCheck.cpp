@@ -2,6 +2,8 @@
 
 #include "mapforge_core/MapLayout.h"
 
+namespace mapforge {
+
 namespace {
 
 // Shows image bytes that should be text, with anything unprintable as \xNN.
@@ -81,3 +83,5 @@ QString mainImageProblem(const MainImageInfo &info, const std::optional<QByteArr
         return QStringLiteral("The %1 does not hold 0xFF 0xFF in bytes 1040-1041.").arg(what);
     return {};
 }
+
+} // namespace mapforge

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+namespace mapforge {
+
 FolderImageSource::FolderImageSource(QString folder) : m_folder(std::move(folder)) {}
 
 std::optional<QByteArray> FolderImageSource::image(const QString &name) const
@@ -11,3 +13,5 @@ std::optional<QByteArray> FolderImageSource::image(const QString &name) const
         return std::nullopt;
     return file.readAll();
 }
+
+} // namespace mapforge

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+namespace mapforge {
+
 QString saveMapFile(const QString &path, const QByteArray &bytes)
 {
     const auto failed = safefile::saveFile(path, bytes);
@@ -12,3 +14,5 @@ QString saveMapFile(const QString &path, const QByteArray &bytes)
     return QStringLiteral("The map file \"%1\" could not be written: %2.")
         .arg(QDir::toNativeSeparators(path), failed->reason);
 }
+
+} // namespace mapforge

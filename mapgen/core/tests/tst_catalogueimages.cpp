@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using namespace mapforge;
+
 namespace {
 
 // Images handed in by the test, keyed by entry name or main-image code.

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace SyntheticImages {
+namespace mapforge::SyntheticImages {
 
 namespace {
 
@@ -77,4 +77,4 @@ QString writeSet(const QString &folder)
     return {};
 }
 
-} // namespace SyntheticImages
+} // namespace mapforge::SyntheticImages

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace mapforge {
+
 namespace {
 
 QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
@@ -181,3 +183,5 @@ void MapforgeWindow::showMessage(const QString &text)
 {
     QMessageBox::warning(this, programName(), text);
 }
+
+} // namespace mapforge

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+using namespace mapforge;
+
 namespace {
 
 // Stands in for the save dialog: answers with a prepared path and remembers

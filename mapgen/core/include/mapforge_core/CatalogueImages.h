@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+namespace mapforge {
+
 // The catalogue's images as read and checked once at start. An entry is
 // available when its variant image and its main image both passed the check;
 // only then can a map be built for it.
@@ -35,3 +37,5 @@ private:
     std::array<QByteArray, MapCatalogue::kMainImageCount> m_mainImages{};
     std::array<QString, MapCatalogue::kMainImageCount> m_mainProblems{};
 };
+
+} // namespace mapforge

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace mapforge {
+
 // Where the calibration images come from: the program reads the ones built into
 // it, tests hand in their own.
 class ImageSource {
@@ -27,3 +29,5 @@ public:
 private:
     QString m_folder;
 };
+
+} // namespace mapforge

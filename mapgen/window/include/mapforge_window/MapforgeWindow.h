@@ -4,10 +4,13 @@
 
 #include <QDialog>
 
-class CatalogueImages;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace mapforge {
+
+class CatalogueImages;
 class SaveFileChooser;
 
 // The program's one window: the sorted list of catalogue entries, what the
@@ -44,3 +47,5 @@ private:
     QLabel *m_date = nullptr;
     QPushButton *m_generate = nullptr;
 };
+
+} // namespace mapforge
