@@ -3,8 +3,8 @@
 // it was.
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
-#include "mapforge_core/CatalogueImages.h"
 #include "mapforge_synth/SyntheticImages.h"
+#include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/MapforgeWindow.h"
 #include "mapforge_window/SaveFileChooser.h"
 #include "testing/MemoryPort.h"
@@ -220,12 +220,13 @@ void TestDesktop::mapforgeWindows()
 {
     QTemporaryDir imageFolder;
     QCOMPARE(mapforge::SyntheticImages::writeSet(imageFolder.path()), QString());
-    const mapforge::CatalogueImages images(mapforge::FolderImageSource(imageFolder.path()));
-    mapforge::DialogSaveFileChooser chooser;
-    mapforge::MapforgeWindow window(images, chooser);
+    mapforge::DialogSaveFileChooser saveChooser;
+    mapforge::DialogImageFolderChooser folderChooser;
+    mapforge::MapforgeWindow window(saveChooser, folderChooser, imageFolder.path());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     checkWindow(&window, "about box", [&] { window.showAbout(); });
+    checkWindow(&window, "image folder dialog", [&] { window.chooseImageFolder(); });
     auto *maps = window.findChild<QListWidget *>(QStringLiteral("mapList"));
     QVERIFY(maps);
     maps->setCurrentRow(0);

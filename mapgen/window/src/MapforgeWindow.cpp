@@ -1,14 +1,16 @@
 #include "mapforge_window/MapforgeWindow.h"
 
-#include "mapforge_core/CatalogueImages.h"
+#include "mapforge_core/ImageLibrary.h"
 #include "mapforge_core/MapCatalogue.h"
 #include "mapforge_core/MapFileSaver.h"
 #include "mapforge_window/AboutBox.h"
 #include "mapforge_window/DialogUnits.h"
+#include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/ProgramIcon.h"
 #include "mapforge_window/SaveFileChooser.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -25,19 +27,43 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
     return label;
 }
 
+// A label for texts that carry file names or bytes read from images: shown
+// as they are, never read as markup.
+QLabel *addInfoLabel(QWidget *parent, const char *objectName, const QRect &geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1StringView(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(geometry);
+    return label;
+}
+
+int entryIndexOf(const QListWidgetItem *item)
+{
+    return item->data(Qt::UserRole).toInt();
+}
+
 } // namespace
 
-MapforgeWindow::MapforgeWindow(const CatalogueImages &images, SaveFileChooser &chooser, QWidget *parent)
-    : QDialog(parent), m_images(images), m_chooser(chooser)
+MapforgeWindow::MapforgeWindow(SaveFileChooser &saveChooser, ImageFolderChooser &folderChooser,
+                               const QString &imageFolder, QWidget *parent)
+    : QDialog(parent),
+      m_saveChooser(saveChooser),
+      m_folderChooser(folderChooser),
+      m_library(std::make_unique<ImageLibrary>(imageFolder))
 {
-    setWindowTitle(programName());
     setWindowIcon(programIcon());
     setFont(DialogUnits::dialogFont());
-    setFixedSize(DialogUnits::size(286, 169));
+    setFixedSize(DialogUnits::size(286, 222));
 
     createControls();
     fillList();
+    showImageState();
 }
+
+MapforgeWindow::~MapforgeWindow() = default;
 
 QString MapforgeWindow::programName()
 {
@@ -113,6 +139,17 @@ void MapforgeWindow::createControls()
     aboutButton->setAutoDefault(false);
     aboutButton->setGeometry(rect(192, 4, 89, 13));
     connect(aboutButton, &QPushButton::clicked, about, &QAction::trigger);
+
+    auto *folderButton = new QPushButton(QStringLiteral("Image folder..."), this);
+    folderButton->setObjectName(QStringLiteral("imageFolderButton"));
+    folderButton->setAutoDefault(false);
+    folderButton->setGeometry(rect(100, 4, 88, 13));
+    connect(folderButton, &QPushButton::clicked, this, &MapforgeWindow::chooseImageFolder);
+
+    // The info area below the list and the button: what the images allow, then
+    // what concerns the selected entry or the last GENERATE.
+    m_imageState = addInfoLabel(this, "imageState", rect(6, 166, 275, 26));
+    m_entryState = addInfoLabel(this, "entryState", rect(6, 194, 275, 26));
 }
 
 void MapforgeWindow::fillList()
@@ -120,17 +157,77 @@ void MapforgeWindow::fillList()
     const auto &entries = MapCatalogue::entries();
     for (int i = 0; i < MapCatalogue::kEntryCount; ++i) {
         auto *item = new QListWidgetItem(QString::fromLatin1(entries[i].name));
-        if (!m_images.isAvailable(i)) {
-            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-            QFont italic = font();
-            italic.setItalic(true);
-            item->setFont(italic);
-            item->setToolTip(QStringLiteral("Not available: %1").arg(m_images.problem(i)));
-        }
+        item->setData(Qt::UserRole, i);
         m_list->addItem(item);
     }
     m_list->setCurrentRow(0);
     fitListToWholeRows();
+}
+
+void MapforgeWindow::chooseImageFolder()
+{
+    const QString folder = m_folderChooser.chooseImageFolder(this, m_library->folder());
+    if (folder.isEmpty())
+        return;
+    useImageFolder(folder);
+    if (m_library->folderProblem().isEmpty())
+        rememberImageFolder(m_library->folder());
+}
+
+void MapforgeWindow::useImageFolder(const QString &folder)
+{
+    m_library = std::make_unique<ImageLibrary>(folder);
+    showImageState();
+    if (const QListWidgetItem *current = m_list->currentItem())
+        applySelection(current->text());
+}
+
+// Greys the entries that cannot be written and says in the title and the info
+// area how many they are, how to add their images, and whether the maps would
+// be test data.
+void MapforgeWindow::showImageState()
+{
+    const CatalogueImages &images = m_library->images();
+    QFont italic = font();
+    italic.setItalic(true);
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (images.isAvailable(entryIndexOf(item))) {
+            item->setData(Qt::ForegroundRole, QVariant());
+            item->setData(Qt::FontRole, QVariant());
+        } else {
+            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            item->setFont(italic);
+        }
+    }
+
+    QStringList lines;
+    if (images.holdsTestData()) {
+        lines << QStringLiteral("TEST DATA: these images were made for testing. Maps written from them hold no "
+                                "calibration; never load them into a unit.");
+    }
+    if (!m_library->folderProblem().isEmpty())
+        lines << m_library->folderProblem();
+    if (const int unavailable = images.unavailableCount(); unavailable > 0) {
+        lines << QStringLiteral("%1 of the %2 entries lack calibration images. To add them, press \"Image "
+                                "folder...\" and choose the folder of image files named like svdxe003-svtnp003 "
+                                "and svtnp003.")
+                     .arg(unavailable)
+                     .arg(MapCatalogue::kEntryCount);
+    } else {
+        lines << QStringLiteral("All %1 entries have their calibration images.").arg(MapCatalogue::kEntryCount);
+    }
+    m_imageState->setText(lines.join(u' '));
+
+    QPalette statePalette = palette();
+    QFont stateFont = font();
+    if (images.holdsTestData()) {
+        statePalette.setColor(QPalette::WindowText, Qt::red);
+        stateFont.setBold(true);
+    }
+    m_imageState->setPalette(statePalette);
+    m_imageState->setFont(stateFont);
+    setWindowTitle(images.holdsTestData() ? programName() + QStringLiteral(" - TEST DATA") : programName());
 }
 
 void MapforgeWindow::fitListToWholeRows()
@@ -151,6 +248,16 @@ void MapforgeWindow::applySelection(const QString &rowText)
     m_market->setText(m_selection.market);
     m_partNumber->setText(m_selection.partNumber);
     m_date->setText(m_selection.date);
+
+    const CatalogueImages &images = m_library->images();
+    const bool available = m_selection.entryIndex && images.isAvailable(*m_selection.entryIndex);
+    m_generate->setEnabled(available);
+    if (!m_selection.entryIndex)
+        m_entryState->setText(QStringLiteral("\"%1\" is not in the catalogue.").arg(m_selection.entryName));
+    else if (!available)
+        m_entryState->setText(QStringLiteral("Not available: %1").arg(images.problem(*m_selection.entryIndex)));
+    else
+        m_entryState->clear();
 }
 
 void MapforgeWindow::generateMapFile()
@@ -160,17 +267,23 @@ void MapforgeWindow::generateMapFile()
             QStringLiteral("No map file was written: \"%1\" is not in the catalogue.").arg(m_selection.entryName));
         return;
     }
-    const std::optional<MapFile> map = m_images.buildMap(*m_selection.entryIndex);
+    const CatalogueImages &images = m_library->images();
+    const std::optional<MapFile> map = images.buildMap(*m_selection.entryIndex);
     if (!map) {
         showMessage(QStringLiteral("No map file was written for %1. %2")
-                        .arg(m_selection.entryName, m_images.problem(*m_selection.entryIndex)));
+                        .arg(m_selection.entryName, images.problem(*m_selection.entryIndex)));
         return;
     }
-    const QString path = m_chooser.chooseMapFile(this, map->proposedName);
+    const QString path = m_saveChooser.chooseMapFile(this, map->proposedName);
     if (path.isEmpty())
         return;
-    if (const QString error = saveMapFile(path, map->bytes); !error.isEmpty())
+    if (const QString error = saveMapFile(path, map->bytes); !error.isEmpty()) {
+        m_entryState->clear();
         showMessage(error);
+        return;
+    }
+    m_entryState->setText(
+        QStringLiteral("Wrote %1 bytes to \"%2\".").arg(map->bytes.size()).arg(QDir::toNativeSeparators(path)));
 }
 
 void MapforgeWindow::showAbout()
@@ -181,7 +294,9 @@ void MapforgeWindow::showAbout()
 
 void MapforgeWindow::showMessage(const QString &text)
 {
-    QMessageBox::warning(this, programName(), text);
+    QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace mapforge
