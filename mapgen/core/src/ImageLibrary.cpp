@@ -15,12 +15,16 @@ QString absoluteFolder(const QString &folder)
     return folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
+// A program built without images looks in the folder only, and says so when
+// an image is missing there.
 CatalogueImages readImages(const QString &folder, bool folderUsable)
 {
     const BuiltInImageSource builtIn;
     if (folder.isEmpty() || !folderUsable)
         return CatalogueImages(builtIn);
     const FolderImageSource inFolder(folder);
+    if (builtIn.isEmpty())
+        return CatalogueImages(inFolder);
     return CatalogueImages(PreferringImageSource(builtIn, inFolder));
 }
 

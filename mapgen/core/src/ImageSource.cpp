@@ -8,9 +8,20 @@
 
 namespace mapforge {
 
+namespace {
+
+const QString kBuiltInFolder = QStringLiteral(":/mapforge/images");
+
+} // namespace
+
+bool BuiltInImageSource::isEmpty() const
+{
+    return QDir(kBuiltInFolder).isEmpty();
+}
+
 std::optional<QByteArray> BuiltInImageSource::image(const QString &name) const
 {
-    QFile file(QStringLiteral(":/mapforge/images/") + name);
+    QFile file(kBuiltInFolder + u'/' + name);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();

@@ -1,6 +1,8 @@
 // Images built into the program and images from a folder give the same map file, and a built-in image wins over the
-// folder's copy. This test carries the synthetic images of three entries, one of each variant image size, and their
-// main images as the program carries real ones: built in under ":/mapforge/images".
+// folder's copy.
+//
+// This test carries the synthetic images of three entries, one of each variant image size, and their main images as
+// the program carries real ones: built in under ":/mapforge/images".
 #include "mapforge_core/CatalogueImages.h"
 #include "mapforge_core/ImageLibrary.h"
 #include "mapforge_core/MapCatalogue.h"

@@ -156,7 +156,7 @@ void TestCatalogueImages::readsImageFolder()
     QCOMPARE(images.unavailableCount(), unavailable);
     const int entry = indexOf("sthle022-sttlp010");
     QCOMPARE(images.state(entry), state);
-    QCOMPARE(images.problem(entry), problem.isEmpty() ? problem : problem.arg(dir.path()));
+    QCOMPARE(images.problem(entry), problem.contains(QStringLiteral("%1")) ? problem.arg(dir.path()) : problem);
     QCOMPARE(images.buildMap(entry).has_value(), problem.isEmpty());
     // An entry sharing neither image stays available whenever the folder holds images.
     QCOMPARE(images.isAvailable(indexOf("svloj002-svtnp006")), unavailable < MapCatalogue::kEntryCount);

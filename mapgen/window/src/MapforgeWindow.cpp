@@ -209,11 +209,12 @@ void MapforgeWindow::showImageState()
     if (!m_library->folderProblem().isEmpty())
         lines << m_library->folderProblem();
     if (const int unavailable = images.unavailableCount(); unavailable > 0) {
-        lines << QStringLiteral("%1 of the %2 entries lack calibration images. To add them, press \"Image "
+        lines << QStringLiteral("%1 of the %2 entries %3 calibration images. To add them, press \"Image "
                                 "folder...\" and choose the folder of image files named like svdxe003-svtnp003 "
                                 "and svtnp003.")
                      .arg(unavailable)
-                     .arg(MapCatalogue::kEntryCount);
+                     .arg(MapCatalogue::kEntryCount)
+                     .arg(unavailable == 1 ? QStringLiteral("lacks") : QStringLiteral("lack"));
     } else {
         lines << QStringLiteral("All %1 entries have their calibration images.").arg(MapCatalogue::kEntryCount);
     }

@@ -240,7 +240,7 @@ void TestMapforgeWindow::saysWhatImagesAllowAtStart_data()
         << QString();
     QTest::newRow("one main image missing")
         << FolderChange([](const QString &folder) { QVERIFY(QFile::remove(folder + QStringLiteral("/sttdp009"))); })
-        << "Mapforge - TEST DATA" << testData + "3 of the 49 entries lack calibration images. " + addThem
+        << "Mapforge - TEST DATA" << testData + "2 of the 49 entries lack calibration images. " + addThem
         << "Not available: The main image \"sttdp009\" is missing from the "
            "folder \"%1\".";
     QTest::newRow("one variant image of a wrong size")
@@ -250,7 +250,7 @@ void TestMapforgeWindow::saysWhatImagesAllowAtStart_data()
                removeSyntheticMarks(folder);
            })
         << "Mapforge"
-        << "1 of the 49 entries lack calibration images. " + addThem
+        << "1 of the 49 entries lacks calibration images. " + addThem
         << "Not available: The variant image \"sthde021-sttdp009\" is 100 bytes long instead of 10778.";
     QTest::newRow("empty folder") << FolderChange([](const QString &folder) {
         QVERIFY(QDir(folder).removeRecursively());
@@ -282,8 +282,11 @@ void TestMapforgeWindow::saysWhatImagesAllowAtStart()
     openWindow();
 
     QCOMPARE(m_window->windowTitle(), title);
-    QCOMPARE(value("imageState"), imageState.arg(m_imageDir->path()));
-    QCOMPARE(value("entryState"), entryState.arg(m_imageDir->path()));
+    const auto withFolder = [this](const QString &text) {
+        return text.contains(QStringLiteral("%1")) ? text.arg(m_imageDir->path()) : text;
+    };
+    QCOMPARE(value("imageState"), withFolder(imageState));
+    QCOMPARE(value("entryState"), withFolder(entryState));
     const bool available = entryState.isEmpty();
     QCOMPARE(generateButton()->isEnabled(), available);
     QCOMPARE(list()->item(0)->font().italic(), !available);

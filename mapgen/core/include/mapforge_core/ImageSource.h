@@ -26,6 +26,7 @@ public:
 // each named by its entry name or code. A build without images has none.
 class BuiltInImageSource : public ImageSource {
 public:
+    bool isEmpty() const;
     std::optional<QByteArray> image(const QString &name) const override;
     QString place() const override { return QStringLiteral("this program"); }
 };
