@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mapforge {
 
@@ -27,16 +28,16 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
     return label;
 }
 
-// A label for texts that carry file names or bytes read from images: shown
-// as they are, never read as markup.
-QLabel *addInfoLabel(QWidget *parent, const char *objectName, const QRect &geometry)
+// A line of the info area. Its texts carry file names and bytes read from
+// images, so they are shown as they are, never read as markup.
+QLabel *addInfoLine(QVBoxLayout *area, const char *objectName)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new QLabel;
     label->setObjectName(QLatin1StringView(objectName));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(geometry);
+    area->addWidget(label);
     return label;
 }
 
@@ -56,7 +57,7 @@ MapforgeWindow::MapforgeWindow(SaveFileChooser &saveChooser, ImageFolderChooser 
 {
     setWindowIcon(programIcon());
     setFont(DialogUnits::dialogFont());
-    setFixedSize(DialogUnits::size(286, 222));
+    setFixedSize(DialogUnits::size(286, 234));
 
     createControls();
     fillList();
@@ -146,10 +147,26 @@ void MapforgeWindow::createControls()
     folderButton->setGeometry(rect(100, 4, 88, 13));
     connect(folderButton, &QPushButton::clicked, this, &MapforgeWindow::chooseImageFolder);
 
-    // The info area below the list and the button: what the images allow, then
-    // what concerns the selected entry or the last GENERATE.
-    m_imageState = addInfoLabel(this, "imageState", rect(6, 166, 275, 26));
-    m_entryState = addInfoLabel(this, "entryState", rect(6, 194, 275, 26));
+    // The info area below the list and the button, lines stacked from the top:
+    // the test-data warning when it applies, what the images allow, then what
+    // concerns the selected entry or the last GENERATE.
+    auto *infoArea = new QWidget(this);
+    infoArea->setGeometry(rect(6, 166, 275, 64));
+    auto *lines = new QVBoxLayout(infoArea);
+    lines->setContentsMargins(0, 0, 0, 0);
+    m_testDataWarning = addInfoLine(lines, "testDataWarning");
+    m_testDataWarning->setText(QStringLiteral(
+        "TEST DATA: these images were made for testing. Maps written from them hold no calibration; never load them "
+        "into a unit."));
+    QPalette warningPalette = palette();
+    warningPalette.setColor(QPalette::WindowText, Qt::red);
+    m_testDataWarning->setPalette(warningPalette);
+    QFont bold = font();
+    bold.setBold(true);
+    m_testDataWarning->setFont(bold);
+    m_imageState = addInfoLine(lines, "imageState");
+    m_entryState = addInfoLine(lines, "entryState");
+    lines->addStretch();
 }
 
 void MapforgeWindow::fillList()
@@ -201,11 +218,8 @@ void MapforgeWindow::showImageState()
         }
     }
 
+    m_testDataWarning->setVisible(images.holdsTestData());
     QStringList lines;
-    if (images.holdsTestData()) {
-        lines << QStringLiteral("TEST DATA: these images were made for testing. Maps written from them hold no "
-                                "calibration; never load them into a unit.");
-    }
     if (!m_library->folderProblem().isEmpty())
         lines << m_library->folderProblem();
     if (const int unavailable = images.unavailableCount(); unavailable > 0) {
@@ -219,15 +233,6 @@ void MapforgeWindow::showImageState()
         lines << QStringLiteral("All %1 entries have their calibration images.").arg(MapCatalogue::kEntryCount);
     }
     m_imageState->setText(lines.join(u' '));
-
-    QPalette statePalette = palette();
-    QFont stateFont = font();
-    if (images.holdsTestData()) {
-        statePalette.setColor(QPalette::WindowText, Qt::red);
-        stateFont.setBold(true);
-    }
-    m_imageState->setPalette(statePalette);
-    m_imageState->setFont(stateFont);
     setWindowTitle(images.holdsTestData() ? programName() + QStringLiteral(" - TEST DATA") : programName());
 }
 
@@ -253,12 +258,10 @@ void MapforgeWindow::applySelection(const QString &rowText)
     const CatalogueImages &images = m_library->images();
     const bool available = m_selection.entryIndex && images.isAvailable(*m_selection.entryIndex);
     m_generate->setEnabled(available);
-    if (!m_selection.entryIndex)
-        m_entryState->setText(QStringLiteral("\"%1\" is not in the catalogue.").arg(m_selection.entryName));
-    else if (!available)
-        m_entryState->setText(QStringLiteral("Not available: %1").arg(images.problem(*m_selection.entryIndex)));
-    else
+    if (available || !m_selection.entryIndex)
         m_entryState->clear();
+    else
+        m_entryState->setText(QStringLiteral("Not available: %1").arg(images.problem(*m_selection.entryIndex)));
 }
 
 void MapforgeWindow::generateMapFile()

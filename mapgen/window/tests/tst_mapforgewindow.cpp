@@ -204,7 +204,7 @@ void TestMapforgeWindow::clickGenerate()
 void TestMapforgeWindow::showsFirstEntryAtStart()
 {
     openWindow();
-    QCOMPARE(m_window->size(), QSize(429, 361));
+    QCOMPARE(m_window->size(), QSize(429, 380));
     QVERIFY(!m_window->windowIcon().pixmap(32, 32).isNull());
 
     QCOMPARE(list()->count(), MapCatalogue::kEntryCount);
@@ -229,18 +229,15 @@ void TestMapforgeWindow::saysWhatImagesAllowAtStart_data()
     const QString addThem =
         QStringLiteral("To add them, press \"Image folder...\" and choose the folder of image files named like "
                        "svdxe003-svtnp003 and svtnp003.");
-    const QString testData = QStringLiteral(
-        "TEST DATA: these images were made for testing. Maps written from them hold no calibration; never load them "
-        "into a unit. ");
     QTest::newRow("every image, none of them test data")
         << FolderChange(removeSyntheticMarks) << "Mapforge"
         << "All 49 entries have their calibration images." << QString();
-    QTest::newRow("the test generator's images")
-        << FolderChange() << "Mapforge - TEST DATA" << testData + "All 49 entries have their calibration images."
-        << QString();
+    QTest::newRow("the test generator's images") << FolderChange() << "Mapforge - TEST DATA"
+                                                 << "All 49 entries have their calibration images." << QString();
     QTest::newRow("one main image missing")
         << FolderChange([](const QString &folder) { QVERIFY(QFile::remove(folder + QStringLiteral("/sttdp009"))); })
-        << "Mapforge - TEST DATA" << testData + "2 of the 49 entries lack calibration images. " + addThem
+        << "Mapforge - TEST DATA"
+        << "2 of the 49 entries lack calibration images. " + addThem
         << "Not available: The main image \"sttdp009\" is missing from the "
            "folder \"%1\".";
     QTest::newRow("one variant image of a wrong size")
@@ -282,6 +279,11 @@ void TestMapforgeWindow::saysWhatImagesAllowAtStart()
     openWindow();
 
     QCOMPARE(m_window->windowTitle(), title);
+    // Test data is said apart from the rest, in red, where it cannot be missed.
+    const auto *warning = m_window->findChild<QLabel *>(QStringLiteral("testDataWarning"));
+    QCOMPARE(warning->isVisible(), title.endsWith(QStringLiteral("TEST DATA")));
+    QVERIFY(warning->text().startsWith(QStringLiteral("TEST DATA: ")));
+    QCOMPARE(warning->palette().color(QPalette::WindowText), QColor(Qt::red));
     const auto withFolder = [this](const QString &text) {
         return text.contains(QStringLiteral("%1")) ? text.arg(m_imageDir->path()) : text;
     };

@@ -57,6 +57,7 @@ private:
     QLabel *m_partNumber = nullptr;
     QLabel *m_date = nullptr;
     QPushButton *m_generate = nullptr;
+    QLabel *m_testDataWarning = nullptr;
     QLabel *m_imageState = nullptr;
     QLabel *m_entryState = nullptr;
 };
