@@ -45,7 +45,8 @@ EntryWriteResult writeEntryMap(const CatalogueImages &images, const QString &ent
 {
     const std::optional<int> index = MapCatalogue::findEntry(entryName);
     if (!index) {
-        return {QStringLiteral("No map file was written: \"%1\" is not in the catalogue (mapforge --list shows it).")
+        return {QStringLiteral(
+                    "No map file was written: \"%1\" is not in the catalogue (mapforge --list shows its entries).")
                     .arg(entryName)};
     }
     const std::optional<MapFile> map = images.buildMap(*index);
