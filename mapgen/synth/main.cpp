@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTextStream>
 
+using namespace mapforge;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);

@@ -3,8 +3,8 @@
 // it was.
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
-#include "mapforge_core/CatalogueImages.h"
 #include "mapforge_synth/SyntheticImages.h"
+#include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/MapforgeWindow.h"
 #include "mapforge_window/SaveFileChooser.h"
 #include "testing/MemoryPort.h"
@@ -219,13 +219,14 @@ void TestDesktop::logscopeWindows()
 void TestDesktop::mapforgeWindows()
 {
     QTemporaryDir imageFolder;
-    QCOMPARE(SyntheticImages::writeSet(imageFolder.path()), QString());
-    const CatalogueImages images(FolderImageSource(imageFolder.path()));
-    DialogSaveFileChooser chooser;
-    MapforgeWindow window(images, chooser);
+    QCOMPARE(mapforge::SyntheticImages::writeSet(imageFolder.path()), QString());
+    mapforge::DialogSaveFileChooser saveChooser;
+    mapforge::DialogImageFolderChooser folderChooser;
+    mapforge::MapforgeWindow window(saveChooser, folderChooser, imageFolder.path());
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     checkWindow(&window, "about box", [&] { window.showAbout(); });
+    checkWindow(&window, "image folder dialog", [&] { window.chooseImageFolder(); });
     auto *maps = window.findChild<QListWidget *>(QStringLiteral("mapList"));
     QVERIFY(maps);
     maps->setCurrentRow(0);

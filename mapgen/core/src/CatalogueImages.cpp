@@ -1,24 +1,42 @@
 #include "mapforge_core/CatalogueImages.h"
 
 #include "mapforge_core/ImageCheck.h"
+#include "mapforge_core/SyntheticMark.h"
 
 #include <QStringList>
 
+namespace mapforge {
+
 CatalogueImages::CatalogueImages(const ImageSource &source)
 {
+    const auto check = [&source](CheckedImage &checked, const QString &what, const char *name, auto problemOf,
+                                 auto isSynthetic) {
+        const std::optional<QByteArray> image = source.image(QString::fromLatin1(name));
+        if (!image) {
+            checked.missing = true;
+            checked.problem =
+                QStringLiteral("The %1 \"%2\" is missing from %3.").arg(what, QLatin1StringView(name), source.place());
+            return;
+        }
+        checked.problem = problemOf(*image);
+        if (checked.problem.isEmpty()) {
+            checked.bytes = *image;
+            checked.synthetic = isSynthetic(*image);
+        }
+    };
     const auto &entries = MapCatalogue::entries();
     for (int i = 0; i < MapCatalogue::kEntryCount; ++i) {
-        const std::optional<QByteArray> image = source.image(QString::fromLatin1(entries[i].name));
-        m_variantProblems[i] = variantImageProblem(entries[i], image);
-        if (m_variantProblems[i].isEmpty())
-            m_variantImages[i] = *image;
+        check(
+            m_variants[i], QStringLiteral("variant image"), entries[i].name,
+            [&](const QByteArray &image) { return variantImageProblem(entries[i], image); },
+            SyntheticMark::inVariantImage);
     }
     const auto &mainImages = MapCatalogue::mainImages();
     for (int i = 0; i < MapCatalogue::kMainImageCount; ++i) {
-        const std::optional<QByteArray> image = source.image(QString::fromLatin1(mainImages[i].code));
-        m_mainProblems[i] = mainImageProblem(mainImages[i], image);
-        if (m_mainProblems[i].isEmpty())
-            m_mainImages[i] = *image;
+        check(
+            m_mains[i], QStringLiteral("main image"), mainImages[i].code,
+            [&](const QByteArray &image) { return mainImageProblem(mainImages[i], image); },
+            SyntheticMark::inMainImage);
     }
 }
 
@@ -32,9 +50,26 @@ std::optional<int> CatalogueImages::mainImageIndexOf(int entryIndex) const
     return MapCatalogue::findMainImage(MapCatalogue::mainImageCodeOf(MapCatalogue::entries().at(entryIndex)));
 }
 
+EntryState CatalogueImages::state(int entryIndex) const
+{
+    if (!isEntryIndex(entryIndex))
+        return EntryState::Invalid;
+    const std::optional<int> mainIndex = mainImageIndexOf(entryIndex);
+    if (!mainIndex)
+        return EntryState::Invalid;
+    const CheckedImage &variant = m_variants.at(entryIndex);
+    const CheckedImage &main = m_mains.at(*mainIndex);
+    if (variant.missing || main.missing)
+        return EntryState::Missing;
+    if (!variant.problem.isEmpty() || !main.problem.isEmpty())
+        return EntryState::Invalid;
+    return variant.synthetic || main.synthetic ? EntryState::TestData : EntryState::Valid;
+}
+
 bool CatalogueImages::isAvailable(int entryIndex) const
 {
-    return isEntryIndex(entryIndex) && problem(entryIndex).isEmpty();
+    const EntryState entryState = state(entryIndex);
+    return entryState == EntryState::Valid || entryState == EntryState::TestData;
 }
 
 QString CatalogueImages::problem(int entryIndex) const
@@ -42,14 +77,14 @@ QString CatalogueImages::problem(int entryIndex) const
     if (!isEntryIndex(entryIndex))
         return QStringLiteral("There is no catalogue entry number %1.").arg(entryIndex);
     QStringList problems;
-    if (!m_variantProblems[entryIndex].isEmpty())
-        problems << m_variantProblems[entryIndex];
+    if (!m_variants[entryIndex].problem.isEmpty())
+        problems << m_variants[entryIndex].problem;
     const std::optional<int> mainIndex = mainImageIndexOf(entryIndex);
     if (!mainIndex) {
         problems << QStringLiteral("The catalogue knows no main image \"%1\".")
                         .arg(MapCatalogue::mainImageCodeOf(MapCatalogue::entries().at(entryIndex)));
-    } else if (!m_mainProblems.at(*mainIndex).isEmpty()) {
-        problems << m_mainProblems.at(*mainIndex);
+    } else if (!m_mains.at(*mainIndex).problem.isEmpty()) {
+        problems << m_mains.at(*mainIndex).problem;
     }
     return problems.join(u' ');
 }
@@ -58,5 +93,24 @@ std::optional<MapFile> CatalogueImages::buildMap(int entryIndex) const
 {
     if (!isAvailable(entryIndex))
         return std::nullopt;
-    return buildMapFile(m_mainImages.at(*mainImageIndexOf(entryIndex)), m_variantImages.at(entryIndex));
+    return buildMapFile(m_mains.at(*mainImageIndexOf(entryIndex)).bytes, m_variants.at(entryIndex).bytes);
 }
+
+int CatalogueImages::unavailableCount() const
+{
+    int count = 0;
+    for (int i = 0; i < MapCatalogue::kEntryCount; ++i)
+        count += isAvailable(i) ? 0 : 1;
+    return count;
+}
+
+bool CatalogueImages::holdsTestData() const
+{
+    for (int i = 0; i < MapCatalogue::kEntryCount; ++i) {
+        if (state(i) == EntryState::TestData)
+            return true;
+    }
+    return false;
+}
+
+} // namespace mapforge

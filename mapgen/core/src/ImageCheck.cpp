@@ -2,6 +2,8 @@
 
 #include "mapforge_core/MapLayout.h"
 
+namespace mapforge {
+
 namespace {
 
 // Shows image bytes that should be text, with anything unprintable as \xNN.
@@ -33,16 +35,14 @@ QString sizeProblem(const QString &what, const QByteArray &image, int expected)
 
 } // namespace
 
-QString variantImageProblem(const CatalogueEntry &entry, const std::optional<QByteArray> &image)
+QString variantImageProblem(const CatalogueEntry &entry, const QByteArray &image)
 {
     const QString what = QStringLiteral("variant image \"%1\"").arg(QLatin1StringView(entry.name));
-    if (!image)
-        return QStringLiteral("The %1 is not built into this program.").arg(what);
-    if (QString problem = sizeProblem(what, *image, entry.variantImageSize); !problem.isEmpty())
+    if (QString problem = sizeProblem(what, image, entry.variantImageSize); !problem.isEmpty())
         return problem;
 
-    const int count = (static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset)) << 8)
-                      | static_cast<unsigned char>(image->at(MapLayout::kVariantCountOffset + 1));
+    const int count = (static_cast<unsigned char>(image.at(MapLayout::kVariantCountOffset)) << 8)
+                      | static_cast<unsigned char>(image.at(MapLayout::kVariantCountOffset + 1));
     if (count != entry.variantImageSize - 2) {
         return QStringLiteral("The %1 gives %2 as its length in bytes 0-1 instead of %3.")
             .arg(what)
@@ -51,33 +51,33 @@ QString variantImageProblem(const CatalogueEntry &entry, const std::optional<QBy
     }
 
     const QByteArray expectedName = QByteArray(entry.name).remove(MapCatalogue::kCodeLength, 1);
-    const QByteArray name = image->mid(MapLayout::kVariantNameOffset, MapLayout::kVariantNameLength);
+    const QByteArray name = image.mid(MapLayout::kVariantNameOffset, MapLayout::kVariantNameLength);
     if (name != expectedName) {
         return QStringLiteral("The %1 carries the name \"%2\" in bytes 2-17 instead of \"%3\".")
             .arg(what, printable(name), QString::fromLatin1(expectedName));
     }
-    if (!holdsFreeMarkSlot(*image, MapLayout::kVariantMarkOffset))
+    if (!holdsFreeMarkSlot(image, MapLayout::kVariantMarkOffset))
         return QStringLiteral("The %1 does not hold 0xFF 0xFF in bytes 18-19.").arg(what);
     return {};
 }
 
-QString mainImageProblem(const MainImageInfo &info, const std::optional<QByteArray> &image)
+QString mainImageProblem(const MainImageInfo &info, const QByteArray &image)
 {
     const QString what = QStringLiteral("main image \"%1\"").arg(QLatin1StringView(info.code));
-    if (!image)
-        return QStringLiteral("The %1 is not built into this program.").arg(what);
-    if (QString problem = sizeProblem(what, *image, info.size); !problem.isEmpty())
+    if (QString problem = sizeProblem(what, image, info.size); !problem.isEmpty())
         return problem;
 
     QByteArray expectedCode;
     for (const char c : QByteArray(info.code))
         expectedCode.append(c).append(c);
-    const QByteArray code = image->mid(MapLayout::kMainCodeOffset, MapLayout::kMainCodeLength);
+    const QByteArray code = image.mid(MapLayout::kMainCodeOffset, MapLayout::kMainCodeLength);
     if (code != expectedCode) {
         return QStringLiteral("The %1 carries \"%2\" in bytes 1024-1039 instead of \"%3\".")
             .arg(what, printable(code), QString::fromLatin1(expectedCode));
     }
-    if (!holdsFreeMarkSlot(*image, MapLayout::kMainMarkOffset))
+    if (!holdsFreeMarkSlot(image, MapLayout::kMainMarkOffset))
         return QStringLiteral("The %1 does not hold 0xFF 0xFF in bytes 1040-1041.").arg(what);
     return {};
 }
+
+} // namespace mapforge

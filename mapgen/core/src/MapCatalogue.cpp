@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace mapforge {
+
 namespace {
 
 constexpr std::array<CatalogueEntry, MapCatalogue::kEntryCount> kEntries{{
@@ -82,3 +84,5 @@ QLatin1StringView MapCatalogue::mainImageCodeOf(const CatalogueEntry &entry)
 {
     return QLatin1StringView(entry.name + kCodeLength + 1, kCodeLength);
 }
+
+} // namespace mapforge

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace mapforge {
+
 namespace {
 
 void placeImage(QByteArray &map, int areaOffset, int areaSize, QByteArrayView image)
@@ -56,3 +58,5 @@ QString proposedMapFileName(QByteArrayView mapBytes)
         mainCode.append(mapBytes.at(kMainAreaOffset + kMainCodeOffset + i));
     return QString::fromLatin1(variantCode) + u'-' + QString::fromLatin1(mainCode) + QStringLiteral(".map");
 }
+
+} // namespace mapforge

@@ -2,6 +2,8 @@
 
 #include "mapforge_core/MapCatalogue.h"
 
+namespace mapforge {
+
 namespace {
 
 QChar charAt(const QString &text, qsizetype index)
@@ -64,3 +66,5 @@ SelectionDetails applySelectionRule(const QString &rowText)
     }
     return details;
 }
+
+} // namespace mapforge

@@ -1,13 +1,22 @@
-// Checking the calibration images at start: a missing or corrupt image makes its entries unavailable and says why.
+// Checking the calibration images: a missing or corrupt image makes its entries unavailable and says why, wherever
+// the images come from, and images of the test generator are known as test data.
 #include "mapforge_core/CatalogueImages.h"
+#include "mapforge_core/ImageLibrary.h"
 #include "mapforge_core/MapCatalogue.h"
+#include "mapforge_core/SyntheticMark.h"
 #include "mapforge_synth/SyntheticImages.h"
 
+#include <QDir>
 #include <QHash>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
+
+using namespace mapforge;
 
 namespace {
 
@@ -28,11 +37,13 @@ public:
             return std::nullopt;
         return m_images.value(name);
     }
+    QString place() const override { return QStringLiteral("the test's images"); }
 
     QHash<QString, QByteArray> m_images;
 };
 
 using Damage = std::function<void(QByteArray &)>;
+using FolderChange = std::function<void(const QString &folder)>;
 
 int indexOf(const char *name)
 {
@@ -42,18 +53,33 @@ int indexOf(const char *name)
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
+Q_DECLARE_METATYPE(FolderChange)
+Q_DECLARE_METATYPE(mapforge::EntryState)
 
 class TestCatalogueImages : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void acceptsCompleteSet();
-    void readsFolder();
+    void readsImageFolder_data();
+    void readsImageFolder();
+    void refusesUnusableFolder_data();
+    void refusesUnusableFolder();
+    void remembersAbsoluteFolder();
     void refusesBadImage_data();
     void refusesBadImage();
     void missingMainImageBlocksEveryEntryUsingIt();
     void rejectsIndexOutsideCatalogue();
+    void recognisesSyntheticMark_data();
+    void recognisesSyntheticMark();
+    void recognisesNoMarkInShortImages();
 };
+
+void TestCatalogueImages::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestCatalogueImages::acceptsCompleteSet()
 {
@@ -64,18 +90,123 @@ void TestCatalogueImages::acceptsCompleteSet()
     }
 }
 
-void TestCatalogueImages::readsFolder()
+void TestCatalogueImages::readsImageFolder_data()
 {
+    QTest::addColumn<FolderChange>("change");
+    QTest::addColumn<int>("unavailable");
+    QTest::addColumn<EntryState>("state"); // of sthle022-sttlp010
+    QTest::addColumn<QString>("problem");  // of sthle022-sttlp010, "%1" standing for the folder
+
+    const auto rewrite = [](const char *name, const Damage &damage) {
+        return FolderChange([=](const QString &folder) {
+            QFile file(folder + u'/' + QLatin1StringView(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray image = file.readAll();
+            damage(image);
+            QVERIFY(file.resize(0));
+            QCOMPARE(file.write(image), image.size());
+        });
+    };
+    QTest::newRow("all images") << FolderChange() << 0 << EntryState::TestData << QString();
+    QTest::newRow("one missing") << FolderChange([](const QString &folder) {
+        QVERIFY(QFile::remove(folder + QStringLiteral("/sttlp010")));
+    }) << 1 << EntryState::Missing
+                                 << "The main image \"sttlp010\" is missing from the folder \"%1\".";
+    QTest::newRow("one of a wrong size") << rewrite("sthle022-sttlp010", [](QByteArray &image) {
+        image.append('x');
+    }) << 1 << EntryState::Invalid << "The variant image \"sthle022-sttlp010\" is 10627 bytes long instead of 10626.";
+    QTest::newRow("one with a wrong code")
+        << rewrite("sttlp010", [](QByteArray &image) { image.replace(1024, 16, "sstttttlpp001100"); }) << 1
+        << EntryState::Invalid
+        << "The main image \"sttlp010\" carries \"sstttttlpp001100\" in bytes 1024-1039 instead of "
+           "\"ssttttllpp001100\".";
+    QTest::newRow("a named pipe under an image's name") << FolderChange([](const QString &folder) {
+        const QString path = folder + QStringLiteral("/sthle022-sttlp010");
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }) << 1 << EntryState::Missing
+                                                        << "The variant image \"sthle022-sttlp010\" is missing from "
+                                                           "the folder \"%1\".";
+    QTest::newRow("empty folder") << FolderChange([](const QString &folder) {
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            QVERIFY(QFile::remove(folder + u'/' + name));
+    }) << MapCatalogue::kEntryCount
+                                  << EntryState::Missing
+                                  << "The variant image \"sthle022-sttlp010\" is missing from the folder \"%1\". "
+                                     "The main image \"sttlp010\" is missing from the folder \"%1\".";
+}
+
+void TestCatalogueImages::readsImageFolder()
+{
+    QFETCH(FolderChange, change);
+    QFETCH(int, unavailable);
+    QFETCH(EntryState, state);
+    QFETCH(QString, problem);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QCOMPARE(SyntheticImages::writeSet(dir.path()), QString());
-    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("svtnp005"))));
+    if (change)
+        change(dir.path());
+    if (QTest::currentTestFailed())
+        return;
 
-    const CatalogueImages images{FolderImageSource(dir.path())};
-    QVERIFY(images.isAvailable(indexOf("sthde021-sttdp009")));
-    QVERIFY(!images.isAvailable(indexOf("svdxe008-svtnp005")));
-    QCOMPARE(images.problem(indexOf("svdxe008-svtnp005")),
-             QStringLiteral("The main image \"svtnp005\" is not built into this program."));
+    const ImageLibrary library(dir.path());
+    QCOMPARE(library.folderProblem(), QString());
+    const CatalogueImages &images = library.images();
+    QCOMPARE(images.unavailableCount(), unavailable);
+    const int entry = indexOf("sthle022-sttlp010");
+    QCOMPARE(images.state(entry), state);
+    QCOMPARE(images.problem(entry), problem.contains(QStringLiteral("%1")) ? problem.arg(dir.path()) : problem);
+    QCOMPARE(images.buildMap(entry).has_value(), problem.isEmpty());
+    // An entry sharing neither image stays available whenever the folder holds images.
+    QCOMPARE(images.isAvailable(indexOf("svloj002-svtnp006")), unavailable < MapCatalogue::kEntryCount);
+}
+
+void TestCatalogueImages::refusesUnusableFolder_data()
+{
+    QTest::addColumn<QString>("name"); // inside a scratch folder
+    QTest::addColumn<bool>("isFile");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("does not exist") << "gone" << false << "The image folder \"%1\" does not exist.";
+    QTest::newRow("a file") << "images" << true << "The image folder \"%1\" is not a folder.";
+}
+
+void TestCatalogueImages::refusesUnusableFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isFile);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(name);
+    if (isFile) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const ImageLibrary library(folder);
+    QCOMPARE(library.folderProblem(), problem.arg(folder));
+    QCOMPARE(library.images().unavailableCount(), MapCatalogue::kEntryCount);
+    QCOMPARE(library.images().problem(0),
+             QStringLiteral("The variant image \"svdxe003-svtnp003\" is missing from this program. "
+                            "The main image \"svtnp003\" is missing from this program."));
+}
+
+// A relative folder is kept, and remembered, as an absolute one, so a later
+// run started elsewhere finds it again.
+void TestCatalogueImages::remembersAbsoluteFolder()
+{
+    QTemporaryDir dir;
+    QCOMPARE(SyntheticImages::writeSet(dir.filePath(QStringLiteral("set"))), QString());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const ImageLibrary library(QStringLiteral("set/../set"));
+    rememberImageFolder(QStringLiteral("set"));
+    QVERIFY(QDir::setCurrent(previous));
+
+    const QString absolute = QDir(dir.path()).canonicalPath() + QStringLiteral("/set");
+    QCOMPARE(QDir(library.folder()).canonicalPath(), absolute);
+    QCOMPARE(library.images().unavailableCount(), 0);
+    QCOMPARE(QDir(rememberedImageFolder()).canonicalPath(), absolute);
+    QVERIFY(QDir::isAbsolutePath(rememberedImageFolder()));
 }
 
 void TestCatalogueImages::refusesBadImage_data()
@@ -88,7 +219,8 @@ void TestCatalogueImages::refusesBadImage_data()
     const QString variant = QStringLiteral("The variant image \"sthle022-sttlp010\" ");
     const QString main = QStringLiteral("The main image \"sttlp010\" ");
 
-    QTest::newRow("variant missing") << "sthle022-sttlp010" << Damage() << variant + "is not built into this program.";
+    QTest::newRow("variant missing") << "sthle022-sttlp010" << Damage()
+                                     << variant + "is missing from the test's images.";
     QTest::newRow("variant one byte short") << "sthle022-sttlp010" << Damage([](QByteArray &image) { image.chop(1); })
                                             << variant + "is 10625 bytes long instead of 10626.";
     QTest::newRow("variant empty") << "sthle022-sttlp010" << Damage([](QByteArray &image) { image.clear(); })
@@ -103,7 +235,7 @@ void TestCatalogueImages::refusesBadImage_data()
         << variant + "carries the name \"\\x00thle022sttlp010\" in bytes 2-17 instead of \"sthle022sttlp010\".";
     QTest::newRow("variant already marked")
         << "sthle022-sttlp010" << poke(19, char(0xA5)) << variant + "does not hold 0xFF 0xFF in bytes 18-19.";
-    QTest::newRow("main missing") << "sttlp010" << Damage() << main + "is not built into this program.";
+    QTest::newRow("main missing") << "sttlp010" << Damage() << main + "is missing from the test's images.";
     QTest::newRow("main one byte too long") << "sttlp010" << Damage([](QByteArray &image) { image.append('x'); })
                                             << main + "is 96061 bytes long instead of 96060.";
     QTest::newRow("main code not doubled")
@@ -147,8 +279,8 @@ void TestCatalogueImages::missingMainImageBlocksEveryEntryUsingIt()
         QCOMPARE(images.isAvailable(i), !usesImage);
     }
     QCOMPARE(images.problem(indexOf("svdxe003-svtnp003")),
-             QStringLiteral("The variant image \"svdxe003-svtnp003\" is not built into this program. "
-                            "The main image \"svtnp003\" is not built into this program."));
+             QStringLiteral("The variant image \"svdxe003-svtnp003\" is missing from the test's images. "
+                            "The main image \"svtnp003\" is missing from the test's images."));
 }
 
 void TestCatalogueImages::rejectsIndexOutsideCatalogue()
@@ -159,6 +291,58 @@ void TestCatalogueImages::rejectsIndexOutsideCatalogue()
         QVERIFY(!images.problem(index).isEmpty());
         QVERIFY(!images.buildMap(index).has_value());
     }
+}
+
+// The mark is what the generator writes and nothing else: a real image, a
+// generator's image with one byte of the mark changed, or one too short to
+// hold it, is no test data.
+void TestCatalogueImages::recognisesSyntheticMark_data()
+{
+    QTest::addColumn<Damage>("variantChange");
+    QTest::addColumn<Damage>("mainChange");
+    QTest::addColumn<bool>("variantMarked");
+    QTest::addColumn<bool>("mainMarked");
+
+    const auto unmark = [](int offset) {
+        return Damage([=](QByteArray &image) { image[offset + SyntheticMark::kLength - 1] = 'x'; });
+    };
+    const Damage keep = [](QByteArray &) {};
+    QTest::newRow("both from the generator") << keep << keep << true << true;
+    QTest::newRow("variant mark changed") << unmark(SyntheticMark::kVariantOffset) << keep << false << true;
+    QTest::newRow("main mark changed") << keep << unmark(SyntheticMark::kMainOffset) << true << false;
+    QTest::newRow("neither marked") << unmark(SyntheticMark::kVariantOffset) << unmark(SyntheticMark::kMainOffset)
+                                    << false << false;
+    QTest::newRow("mark one byte late") << Damage([](QByteArray &image) {
+        image.insert(SyntheticMark::kVariantOffset, 'x').chop(1);
+    }) << keep << false << true;
+}
+
+void TestCatalogueImages::recognisesSyntheticMark()
+{
+    QFETCH(Damage, variantChange);
+    QFETCH(Damage, mainChange);
+    QFETCH(bool, variantMarked);
+    QFETCH(bool, mainMarked);
+    MemoryImageSource source;
+    variantChange(source.m_images[QStringLiteral("sthle022-sttlp010")]);
+    mainChange(source.m_images[QStringLiteral("sttlp010")]);
+
+    QCOMPARE(SyntheticMark::inVariantImage(source.m_images.value(QStringLiteral("sthle022-sttlp010"))), variantMarked);
+    QCOMPARE(SyntheticMark::inMainImage(source.m_images.value(QStringLiteral("sttlp010"))), mainMarked);
+    const CatalogueImages images(source);
+    const int entry = indexOf("sthle022-sttlp010");
+    QVERIFY2(images.isAvailable(entry), qPrintable(images.problem(entry)));
+    QCOMPARE(images.state(entry), variantMarked || mainMarked ? EntryState::TestData : EntryState::Valid);
+}
+
+void TestCatalogueImages::recognisesNoMarkInShortImages()
+{
+    QVERIFY(
+        !SyntheticMark::inVariantImage(QByteArray(SyntheticMark::kVariantOffset + SyntheticMark::kLength - 1, 'S')));
+    QVERIFY(!SyntheticMark::inMainImage(QByteArray()));
+    QByteArray justLongEnough(SyntheticMark::kLength, 'x');
+    justLongEnough.replace(0, SyntheticMark::kLength, SyntheticMark::kText);
+    QVERIFY(SyntheticMark::inMainImage(justLongEnough));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueImages)

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+using namespace mapforge;
+
 namespace {
 
 const QByteArray kOldContent("the map file that was here before");

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace mapforge;
+
 class TestMapWriter : public QObject {
     Q_OBJECT
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace mapforge;
+
 class TestSelectionRule : public QObject {
     Q_OBJECT
 

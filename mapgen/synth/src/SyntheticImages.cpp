@@ -1,13 +1,14 @@
 #include "mapforge_synth/SyntheticImages.h"
 
 #include "mapforge_core/MapLayout.h"
+#include "mapforge_core/SyntheticMark.h"
 
 #include <QDir>
 #include <QSaveFile>
 
 #include <cstring>
 
-namespace SyntheticImages {
+namespace mapforge::SyntheticImages {
 
 namespace {
 
@@ -26,6 +27,11 @@ void putFreeMarkSlot(QByteArray &image, int offset)
 {
     image[offset] = static_cast<char>(MapLayout::kFill);
     image[offset + 1] = static_cast<char>(MapLayout::kFill);
+}
+
+void putSyntheticMark(QByteArray &image, int offset)
+{
+    std::memcpy(image.data() + offset, SyntheticMark::kText, SyntheticMark::kLength);
 }
 
 QString writeFile(const QDir &dir, const char *name, const QByteArray &bytes)
@@ -47,6 +53,7 @@ QByteArray variantImage(const CatalogueEntry &entry)
     const QByteArray name = QByteArray(entry.name).remove(MapCatalogue::kCodeLength, 1);
     std::memcpy(image.data() + MapLayout::kVariantNameOffset, name.constData(), MapLayout::kVariantNameLength);
     putFreeMarkSlot(image, MapLayout::kVariantMarkOffset);
+    putSyntheticMark(image, SyntheticMark::kVariantOffset);
     return image;
 }
 
@@ -58,6 +65,7 @@ QByteArray mainImage(const MainImageInfo &info)
         image[MapLayout::kMainCodeOffset + 2 * i + 1] = info.code[i];
     }
     putFreeMarkSlot(image, MapLayout::kMainMarkOffset);
+    putSyntheticMark(image, SyntheticMark::kMainOffset);
     return image;
 }
 
@@ -77,4 +85,4 @@ QString writeSet(const QString &folder)
     return {};
 }
 
-} // namespace SyntheticImages
+} // namespace mapforge::SyntheticImages

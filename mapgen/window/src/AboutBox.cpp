@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace mapforge {
+
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Mapforge"));
@@ -27,3 +29,5 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     ok->setGeometry(DialogUnits::rect(113, 41, 50, 14));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+} // namespace mapforge

@@ -1,18 +1,23 @@
 #include "mapforge_window/MapforgeWindow.h"
 
-#include "mapforge_core/CatalogueImages.h"
+#include "mapforge_core/ImageLibrary.h"
 #include "mapforge_core/MapCatalogue.h"
 #include "mapforge_core/MapFileSaver.h"
 #include "mapforge_window/AboutBox.h"
 #include "mapforge_window/DialogUnits.h"
+#include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/ProgramIcon.h"
 #include "mapforge_window/SaveFileChooser.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+namespace mapforge {
 
 namespace {
 
@@ -23,19 +28,43 @@ QLabel *addLabel(QWidget *parent, const QString &text, const QRect &geometry)
     return label;
 }
 
+// A line of the info area. Its texts carry file names and bytes read from
+// images, so they are shown as they are, never read as markup.
+QLabel *addInfoLine(QVBoxLayout *area, const char *objectName)
+{
+    auto *label = new QLabel;
+    label->setObjectName(QLatin1StringView(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->addWidget(label);
+    return label;
+}
+
+int entryIndexOf(const QListWidgetItem *item)
+{
+    return item->data(Qt::UserRole).toInt();
+}
+
 } // namespace
 
-MapforgeWindow::MapforgeWindow(const CatalogueImages &images, SaveFileChooser &chooser, QWidget *parent)
-    : QDialog(parent), m_images(images), m_chooser(chooser)
+MapforgeWindow::MapforgeWindow(SaveFileChooser &saveChooser, ImageFolderChooser &folderChooser,
+                               const QString &imageFolder, QWidget *parent)
+    : QDialog(parent),
+      m_saveChooser(saveChooser),
+      m_folderChooser(folderChooser),
+      m_library(std::make_unique<ImageLibrary>(imageFolder))
 {
-    setWindowTitle(programName());
     setWindowIcon(programIcon());
     setFont(DialogUnits::dialogFont());
-    setFixedSize(DialogUnits::size(286, 169));
+    setFixedSize(DialogUnits::size(286, 234));
 
     createControls();
     fillList();
+    showImageState();
 }
+
+MapforgeWindow::~MapforgeWindow() = default;
 
 QString MapforgeWindow::programName()
 {
@@ -111,6 +140,33 @@ void MapforgeWindow::createControls()
     aboutButton->setAutoDefault(false);
     aboutButton->setGeometry(rect(192, 4, 89, 13));
     connect(aboutButton, &QPushButton::clicked, about, &QAction::trigger);
+
+    auto *folderButton = new QPushButton(QStringLiteral("Image folder..."), this);
+    folderButton->setObjectName(QStringLiteral("imageFolderButton"));
+    folderButton->setAutoDefault(false);
+    folderButton->setGeometry(rect(100, 4, 88, 13));
+    connect(folderButton, &QPushButton::clicked, this, &MapforgeWindow::chooseImageFolder);
+
+    // The info area below the list and the button, lines stacked from the top:
+    // the test-data warning when it applies, what the images allow, then what
+    // concerns the selected entry or the last GENERATE.
+    auto *infoArea = new QWidget(this);
+    infoArea->setGeometry(rect(6, 166, 275, 64));
+    auto *lines = new QVBoxLayout(infoArea);
+    lines->setContentsMargins(0, 0, 0, 0);
+    m_testDataWarning = addInfoLine(lines, "testDataWarning");
+    m_testDataWarning->setText(QStringLiteral(
+        "TEST DATA: these images were made for testing. Maps written from them hold no calibration; never load them "
+        "into a unit."));
+    QPalette warningPalette = palette();
+    warningPalette.setColor(QPalette::WindowText, Qt::red);
+    m_testDataWarning->setPalette(warningPalette);
+    QFont bold = font();
+    bold.setBold(true);
+    m_testDataWarning->setFont(bold);
+    m_imageState = addInfoLine(lines, "imageState");
+    m_entryState = addInfoLine(lines, "entryState");
+    lines->addStretch();
 }
 
 void MapforgeWindow::fillList()
@@ -118,17 +174,66 @@ void MapforgeWindow::fillList()
     const auto &entries = MapCatalogue::entries();
     for (int i = 0; i < MapCatalogue::kEntryCount; ++i) {
         auto *item = new QListWidgetItem(QString::fromLatin1(entries[i].name));
-        if (!m_images.isAvailable(i)) {
-            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-            QFont italic = font();
-            italic.setItalic(true);
-            item->setFont(italic);
-            item->setToolTip(QStringLiteral("Not available: %1").arg(m_images.problem(i)));
-        }
+        item->setData(Qt::UserRole, i);
         m_list->addItem(item);
     }
     m_list->setCurrentRow(0);
     fitListToWholeRows();
+}
+
+void MapforgeWindow::chooseImageFolder()
+{
+    const QString folder = m_folderChooser.chooseImageFolder(this, m_library->folder());
+    if (folder.isEmpty())
+        return;
+    useImageFolder(folder);
+    if (m_library->folderProblem().isEmpty())
+        rememberImageFolder(m_library->folder());
+}
+
+void MapforgeWindow::useImageFolder(const QString &folder)
+{
+    m_library = std::make_unique<ImageLibrary>(folder);
+    showImageState();
+    if (const QListWidgetItem *current = m_list->currentItem())
+        applySelection(current->text());
+}
+
+// Greys the entries that cannot be written and says in the title and the info
+// area how many they are, how to add their images, and whether the maps would
+// be test data.
+void MapforgeWindow::showImageState()
+{
+    const CatalogueImages &images = m_library->images();
+    QFont italic = font();
+    italic.setItalic(true);
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (images.isAvailable(entryIndexOf(item))) {
+            item->setData(Qt::ForegroundRole, QVariant());
+            item->setData(Qt::FontRole, QVariant());
+        } else {
+            item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+            item->setFont(italic);
+        }
+    }
+
+    m_testDataWarning->setVisible(images.holdsTestData());
+    QStringList lines;
+    if (!m_library->folderProblem().isEmpty())
+        lines << m_library->folderProblem();
+    if (const int unavailable = images.unavailableCount(); unavailable > 0) {
+        lines << QStringLiteral("%1 of the %2 entries %3 calibration images. To add them, press \"Image "
+                                "folder...\" and choose the folder of image files named like svdxe003-svtnp003 "
+                                "and svtnp003.")
+                     .arg(unavailable)
+                     .arg(MapCatalogue::kEntryCount)
+                     .arg(unavailable == 1 ? QStringLiteral("lacks") : QStringLiteral("lack"));
+    } else {
+        lines << QStringLiteral("All %1 entries have their calibration images.").arg(MapCatalogue::kEntryCount);
+    }
+    m_imageState->setText(lines.join(u' '));
+    setWindowTitle(images.holdsTestData() ? programName() + QStringLiteral(" - TEST DATA") : programName());
 }
 
 void MapforgeWindow::fitListToWholeRows()
@@ -149,6 +254,14 @@ void MapforgeWindow::applySelection(const QString &rowText)
     m_market->setText(m_selection.market);
     m_partNumber->setText(m_selection.partNumber);
     m_date->setText(m_selection.date);
+
+    const CatalogueImages &images = m_library->images();
+    const bool available = m_selection.entryIndex && images.isAvailable(*m_selection.entryIndex);
+    m_generate->setEnabled(available);
+    if (available || !m_selection.entryIndex)
+        m_entryState->clear();
+    else
+        m_entryState->setText(QStringLiteral("Not available: %1").arg(images.problem(*m_selection.entryIndex)));
 }
 
 void MapforgeWindow::generateMapFile()
@@ -158,17 +271,23 @@ void MapforgeWindow::generateMapFile()
             QStringLiteral("No map file was written: \"%1\" is not in the catalogue.").arg(m_selection.entryName));
         return;
     }
-    const std::optional<MapFile> map = m_images.buildMap(*m_selection.entryIndex);
+    const CatalogueImages &images = m_library->images();
+    const std::optional<MapFile> map = images.buildMap(*m_selection.entryIndex);
     if (!map) {
         showMessage(QStringLiteral("No map file was written for %1. %2")
-                        .arg(m_selection.entryName, m_images.problem(*m_selection.entryIndex)));
+                        .arg(m_selection.entryName, images.problem(*m_selection.entryIndex)));
         return;
     }
-    const QString path = m_chooser.chooseMapFile(this, map->proposedName);
+    const QString path = m_saveChooser.chooseMapFile(this, map->proposedName);
     if (path.isEmpty())
         return;
-    if (const QString error = saveMapFile(path, map->bytes); !error.isEmpty())
+    if (const QString error = saveMapFile(path, map->bytes); !error.isEmpty()) {
+        m_entryState->clear();
         showMessage(error);
+        return;
+    }
+    m_entryState->setText(
+        QStringLiteral("Wrote %1 bytes to \"%2\".").arg(map->bytes.size()).arg(QDir::toNativeSeparators(path)));
 }
 
 void MapforgeWindow::showAbout()
@@ -179,5 +298,9 @@ void MapforgeWindow::showAbout()
 
 void MapforgeWindow::showMessage(const QString &text)
 {
-    QMessageBox::warning(this, programName(), text);
+    QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
+
+} // namespace mapforge

@@ -7,9 +7,13 @@ static void registerWindowResources()
     Q_INIT_RESOURCE(mapforge_window);
 }
 
+namespace mapforge {
+
 QIcon programIcon()
 {
     static const bool registered = (registerWindowResources(), true);
     Q_UNUSED(registered);
     return QIcon(QStringLiteral(":/mapforge/mapforge.svg"));
 }
+
+} // namespace mapforge

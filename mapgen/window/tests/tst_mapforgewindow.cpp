@@ -1,9 +1,12 @@
-// The mapforge window driven as a user would: choosing an entry shows its details and GENERATE writes its map file.
-#include "mapforge_core/CatalogueImages.h"
+// The mapforge window driven as a user would: it says at start what its images allow and how to add missing ones,
+// choosing an entry shows its details or why it cannot be written, and GENERATE writes its map file and says where.
+#include "mapforge_core/ImageLibrary.h"
 #include "mapforge_core/MapCatalogue.h"
 #include "mapforge_core/MapWriter.h"
+#include "mapforge_core/SyntheticMark.h"
 #include "mapforge_synth/SyntheticImages.h"
 #include "mapforge_window/AboutBox.h"
+#include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/MapforgeWindow.h"
 #include "mapforge_window/SaveFileChooser.h"
 
@@ -20,7 +23,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+
+using namespace mapforge;
 
 namespace {
 
@@ -37,6 +43,37 @@ public:
     QString m_answer;
     QStringList m_proposedNames;
 };
+
+// Stands in for the folder dialog: answers with a prepared folder.
+class ScriptedFolderChooser : public ImageFolderChooser {
+public:
+    QString chooseImageFolder(QWidget *, const QString &current) override
+    {
+        m_offered << current;
+        return m_answer;
+    }
+
+    QString m_answer;
+    QStringList m_offered;
+};
+
+using FolderChange = std::function<void(const QString &folder)>;
+
+// Changes the last byte of every image's synthetic mark, so the folder holds
+// images that are no test data.
+void removeSyntheticMarks(const QString &folder)
+{
+    const auto unmark = [&](const char *name, int offset) {
+        QFile file(folder + u'/' + QLatin1StringView(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(offset + SyntheticMark::kLength - 1));
+        QCOMPARE(file.write("x", 1), 1);
+    };
+    for (const CatalogueEntry &entry : MapCatalogue::entries())
+        unmark(entry.name, SyntheticMark::kVariantOffset);
+    for (const MainImageInfo &info : MapCatalogue::mainImages())
+        unmark(info.code, SyntheticMark::kMainOffset);
+}
 
 // What a modal window showed before the watcher closed it.
 struct ModalSeen {
@@ -82,6 +119,8 @@ QByteArray expectedMap(const char *entryName)
 
 } // namespace
 
+Q_DECLARE_METATYPE(FolderChange)
+
 class TestMapforgeWindow : public QObject {
     Q_OBJECT
 
@@ -91,6 +130,9 @@ private slots:
     void cleanup();
 
     void showsFirstEntryAtStart();
+    void saysWhatImagesAllowAtStart_data();
+    void saysWhatImagesAllowAtStart();
+    void choosesImageFolder();
     void showsDetailsOfClickedRow_data();
     void showsDetailsOfClickedRow();
     void keepsOneEntrySelected_data();
@@ -107,13 +149,14 @@ private:
     void openWindow();
     QListWidget *list() const { return m_window->findChild<QListWidget *>(QStringLiteral("mapList")); }
     QString value(const char *name) const { return m_window->findChild<QLabel *>(QLatin1StringView(name))->text(); }
+    QPushButton *generateButton() const { return m_window->findChild<QPushButton *>(QStringLiteral("generateButton")); }
     void clickRow(const QString &name);
     void clickGenerate();
 
     std::unique_ptr<QTemporaryDir> m_imageDir;
     std::unique_ptr<QTemporaryDir> m_outputDir;
-    std::unique_ptr<CatalogueImages> m_images;
     ScriptedChooser m_chooser;
+    ScriptedFolderChooser m_folderChooser;
     std::unique_ptr<MapforgeWindow> m_window;
 };
 
@@ -128,18 +171,17 @@ void TestMapforgeWindow::init()
     m_outputDir = std::make_unique<QTemporaryDir>();
     QCOMPARE(SyntheticImages::writeSet(m_imageDir->path()), QString());
     m_chooser = ScriptedChooser();
+    m_folderChooser = ScriptedFolderChooser();
 }
 
 void TestMapforgeWindow::cleanup()
 {
     m_window.reset();
-    m_images.reset();
 }
 
 void TestMapforgeWindow::openWindow()
 {
-    m_images = std::make_unique<CatalogueImages>(FolderImageSource(m_imageDir->path()));
-    m_window = std::make_unique<MapforgeWindow>(*m_images, m_chooser);
+    m_window = std::make_unique<MapforgeWindow>(m_chooser, m_folderChooser, m_imageDir->path());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -155,16 +197,14 @@ void TestMapforgeWindow::clickRow(const QString &name)
 
 void TestMapforgeWindow::clickGenerate()
 {
-    auto *button = m_window->findChild<QPushButton *>(QStringLiteral("generateButton"));
-    QCOMPARE(button->text(), QStringLiteral("GENERATE ORBANEX MAP FILE"));
-    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(generateButton()->text(), QStringLiteral("GENERATE ORBANEX MAP FILE"));
+    QTest::mouseClick(generateButton(), Qt::LeftButton);
 }
 
 void TestMapforgeWindow::showsFirstEntryAtStart()
 {
     openWindow();
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Mapforge"));
-    QCOMPARE(m_window->size(), QSize(429, 275));
+    QCOMPARE(m_window->size(), QSize(429, 380));
     QVERIFY(!m_window->windowIcon().pixmap(32, 32).isNull());
 
     QCOMPARE(list()->count(), MapCatalogue::kEntryCount);
@@ -177,6 +217,111 @@ void TestMapforgeWindow::showsFirstEntryAtStart()
     QCOMPARE(value("marketValue"), QStringLiteral("EUROPE"));
     QCOMPARE(value("partNumberValue"), QStringLiteral("NNN000120"));
     QCOMPARE(value("dateValue"), QStringLiteral("20-09-2001"));
+}
+
+void TestMapforgeWindow::saysWhatImagesAllowAtStart_data()
+{
+    QTest::addColumn<FolderChange>("change");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("imageState"); // "%1" stands for the image folder
+    QTest::addColumn<QString>("entryState"); // for the first row, sthde021-sttdp009
+
+    const QString addThem =
+        QStringLiteral("To add them, press \"Image folder...\" and choose the folder of image files named like "
+                       "svdxe003-svtnp003 and svtnp003.");
+    QTest::newRow("every image, none of them test data")
+        << FolderChange(removeSyntheticMarks) << "Mapforge"
+        << "All 49 entries have their calibration images." << QString();
+    QTest::newRow("the test generator's images") << FolderChange() << "Mapforge - TEST DATA"
+                                                 << "All 49 entries have their calibration images." << QString();
+    QTest::newRow("one main image missing")
+        << FolderChange([](const QString &folder) { QVERIFY(QFile::remove(folder + QStringLiteral("/sttdp009"))); })
+        << "Mapforge - TEST DATA"
+        << "2 of the 49 entries lack calibration images. " + addThem
+        << "Not available: The main image \"sttdp009\" is missing from the "
+           "folder \"%1\".";
+    QTest::newRow("one variant image of a wrong size")
+        << FolderChange([](const QString &folder) {
+               QFile file(folder + QStringLiteral("/sthde021-sttdp009"));
+               QVERIFY(file.resize(100));
+               removeSyntheticMarks(folder);
+           })
+        << "Mapforge"
+        << "1 of the 49 entries lacks calibration images. " + addThem
+        << "Not available: The variant image \"sthde021-sttdp009\" is 100 bytes long instead of 10778.";
+    QTest::newRow("empty folder") << FolderChange([](const QString &folder) {
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().mkpath(folder));
+    }) << "Mapforge"
+                                  << "49 of the 49 entries lack calibration images. " + addThem
+                                  << "Not available: The variant image \"sthde021-sttdp009\" is missing from the "
+                                     "folder \"%1\". The main image \"sttdp009\" is missing from the folder \"%1\".";
+    QTest::newRow("folder gone")
+        << FolderChange([](const QString &folder) { QVERIFY(QDir(folder).removeRecursively()); }) << "Mapforge"
+        << "The image folder \"%1\" does not exist. 49 of the 49 entries lack calibration images. " + addThem
+        << "Not available: The variant image \"sthde021-sttdp009\" is missing from this "
+           "program. The main image \"sttdp009\" is missing from this program.";
+}
+
+// Before anything is pressed the window says what its images allow; the
+// first entry, when it cannot be written, is greyed, says why, and GENERATE
+// is off.
+void TestMapforgeWindow::saysWhatImagesAllowAtStart()
+{
+    QFETCH(FolderChange, change);
+    QFETCH(QString, title);
+    QFETCH(QString, imageState);
+    QFETCH(QString, entryState);
+    if (change)
+        change(m_imageDir->path());
+    if (QTest::currentTestFailed())
+        return;
+    openWindow();
+
+    QCOMPARE(m_window->windowTitle(), title);
+    // Test data is said apart from the rest, in red, where it cannot be missed.
+    const auto *warning = m_window->findChild<QLabel *>(QStringLiteral("testDataWarning"));
+    QCOMPARE(warning->isVisible(), title.endsWith(QStringLiteral("TEST DATA")));
+    QVERIFY(warning->text().startsWith(QStringLiteral("TEST DATA: ")));
+    QCOMPARE(warning->palette().color(QPalette::WindowText), QColor(Qt::red));
+    const auto withFolder = [this](const QString &text) {
+        return text.contains(QStringLiteral("%1")) ? text.arg(m_imageDir->path()) : text;
+    };
+    QCOMPARE(value("imageState"), withFolder(imageState));
+    QCOMPARE(value("entryState"), withFolder(entryState));
+    const bool available = entryState.isEmpty();
+    QCOMPARE(generateButton()->isEnabled(), available);
+    QCOMPARE(list()->item(0)->font().italic(), !available);
+    QCOMPARE(list()->item(0)->foreground() == m_window->palette().brush(QPalette::Disabled, QPalette::Text),
+             !available);
+}
+
+// A folder chosen in the window replaces the images at once and is
+// remembered for the next run; cancelling the dialog changes nothing.
+void TestMapforgeWindow::choosesImageFolder()
+{
+    const std::unique_ptr<QTemporaryDir> fullSet = std::move(m_imageDir);
+    const QString full = fullSet->path();
+    m_imageDir = std::make_unique<QTemporaryDir>();
+    rememberImageFolder(QString());
+    openWindow();
+    QVERIFY(!generateButton()->isEnabled());
+    auto *folderButton = m_window->findChild<QPushButton *>(QStringLiteral("imageFolderButton"));
+
+    m_folderChooser.m_answer.clear();
+    QTest::mouseClick(folderButton, Qt::LeftButton);
+    QCOMPARE(m_folderChooser.m_offered, QStringList{m_imageDir->path()});
+    QVERIFY(value("imageState").startsWith(QStringLiteral("49 of the 49 entries")));
+    QCOMPARE(rememberedImageFolder(), QString());
+
+    m_folderChooser.m_answer = full;
+    QTest::mouseClick(folderButton, Qt::LeftButton);
+    QVERIFY2(value("imageState").endsWith(QStringLiteral("All 49 entries have their calibration images.")),
+             qPrintable(value("imageState")));
+    QVERIFY(generateButton()->isEnabled());
+    QCOMPARE(value("entryState"), QString());
+    QVERIFY(!list()->item(0)->font().italic());
+    QCOMPARE(rememberedImageFolder(), full);
 }
 
 void TestMapforgeWindow::showsDetailsOfClickedRow_data()
@@ -250,6 +395,11 @@ void TestMapforgeWindow::generatesMapOfSelectedEntry()
     QCOMPARE(first.size(), 118798);
     QCOMPARE(first, expectedMap("sthle022-sttlp010"));
     QCOMPARE(readFile(m_outputDir->filePath(QStringLiteral("second.map"))), first);
+    QCOMPARE(value("entryState"),
+             QStringLiteral("Wrote 118798 bytes to \"%1\".").arg(m_outputDir->filePath(QStringLiteral("second.map"))));
+
+    clickRow(QStringLiteral("sthle022-sttlp009"));
+    QCOMPARE(value("entryState"), QString());
 }
 
 void TestMapforgeWindow::cancelWritesNothing()
@@ -265,18 +415,22 @@ void TestMapforgeWindow::refusesEntryWithMissingImage()
 {
     QVERIFY(QFile::remove(m_imageDir->filePath(QStringLiteral("sttlp010"))));
     openWindow();
-    const QListWidgetItem *row = list()->findItems(QStringLiteral("sthle022-sttlp010"), Qt::MatchExactly).value(0);
-    QVERIFY(row->toolTip().contains(QStringLiteral("\"sttlp010\"")));
-    QVERIFY(list()->findItems(QStringLiteral("sthle022-sttlp009"), Qt::MatchExactly).value(0)->toolTip().isEmpty());
+    clickRow(QStringLiteral("sthle022-sttlp009"));
+    QVERIFY(generateButton()->isEnabled());
+    QCOMPARE(value("entryState"), QString());
 
     clickRow(QStringLiteral("sthle022-sttlp010"));
+    QVERIFY(!generateButton()->isEnabled());
+    QCOMPARE(value("entryState"),
+             QStringLiteral("Not available: The main image \"sttlp010\" is missing from the folder \"%1\".")
+                 .arg(m_imageDir->path()));
+
+    // Reached without the button, GENERATE still writes nothing and says why.
     m_chooser.m_answer = m_outputDir->filePath(QStringLiteral("refused.map"));
     const auto seen = closeNextModal();
-    clickGenerate();
-
-    QCOMPARE(seen->title, QStringLiteral("Mapforge"));
-    QVERIFY2(seen->text.contains(QStringLiteral("The main image \"sttlp010\" is not built into this program.")),
-             qPrintable(seen->text));
+    m_window->generateMapFile();
+    QTRY_COMPARE(seen->title, QStringLiteral("Mapforge"));
+    QVERIFY2(seen->text.contains(QStringLiteral("The main image \"sttlp010\" is missing")), qPrintable(seen->text));
     QVERIFY(m_chooser.m_proposedNames.isEmpty());
     QVERIFY(QDir(m_outputDir->path()).isEmpty());
 }
@@ -295,6 +449,7 @@ void TestMapforgeWindow::reportsFailedWrite()
 
     QCOMPARE(seen->title, QStringLiteral("Mapforge"));
     QVERIFY2(seen->text.contains(m_chooser.m_answer), qPrintable(seen->text));
+    QCOMPARE(value("entryState"), QString());
     QVERIFY(m_window->isVisible());
 }
 

@@ -16,6 +16,8 @@
 
 #include <functional>
 
+using namespace mapforge;
+
 namespace {
 
 // Plays the user's part in nested modal windows: each step waits until a

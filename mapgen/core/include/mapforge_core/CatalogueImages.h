@@ -10,13 +10,24 @@
 #include <array>
 #include <optional>
 
-// The catalogue's images as read and checked once at start. An entry is
-// available when its variant image and its main image both passed the check;
-// only then can a map be built for it.
+namespace mapforge {
+
+// What the images of one entry allow.
+enum class EntryState {
+    Valid,    // both images passed the check
+    TestData, // both passed, but at least one was made by the test generator
+    Missing,  // at least one image is absent
+    Invalid,  // both are present, at least one fails the check
+};
+
+// The catalogue's images as read and checked once. An entry is available when
+// its variant image and its main image both passed the check; only then can a
+// map be built for it.
 class CatalogueImages {
 public:
     explicit CatalogueImages(const ImageSource &source);
 
+    EntryState state(int entryIndex) const;
     bool isAvailable(int entryIndex) const;
 
     // Why the entry cannot be written: one sentence per missing or wrong
@@ -26,12 +37,23 @@ public:
     // The map for an available entry; nothing for any other.
     std::optional<MapFile> buildMap(int entryIndex) const;
 
+    int unavailableCount() const;
+    // True when some available entry would be written from test data.
+    bool holdsTestData() const;
+
 private:
+    struct CheckedImage {
+        QByteArray bytes; // kept only for an image that passed the check
+        QString problem;
+        bool missing = false;
+        bool synthetic = false;
+    };
+
     static bool isEntryIndex(int index);
     std::optional<int> mainImageIndexOf(int entryIndex) const;
 
-    std::array<QByteArray, MapCatalogue::kEntryCount> m_variantImages{};
-    std::array<QString, MapCatalogue::kEntryCount> m_variantProblems{};
-    std::array<QByteArray, MapCatalogue::kMainImageCount> m_mainImages{};
-    std::array<QString, MapCatalogue::kMainImageCount> m_mainProblems{};
+    std::array<CheckedImage, MapCatalogue::kEntryCount> m_variants{};
+    std::array<CheckedImage, MapCatalogue::kMainImageCount> m_mains{};
 };
+
+} // namespace mapforge

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace mapforge {
+
 // One factory calibration the program can write. The name is the 8-character
 // variant code, "-", and the 8-character code of the main image it goes with.
 struct CatalogueEntry {
@@ -38,3 +40,5 @@ public:
     // The main-image code is the part of an entry name after the hyphen.
     static QLatin1StringView mainImageCodeOf(const CatalogueEntry &entry);
 };
+
+} // namespace mapforge

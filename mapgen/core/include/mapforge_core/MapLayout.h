@@ -2,7 +2,7 @@
 
 // Byte layout of a map file and of the two images it is made of. Offsets are
 // from the start of the file (or image); numbers are big-endian.
-namespace MapLayout {
+namespace mapforge::MapLayout {
 
 inline constexpr int kFileSize = 118798;
 inline constexpr char kMagic[] = "TD5map";
@@ -32,4 +32,4 @@ inline constexpr int kMainMarkOffset = 1040;
 inline constexpr unsigned char kMark[] = {0x5A, 0xA5};
 inline constexpr unsigned char kFill = 0xFF;
 
-} // namespace MapLayout
+} // namespace mapforge::MapLayout

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+namespace mapforge {
+
 // A finished map file and the file name it proposes for itself.
 struct MapFile {
     QByteArray bytes;
@@ -18,3 +20,5 @@ MapFile buildMapFile(QByteArrayView mainImage, QByteArrayView variantImage);
 // Reads the variant code and the main-image code back out of a finished map
 // and makes "<variant>-<main>.map"; empty for bytes that are not a whole map.
 QString proposedMapFileName(QByteArrayView mapBytes);
+
+} // namespace mapforge

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace mapforge {
+
 // What the window shows for a selected list row, and what GENERATE works on.
 struct SelectionDetails {
     QString vehicle;
@@ -19,3 +21,5 @@ struct SelectionDetails {
 // Derives vehicle, gearbox and market from the letters of the variant code and
 // looks the row's name up in the catalogue.
 SelectionDetails applySelectionRule(const QString &rowText);
+
+} // namespace mapforge

@@ -7,8 +7,9 @@
 
 // Stand-in calibration images with the structure and sizes the catalogue
 // expects. Every byte outside the checked fields repeats an ASCII marker, so
-// no file built from them can be mistaken for a real calibration.
-namespace SyntheticImages {
+// no file built from them can be mistaken for a real calibration, and each
+// carries the synthetic mark the catalogue recognises as test data.
+namespace mapforge::SyntheticImages {
 
 inline constexpr char kFiller[] = "SYNTHETIC TEST DATA - NOT A CALIBRATION - ";
 
@@ -20,4 +21,4 @@ QByteArray mainImage(const MainImageInfo &info);
 // string on success, otherwise what went wrong.
 QString writeSet(const QString &folder);
 
-} // namespace SyntheticImages
+} // namespace mapforge::SyntheticImages

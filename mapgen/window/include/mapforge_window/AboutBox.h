@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace mapforge {
+
 // The modal "About Mapforge" box: program icon, version line and OK.
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -9,3 +11,5 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 };
+
+} // namespace mapforge

@@ -8,7 +8,7 @@
 #include <cmath>
 
 // Converts the window layouts, given in dialog units, to pixels.
-namespace DialogUnits {
+namespace mapforge::DialogUnits {
 
 inline constexpr double kPixelsAcross = 1.5;
 inline constexpr double kPixelsDown = 1.625;
@@ -43,4 +43,4 @@ inline QFont dialogFont()
     return font;
 }
 
-} // namespace DialogUnits
+} // namespace mapforge::DialogUnits

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace mapforge {
+
 // Asks the user where to save a map file.
 class SaveFileChooser {
 public:
@@ -20,3 +22,5 @@ class DialogSaveFileChooser : public SaveFileChooser {
 public:
     QString chooseMapFile(QWidget *parent, const QString &proposedName) override;
 };
+
+} // namespace mapforge
