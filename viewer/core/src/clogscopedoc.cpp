@@ -149,7 +149,7 @@ void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
     m_store = std::move(log.samples);
     m_sampleCount = qint32(m_store.size());
     m_pyramid = log.pyramid.sampleCount() == m_sampleCount ? std::move(log.pyramid)
-                    : MinMaxPyramid(m_store.data(), m_sampleCount);
+                                                           : MinMaxPyramid(m_store.data(), m_sampleCount);
     m_sampleCapacity = m_sampleCount;
     m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
 }

@@ -1,9 +1,9 @@
 // Protects the value axis's ticks: round engineering values inside a channel's range, placed on the rows its curve
 // uses, spaced for their labels and written with the program's decimal separator.
 #include "logscope_core/numberformat.h"
-#include "samplefixture.h"
 #include "logscope_core/plotpoints.h"
 #include "logscope_core/valueaxis.h"
+#include "samplefixture.h"
 
 #include <QTest>
 
@@ -27,11 +27,12 @@ void TstValueAxis::ticks_data()
     QTest::newRow("road speed 0..150 on 300 rows")
         << 0 << 150 << 1 << 300 << QStringList{"0", "20", "40", "60", "80", "100", "120", "140"};
     QTest::newRow("idle error -2000..2000")
-        << -2000 << 2000 << 1 << 300 << QStringList{"-2000", "-1500", "-1000", "-500", "0", "500", "1000", "1500", "2000"};
-    QTest::newRow("battery 0..15 V in mV") << 0 << 15000 << 1000 << 300
-                                           << QStringList{"0", "2", "4", "6", "8", "10", "12", "14"};
-    QTest::newRow("a narrow range: decimals") << 1000 << 1300 << 1000 << 300
-                                              << QStringList{"1.00", "1.05", "1.10", "1.15", "1.20", "1.25", "1.30"};
+        << -2000 << 2000 << 1 << 300
+        << QStringList{"-2000", "-1500", "-1000", "-500", "0", "500", "1000", "1500", "2000"};
+    QTest::newRow("battery 0..15 V in mV")
+        << 0 << 15000 << 1000 << 300 << QStringList{"0", "2", "4", "6", "8", "10", "12", "14"};
+    QTest::newRow("a narrow range: decimals")
+        << 1000 << 1300 << 1000 << 300 << QStringList{"1.00", "1.05", "1.10", "1.15", "1.20", "1.25", "1.30"};
     QTest::newRow("never finer than one raw step") << 0 << 3 << 1 << 600 << QStringList{"0", "1", "2", "3"};
     QTest::newRow("bounds the wrong way round") << 150 << 0 << 1 << 150 << QStringList{"0", "50", "100", "150"};
     QTest::newRow("band too low for two ticks") << 0 << 150 << 1 << 20 << QStringList{};

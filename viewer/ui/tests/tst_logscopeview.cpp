@@ -7,6 +7,7 @@
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/graphdecorations.h"
+#include "logscope_ui/graphpainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +24,6 @@ namespace {
 constexpr int kViewWidth = 400;
 constexpr int kViewHeight = 300;
 const QRgb kRoadSpeedColour = qRgb(64, 128, 255);
-const QRgb kCursorColour = qRgb(128, 128, 128);
-const QRgb kSecondCursorColour = qRgb(224, 224, 224);
 
 // A log of `count` samples with road speed at mid range (75 of 0..150).
 CLogscopeDoc makeDoc(int count)
@@ -46,9 +45,10 @@ struct ShownView {
     }
     QImage image() { return view.viewport()->grab().toImage(); }
     int bandMiddle() const { return (view.viewport()->height() - CLogscopeView::kBandMargin) / 2; }
+    // Below the legend, whose entries choose the value axis.
     void click(int x, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, QPoint(x, 20));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, QPoint(x, bandMiddle() + 20));
     }
     void press(Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = {})
     {
@@ -117,8 +117,8 @@ void TstLogscopeView::startsEmptyWithCursorAtOne()
 
     const QImage image = view.viewport()->grab().toImage();
     QCOMPARE(image.pixel(5, 0), qRgb(0, 0, 0));
-    QCOMPARE(image.pixel(5, 1), kCursorColour);
-    QCOMPARE(image.pixel(5, image.height() - 1), kCursorColour);
+    QCOMPARE(image.pixel(5, 1), kCursorColour.rgb());
+    QCOMPARE(image.pixel(5, image.height() - 1), kCursorColour.rgb());
     QCOMPARE(image.pixel(4, 100), qRgb(0, 0, 0));
     QVERIFY(!hasColour(image, kRoadSpeedColour));
 }
@@ -317,8 +317,8 @@ void TstLogscopeView::shiftSetsASecondCursor()
     QCOMPARE(shown.view.cursorIndex(), 10);
     QCOMPARE(shown.view.cursors().second, std::optional<qint32>(30));
     const QImage image = shown.image();
-    QCOMPARE(image.pixel(150, 1), kSecondCursorColour);
-    QCOMPARE(image.pixel(50, 1), kCursorColour);
+    QCOMPARE(image.pixel(150, 1), kSecondCursorColour.rgb());
+    QCOMPARE(image.pixel(50, 1), kCursorColour.rgb());
     QVERIFY(shown.view.valuePanel()->panelText().contains(
         "Engine speed     =            100           300           200\r\n"));
     QVERIFY(shown.view.valuePanel()->width() > oneCursorWidth); // for its longer lines
@@ -340,7 +340,7 @@ void TstLogscopeView::shiftSetsASecondCursor()
 
     shown.press(Qt::Key_Escape);
     QVERIFY(!shown.view.cursors().second);
-    QVERIFY(!hasColour(shown.image(), kSecondCursorColour));
+    QVERIFY(!hasColour(shown.image(), kSecondCursorColour.rgb()));
     QVERIFY(shown.view.valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
 
     // The first Shift+arrow starts from the main cursor; a new log drops the second cursor.
