@@ -90,9 +90,9 @@ void CLogscopeView::documentLoaded()
 {
     setCursorIndex(limitToLog(m_cursors.main));
     m_cursors.second.reset(); // it marked a stretch of the log shown before
-    // A scale wider than the new log needs would leave most of the view empty.
+    // Zoomed out wider than the new log needs would leave most of the view empty.
     const TimeScale widest = TimeScale::fitting(m_doc.sampleCount(), viewport()->width());
-    if (widest.isFinerThan(m_scale))
+    if (m_scale.isCompressed() && widest.isFinerThan(m_scale))
         m_scale = widest;
     updateScrollExtent();
     m_overview->invalidate();
@@ -329,7 +329,7 @@ void CLogscopeView::mousePressEvent(QMouseEvent *event)
         m_selection = std::pair{at.x(), at.x()};
         return;
     }
-    if (m_legendShown) {
+    if (m_legendShown && m_doc.sampleCount() > 0) {
         const LegendBox legend =
             GraphPainter::legend(viewport()->rect(), m_doc, m_lineOpt->settings(), m_format, frame());
         if (const auto entry = legend.entryAt(at)) {
