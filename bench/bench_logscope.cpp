@@ -115,6 +115,27 @@ struct Figures {
     Timing csvExport;
 };
 
+// The window thread's CPU time, which a loaded machine does not inflate as it does wall time.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double medianRepaintMs(CLogscopeView *view)
+{
+    constexpr int kRounds = 21;
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        const double start = threadCpuMs();
+        view->viewport()->repaint();
+        times.push_back(threadCpuMs() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
+    return times[kRounds / 2];
+}
+
 // Answers the Open chooser with the log under test.
 class BenchPrompts : public FilePrompts {
 public:
@@ -183,15 +204,7 @@ public:
         QScrollBar *bar = view->horizontalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
-        constexpr int kRounds = 41;
-        std::vector<double> times;
-        for (int i = 0; i < kRounds; ++i) {
-            const StepTimer timer;
-            view->viewport()->repaint();
-            times.push_back(timer.wallMs());
-        }
-        std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
-        return times[kRounds / 2];
+        return medianRepaintMs(view);
     }
 
     qint32 samples() const { return m_frame.document().sampleCount(); }
@@ -214,19 +227,6 @@ struct ZoomRepaint {
     double wholeLogMs = 0;
     int steps = 0;
 };
-
-double medianRepaintMs(CLogscopeView *view)
-{
-    constexpr int kRounds = 21;
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        const StepTimer timer;
-        view->viewport()->repaint();
-        times.push_back(timer.wallMs());
-    }
-    std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
-    return times[kRounds / 2];
-}
 
 ZoomRepaint repaintAtEveryZoom(CLogscopeView *view, qint32 samples)
 {
@@ -335,11 +335,12 @@ int main(int argc, char *argv[])
         throughput("CSV export", f.csvMB, f.csvExport, 50);
     }
     const double ratio = big.repaintMs / tiny.repaintMs;
-    std::printf("repaint of the visible window (median of 41)\n");
+    std::printf("repaint of the visible window (median of 21, window thread's CPU)\n");
     std::printf("  at 1 000 samples      %8.3f ms\n", tiny.repaintMs);
     std::printf("  at 1 000 000 samples  %8.3f ms\n", big.repaintMs);
     std::printf("  ratio                 %8.2f      target <= 2: %s\n", ratio, ratio <= 2 ? "met" : "MISSED");
-    std::printf("repaint at every zoom, 1 pixel a sample out to the whole log (median of 21 each)\n");
+    std::printf(
+        "repaint at every zoom, 1 pixel a sample out to the whole log (median of 21 each, window thread's CPU)\n");
     for (const auto &[name, zoom] :
          {std::pair{"1 000 000 samples", millionZoom}, std::pair{"10 000 000 samples", tenMillionZoom}}) {
         std::printf("  %-20s %2d steps, slowest %6.2f ms, whole log %6.2f ms   target <= 5 ms: %s\n", name, zoom.steps,

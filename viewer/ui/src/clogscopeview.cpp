@@ -289,11 +289,18 @@ void CLogscopeView::scrollContentsBy(int, int)
 
 void CLogscopeView::paintEvent(QPaintEvent *)
 {
-    QPainter painter(viewport());
     GraphFrame shown = frame();
     shown.pointer = m_pointer;
     shown.selection = m_selection;
-    m_painter.paint(painter, viewport()->rect(), m_doc, m_lineOpt->settings(), m_format, shown);
+    // Drawn in memory first, where zoomed-out columns are filled directly, then shown whole.
+    if (m_picture.size() != viewport()->size())
+        m_picture = QImage(viewport()->size(), QImage::Format_RGB32);
+    {
+        QPainter picture(&m_picture);
+        m_painter.paint(picture, m_picture.rect(), m_doc, m_lineOpt->settings(), m_format, shown);
+    }
+    QPainter painter(viewport());
+    painter.drawImage(0, 0, m_picture);
     const auto [first, last] = visibleSamples();
     m_overview->setWindow(first, last);
 }

@@ -140,6 +140,15 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     } else {
         m_envelope.compute(doc, frame.scroll, area.width(), scale.samples(), lines, bandHeight);
     }
+    // On a picture in memory the columns are filled directly: zoomed out, every
+    // channel's column may span the whole band, and a painter would set each
+    // pixel once per channel.
+    auto *image = dynamic_cast<QImage *>(painter.device());
+    if (scale.isCompressed() && image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity()
+        && !painter.hasClipping()) {
+        fillColumns(*image, area, lines, frame.lanes);
+        return;
+    }
     std::vector<QLine> spans;
     for (int k = 0; k < kChannelCount; ++k) {
         if (!lines.isVisible(k))
@@ -162,6 +171,60 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
             painter.drawLines(spans.data(), int(spans.size()));
         }
         painter.restore();
+    }
+}
+
+void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes)
+{
+    // Blocks of columns go through a small buffer, one column per stretch of
+    // rows, so the channels are drawn over each other in cache and the picture
+    // is written once, row by row.
+    constexpr int kBlock = 16;
+    constexpr QRgb kEmpty = 0; // never a colour of an RGB32 picture, whose alpha is always 255
+    const QRect target = area.intersected(image.rect());
+    const int height = target.height();
+    const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left()));
+    if (height <= 0 || columns <= 0)
+        return;
+    m_columnBuffer.resize(size_t(kBlock) * size_t(height));
+    struct Channel {
+        const ColumnEnvelope::Span *spans;
+        QRgb colour;
+        int top;   // the band's top row in the picture
+        int first; // rows the channel may light, picture rows
+        int last;
+    };
+    std::vector<Channel> channels;
+    for (int k = 0; k < kChannelCount; ++k) {
+        if (!lines.isVisible(k))
+            continue;
+        const Band band = channelBand(lines, k, area.height(), lanes);
+        const int top = area.top() + band.top;
+        const int first = lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
+        const int last = lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
+        channels.push_back({m_envelope.channelSpans(k), toColor(lines.colour(k)).rgb(), top, first, last});
+    }
+    for (int block = 0; block < columns; block += kBlock) {
+        const int width = std::min(kBlock, columns - block);
+        std::fill(m_columnBuffer.begin(), m_columnBuffer.end(), kEmpty);
+        for (const Channel &channel : channels) {
+            for (int c = 0; c < width; ++c) {
+                const ColumnEnvelope::Span &span = channel.spans[block + c];
+                const int from = std::max(channel.top + span.top, channel.first) - target.top();
+                const int to = std::min(channel.top + span.bottom, channel.last) - target.top();
+                if (from <= to)
+                    std::fill_n(m_columnBuffer.data() + size_t(c) * size_t(height) + from, to - from + 1,
+                                channel.colour);
+            }
+        }
+        for (int row = 0; row < height; ++row) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(target.top() + row)) + target.left() + block;
+            for (int c = 0; c < width; ++c) {
+                const QRgb pixel = m_columnBuffer[size_t(c) * size_t(height) + size_t(row)];
+                if (pixel != kEmpty)
+                    line[c] = pixel;
+            }
+        }
     }
 }
 

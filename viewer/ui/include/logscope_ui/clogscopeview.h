@@ -6,6 +6,7 @@
 #include "logscope_ui/graphpainter.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 
 class CLineOpt;
 class CLogscopeDoc;
@@ -122,6 +123,7 @@ private:
     TimeScale m_scale = TimeScale::pixelsPerSample(TimeScale::kButtonStep);
     CursorPair m_cursors;
     GraphPainter m_painter;
+    QImage m_picture;
     bool m_optionsShown = false;
     bool m_timeAxisShown = true;
     bool m_legendShown = true;

@@ -8,14 +8,17 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QRgb>
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class CLogscopeDoc;
 class LegendBox;
 class LineSettings;
 class NumberFormat;
+class QImage;
 class QPainter;
 
 inline const QColor kCursorColour(255, 255, 255);
@@ -73,9 +76,11 @@ public:
 private:
     void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                      const GraphFrame &frame);
+    void fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes);
     static void paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
                                const Band &band, const NumberFormat &format);
 
     PlotPoints m_points;
     ColumnEnvelope m_envelope;
+    std::vector<QRgb> m_columnBuffer;
 };
