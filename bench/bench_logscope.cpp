@@ -1,7 +1,8 @@
 // Prints the log viewer's figures on generated logs next to their targets:
-// the whole open as the user waits for it (read, decode and everything up to
-// the first paint), repaint cost against log length, CSV export speed and
-// peak memory per sample.
+// the whole open as the user waits for it (read, decode, the extremes pyramid
+// and everything up to the first paint), repaint cost against log length and
+// at every zoom out to the whole log, the pyramid's build time and memory,
+// CSV export speed, a plot of the whole log to PNG and peak memory per sample.
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/numberformat.h"
@@ -9,11 +10,13 @@
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/plotexport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -112,6 +115,27 @@ struct Figures {
     Timing csvExport;
 };
 
+// The window thread's CPU time, which a loaded machine does not inflate as it does wall time.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double medianRepaintMs(CLogscopeView *view)
+{
+    constexpr int kRounds = 21;
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        const double start = threadCpuMs();
+        view->viewport()->repaint();
+        times.push_back(threadCpuMs() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
+    return times[kRounds / 2];
+}
+
 // Answers the Open chooser with the log under test.
 class BenchPrompts : public FilePrompts {
 public:
@@ -180,24 +204,50 @@ public:
         QScrollBar *bar = view->horizontalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
-        constexpr int kRounds = 41;
-        std::vector<double> times;
-        for (int i = 0; i < kRounds; ++i) {
-            const StepTimer timer;
-            view->viewport()->repaint();
-            times.push_back(timer.wallMs());
-        }
-        std::nth_element(times.begin(), times.begin() + kRounds / 2, times.end());
-        return times[kRounds / 2];
+        return medianRepaintMs(view);
     }
 
     qint32 samples() const { return m_frame.document().sampleCount(); }
+    CLogscopeView *view() const { return m_frame.view(); }
+    const CLogscopeDoc &document() const { return m_frame.document(); }
+
+    const NumberFormat &numberFormat() const { return m_format; }
 
 private:
     BenchPrompts m_prompts;
     CMainFrame m_frame;
     NumberFormat m_format;
 };
+
+// The slowest repaint of the whole graph over every zoom step from one pixel
+// a sample out to the whole log (each the median of many), scrolled to the
+// log's middle: a repaint must cost the pixels, not the samples.
+struct ZoomRepaint {
+    double worstMs = 0;
+    double wholeLogMs = 0;
+    int steps = 0;
+};
+
+ZoomRepaint repaintAtEveryZoom(CLogscopeView *view, qint32 samples)
+{
+    ZoomRepaint result;
+    view->zoomToSamples(0, view->viewport()->width() - 1); // one pixel a sample
+    for (;;) {
+        view->centreOn(samples / 2);
+        QApplication::processEvents();
+        result.worstMs = std::max(result.worstMs, medianRepaintMs(view));
+        ++result.steps;
+        const TimeScale before = view->timeScale();
+        QKeyEvent minus(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier);
+        QApplication::sendEvent(view, &minus);
+        if (view->timeScale() == before)
+            break;
+    }
+    view->showWholeLog();
+    QApplication::processEvents();
+    result.wholeLogMs = medianRepaintMs(view);
+    return result;
+}
 
 void throughput(const char *what, double megabytes, Timing timing, double target)
 {
@@ -236,6 +286,40 @@ int main(int argc, char *argv[])
     const Figures dayLog = bench.run(day, dir.filePath(QStringLiteral("day.csv")));
     const Figures tiny = bench.run(small, dir.filePath(QStringLiteral("small.csv")));
 
+    // The pyramid of the million-record log, rebuilt alone to time it; the open above built it too.
+    const Figures again = bench.run(million, dir.filePath(QStringLiteral("million.csv")));
+    StepTimer pyramidTimer;
+    const MinMaxPyramid pyramid(bench.document().samples(), bench.samples());
+    const Timing pyramidBuild = taken(pyramidTimer);
+    const double pyramidShare = double(pyramid.memoryBytes()) / (double(bench.samples()) * sizeof(LogSample));
+    const ZoomRepaint millionZoom = repaintAtEveryZoom(bench.view(), bench.samples());
+
+    // Ten million records: built in memory, since a 640 MB file would only time the disk.
+    ZoomRepaint tenMillionZoom;
+    {
+        std::vector<LogSample> samples(10000000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            for (int k = 0; k < kChannelCount; ++k)
+                samples[i].values[k] = qint16((i * (7 + k) + size_t(k) * 131) % 30000);
+        CLogscopeDoc doc;
+        doc.adopt(LoadedLog{std::move(samples), {}}, QStringLiteral("ten-million.fu1"));
+        CLogscopeView view(doc, bench.numberFormat());
+        view.resize(kViewWidth, kViewHeight);
+        for (int k = 0; k < kChannelCount; ++k)
+            if (!view.lineOptions()->visibleBox(k)->isChecked())
+                view.lineOptions()->visibleBox(k)->click();
+        view.show();
+        view.documentLoaded();
+        tenMillionZoom = repaintAtEveryZoom(&view, doc.sampleCount());
+    }
+
+    // logscope --plot of the million-record log to PNG, run in this process.
+    StepTimer plotTimer;
+    const QString plotFailure = plotLogFile(million, dir.filePath(QStringLiteral("million.png")), kDefaultPlotSize);
+    const Timing plot = taken(plotTimer);
+    if (!plotFailure.isEmpty())
+        std::fprintf(stderr, "plot failed: %s\n", qPrintable(plotFailure));
+
     double load[3] = {};
     getloadavg(load, 3);
     std::printf("machine load average %.1f on %d cores; targets are judged on CPU time\n", load[0],
@@ -251,10 +335,24 @@ int main(int argc, char *argv[])
         throughput("CSV export", f.csvMB, f.csvExport, 50);
     }
     const double ratio = big.repaintMs / tiny.repaintMs;
-    std::printf("repaint of the visible window (median of 41)\n");
+    std::printf("repaint of the visible window (median of 21, window thread's CPU)\n");
     std::printf("  at 1 000 samples      %8.3f ms\n", tiny.repaintMs);
     std::printf("  at 1 000 000 samples  %8.3f ms\n", big.repaintMs);
     std::printf("  ratio                 %8.2f      target <= 2: %s\n", ratio, ratio <= 2 ? "met" : "MISSED");
+    std::printf(
+        "repaint at every zoom, 1 pixel a sample out to the whole log (median of 21 each, window thread's CPU)\n");
+    for (const auto &[name, zoom] :
+         {std::pair{"1 000 000 samples", millionZoom}, std::pair{"10 000 000 samples", tenMillionZoom}}) {
+        std::printf("  %-20s %2d steps, slowest %6.2f ms, whole log %6.2f ms   target <= 5 ms: %s\n", name, zoom.steps,
+                    zoom.worstMs, zoom.wholeLogMs, std::max(zoom.worstMs, zoom.wholeLogMs) <= 5 ? "met" : "MISSED");
+    }
+    std::printf("extremes pyramid (1 000 000 records)\n");
+    std::printf("  build               %8.1f ms wall, %8.1f ms CPU (part of the open: %.1f ms CPU in all)\n",
+                pyramidBuild.wallMs, pyramidBuild.cpuMs, again.open.cpuMs);
+    std::printf("  memory              %8.1f %% of the samples   target <= 10 %%: %s\n", 100 * pyramidShare,
+                pyramidShare <= 0.1 ? "met" : "MISSED");
+    std::printf("--plot of 1 000 000 records to PNG (%dx%d)\n", kDefaultPlotSize.width(), kDefaultPlotSize.height());
+    whole("read, draw and save", plot, 500.0);
     std::printf("memory\n");
     std::printf("  peak per sample (1 000 000 records) %6.1f bytes   target <= 120: %s\n", bytesPerSample,
                 bytesPerSample <= 120 ? "met" : "MISSED");

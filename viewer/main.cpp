@@ -1,10 +1,12 @@
 #include "logscope_core/csvexport.h"
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/plotexport.h"
 #include "suite/version.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +14,17 @@
 namespace {
 
 struct CommandLine {
-    QString log; // the log to open, or with an export the log to export
-    QString csv; // where an export goes; empty: open the window
+    QString log;  // the log to open, or with an export the log to export
+    QString csv;  // where a CSV export goes
+    QString plot; // where a plot goes; with neither, open the window
+    QSize plotSize = kDefaultPlotSize;
 };
+
+[[noreturn]] void refuse(const char *message)
+{
+    std::fprintf(stderr, "logscope: %s\n", message);
+    std::exit(1);
+}
 
 // Read before the window system is reached, so --help, --version and an export
 // work without a display. A wrong command line ends the program with status 1.
@@ -32,24 +42,45 @@ CommandLine readCommandLine(int argc, char *argv[])
                                                       "FILE and end, without a window."),
                                        QStringLiteral("LOG"));
     parser.addOption(exportCsv);
+    const QCommandLineOption plot(QStringLiteral("plot"),
+                                  QStringLiteral("Draw the whole log LOG, with the channels and ranges shown at start, "
+                                                 "as the picture FILE (.png or .svg) and end, without a window."),
+                                  QStringLiteral("LOG"));
+    parser.addOption(plot);
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("With --plot, the picture's size in pixels (default 1600x900)."),
+                                  QStringLiteral("WxH"));
+    parser.addOption(size);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("An engine log (.fu1 or .fue) to open; with --export-csv, the CSV "
-                                                "file to write."),
+                                                "file to write; with --plot, the picture to write."),
                                  QStringLiteral("[FILE]"));
     parser.process(commandLine);
     const QStringList files = parser.positionalArguments();
+    if (parser.isSet(exportCsv) && parser.isSet(plot))
+        refuse("give either --export-csv or --plot.");
+    if (parser.isSet(size) && !parser.isSet(plot))
+        refuse("--size goes with --plot.");
     if (parser.isSet(exportCsv)) {
-        if (files.size() != 1) {
-            std::fputs("logscope: usage: logscope --export-csv LOG CSV\n", stderr);
-            std::exit(1);
+        if (files.size() != 1)
+            refuse("usage: logscope --export-csv LOG CSV");
+        return {parser.value(exportCsv), files.first(), {}};
+    }
+    if (parser.isSet(plot)) {
+        if (files.size() != 1)
+            refuse("usage: logscope --plot LOG OUT.png|OUT.svg [--size WxH]");
+        CommandLine wanted{parser.value(plot), {}, files.first()};
+        if (parser.isSet(size)) {
+            const auto plotSize = parsePlotSize(parser.value(size));
+            if (!plotSize)
+                refuse("--size takes WIDTHxHEIGHT, each 16 to 10000 pixels, e.g. 1600x900.");
+            wanted.plotSize = *plotSize;
         }
-        return {parser.value(exportCsv), files.first()};
+        return wanted;
     }
-    if (files.size() > 1) {
-        std::fputs("logscope: give at most one log to open.\n", stderr);
-        std::exit(1);
-    }
-    return {files.value(0), {}};
+    if (files.size() > 1)
+        refuse("give at most one log to open.");
+    return {files.value(0), {}, {}};
 }
 
 } // namespace
@@ -62,6 +93,17 @@ int main(int argc, char *argv[])
     if (!commandLine.csv.isEmpty()) {
         const QCoreApplication app(argc, argv);
         const QString failure = exportLogFile(commandLine.log, commandLine.csv);
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "logscope: %s\n", qPrintable(failure));
+            return 1;
+        }
+        return 0;
+    }
+    if (!commandLine.plot.isEmpty()) {
+        // Drawn off screen: no display is needed, and none is opened.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication app(argc, argv);
+        const QString failure = plotLogFile(commandLine.log, commandLine.plot, commandLine.plotSize);
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "logscope: %s\n", qPrintable(failure));
             return 1;

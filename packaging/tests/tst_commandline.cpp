@@ -1,10 +1,14 @@
 // The programs' command lines as a user types them: --help and --version work without a display and name the program,
-// wrong arguments are refused, and the console opens the device given by --device or ORBANEX_DEVICE.
+// wrong arguments are refused, logscope's --plot draws a log without a display or exits 1 with the reason, and the
+// console opens the device given by --device or ORBANEX_DEVICE.
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
 #include "suite/version.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +57,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void withoutWindow_data();
     void withoutWindow();
+    void logscopePlots_data();
+    void logscopePlots();
     void consoleOpensTheGivenDevice_data();
     void consoleOpensTheGivenDevice();
 };
@@ -101,6 +107,88 @@ void TstCommandLine::withoutWindow()
     QCOMPARE(outcome.exitCode, exitCode);
     const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
     QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
+}
+
+void TstCommandLine::logscopePlots_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // LOG is the test's log, OUT/ names a file in a scratch folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // a pattern the output must match
+    QTest::addColumn<QString>("written");  // the file that must hold the picture ("" for none)
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("PNG at the default size")
+        << QStringList{"--plot", "LOG", "OUT/plot.png"} << 0 << QString() << "plot.png" << QSize(1600, 900);
+    QTest::newRow("SVG at a given size") << QStringList{"--plot", "LOG", "OUT/plot.svg", "--size", "640x200"} << 0
+                                         << QString() << "plot.svg" << QSize(640, 200);
+    QTest::newRow("suffix in capitals") << QStringList{"--plot", "LOG", "OUT/PLOT.PNG"} << 0 << QString() << "PLOT.PNG"
+                                        << QSize(1600, 900);
+    QTest::newRow("no log") << QStringList{"--plot", "OUT/none.fu1", "OUT/plot.png"} << 1
+                            << QStringLiteral("logscope: Cannot open \\S*none\\.fu1.*No such file") << QString()
+                            << QSize();
+    QTest::newRow("another picture format") << QStringList{"--plot", "LOG", "OUT/plot.jpg"} << 1
+                                            << QStringLiteral("\\.png or \\.svg") << QString() << QSize();
+    QTest::newRow("folder that does not exist")
+        << QStringList{"--plot", "LOG", "OUT/missing/plot.png"} << 1
+        << QStringLiteral("logscope: Cannot create \\S*plot\\.png") << QString() << QSize();
+    QTest::newRow("size without a height") << QStringList{"--plot", "LOG", "OUT/plot.png", "--size", "640"} << 1
+                                           << QStringLiteral("WIDTHxHEIGHT") << QString() << QSize();
+    QTest::newRow("size too small") << QStringList{"--plot", "LOG", "OUT/plot.png", "--size", "8x8"} << 1
+                                    << QStringLiteral("16 to 10000") << QString() << QSize();
+    QTest::newRow("no picture named") << QStringList{"--plot", "LOG"} << 1 << QStringLiteral("usage: logscope --plot")
+                                      << QString() << QSize();
+    QTest::newRow("size without --plot") << QStringList{"--size", "640x200"} << 1
+                                         << QStringLiteral("--size goes with --plot") << QString() << QSize();
+    QTest::newRow("plot and CSV at once") << QStringList{"--plot", "LOG", "--export-csv", "LOG", "OUT/x"} << 1
+                                          << QStringLiteral("either --export-csv or --plot") << QString() << QSize();
+}
+
+void TstCommandLine::logscopePlots()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QFETCH(QString, written);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Two hours of records with a changing road speed.
+    QByteArray log("\x5A\xA5", 2);
+    for (int i = 0; i < 7200; ++i) {
+        QByteArray record(64, '\0');
+        record[2] = char(i % 120);
+        log += record;
+    }
+    const QString logPath = dir.filePath(QStringLiteral("drive.fu1"));
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
+    file.close();
+    for (QString &argument : arguments)
+        argument = argument == u"LOG" ? logPath : argument.replace(QStringLiteral("OUT/"), dir.path() + u'/');
+
+    const Outcome outcome = runToEnd(QStringLiteral(LOGSCOPE_PROGRAM), arguments, withoutDisplay());
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (!expected.isEmpty()) {
+        const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
+    }
+    if (written.isEmpty()) {
+        // Nothing but the log is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("drive.fu1")});
+        return;
+    }
+    if (written.endsWith(QStringLiteral(".svg"))) {
+        QFile svg(dir.filePath(written));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray text = svg.readAll();
+        QVERIFY(text.contains("<svg"));
+        QVERIFY2(text.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"").arg(size.width()).arg(size.height()).toUtf8()),
+                 text.left(600).constData());
+        return;
+    }
+    QImageReader picture(dir.filePath(written));
+    QCOMPARE(picture.format(), QByteArray("png"));
+    QCOMPARE(picture.size(), size);
 }
 
 void TstCommandLine::consoleOpensTheGivenDevice_data()

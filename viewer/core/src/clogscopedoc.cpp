@@ -116,6 +116,7 @@ LogReadResult readLog(QIODevice &device, ReadControl *control)
             control->progress(decoded, records);
     }
     result.log.samples.resize(size_t(decoded));
+    result.log.pyramid = MinMaxPyramid(result.log.samples.data(), qint32(decoded));
     result.ok = true;
     return result;
 }
@@ -147,6 +148,8 @@ void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
 {
     m_store = std::move(log.samples);
     m_sampleCount = qint32(m_store.size());
+    m_pyramid = log.pyramid.sampleCount() == m_sampleCount ? std::move(log.pyramid)
+                                                           : MinMaxPyramid(m_store.data(), m_sampleCount);
     m_sampleCapacity = m_sampleCount;
     m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
 }

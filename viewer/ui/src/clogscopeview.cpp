@@ -3,6 +3,7 @@
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/clineopt.h"
+#include "logscope_ui/coverviewstrip.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/graphdecorations.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-const QColor kCursorColour(128, 128, 128);
-const QColor kSecondCursorColour(224, 224, 224);
+constexpr int kMinSelection = 3; // pixels a drag must cover to count as a zoom
 
 } // namespace
 
@@ -35,13 +35,18 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true); // the readout follows the pointer
     // Side by side over the graph's right end: Line options at the edge, the values to its left.
     constexpr int kGap = 16;
     new WindowPlacement(m_lineOpt, QStringLiteral("windows/lineOptions"), kGap);
     new WindowPlacement(m_valueDlg, QStringLiteral("windows/values"), 2 * kGap + m_lineOpt->width());
 
-    connect(m_lineOpt, &CLineOpt::boundsChanged, viewport(), qOverload<>(&QWidget::repaint));
-    connect(m_lineOpt, &CLineOpt::appearanceChanged, viewport(), qOverload<>(&QWidget::repaint));
+    m_overview = new COverviewStrip(doc, m_lineOpt->settings(), format, this);
+    setViewportMargins(0, 0, 0, COverviewStrip::kHeight);
+    connect(m_overview, &COverviewStrip::moveRequested, this, &CLogscopeView::centreOn);
+
+    connect(m_lineOpt, &CLineOpt::boundsChanged, this, &CLogscopeView::linesChanged);
+    connect(m_lineOpt, &CLineOpt::appearanceChanged, this, &CLogscopeView::linesChanged);
     connect(m_lineOpt, &CLineOpt::closed, this, [this] { setOptionsShown(false); });
 
     refreshValues();
@@ -61,58 +66,139 @@ int CLogscopeView::scrollPosition() const
 std::pair<qint32, qint32> CLogscopeView::visibleSamples() const
 {
     const qint64 scroll = scrollPosition();
-    const qint32 first = qint32((scroll + m_xStep - 1) / m_xStep);
-    const qint32 last = qint32((scroll + viewport()->width() - 1) / m_xStep);
-    return {first, std::min(last, m_doc.sampleCount() - 1)};
+    const qint64 width = viewport()->width();
+    // The first sample whose point or column starts on screen, the last whose point or column ends on it.
+    const qint64 first = (scroll * m_scale.samples() + m_scale.pixels() - 1) / m_scale.pixels();
+    const qint64 last = ((scroll + width) * m_scale.samples() - 1) / m_scale.pixels();
+    return {qint32(first), qint32(std::min<qint64>(last, m_doc.sampleCount() - 1))};
+}
+
+GraphFrame CLogscopeView::frame() const
+{
+    GraphFrame frame;
+    frame.scale = m_scale;
+    frame.scroll = scrollPosition();
+    frame.cursors = m_cursors;
+    frame.timeAxis = m_timeAxisShown;
+    frame.legend = m_legendShown;
+    frame.lanes = m_lanes;
+    frame.axisChannel = m_axisChannel;
+    return frame;
 }
 
 void CLogscopeView::documentLoaded()
 {
     setCursorIndex(limitToLog(m_cursors.main));
     m_cursors.second.reset(); // it marked a stretch of the log shown before
+    // Zoomed out wider than the new log needs would leave most of the view empty.
+    const TimeScale widest = TimeScale::fitting(m_doc.sampleCount(), viewport()->width());
+    if (m_scale.isCompressed() && widest.isFinerThan(m_scale))
+        m_scale = widest;
     updateScrollExtent();
+    m_overview->invalidate();
     viewport()->update();
     // The panel would otherwise show a value of the log shown before.
     refreshValues();
+    emit viewMoved();
+}
+
+int CLogscopeView::cursorAnchor() const
+{
+    // The buttons and keys zoom about the cursor when it is on screen, else about the middle.
+    const qint64 cursorX = m_scale.xOf(m_cursors.main) - scrollPosition();
+    const int width = viewport()->width();
+    return cursorX >= 0 && cursorX < width ? int(cursorX) : width / 2;
 }
 
 void CLogscopeView::zoomIn()
 {
-    zoomStep(1);
+    ladderStep(true, cursorAnchor());
 }
 
 void CLogscopeView::zoomOut()
 {
-    zoomStep(-1);
+    if (m_scale == TimeScale::pixelsPerSample(TimeScale::kButtonStep))
+        return; // the button stops at today's widest step; the keys and the wheel go on
+    ladderStep(false, cursorAnchor());
 }
 
-void CLogscopeView::zoomStep(int direction)
+void CLogscopeView::ladderStep(bool finer, int anchor)
 {
-    // The buttons zoom about the cursor when it is on screen, else about the middle.
-    const qint64 cursorX = qint64(m_cursors.main) * m_xStep - scrollPosition();
-    const int width = viewport()->width();
-    const int anchor = cursorX >= 0 && cursorX < width ? int(cursorX) : width / 2;
-    setXStep(m_xStep + direction * kMinXStep, anchor);
+    setScale(finer ? m_scale.finer() : m_scale.coarser(m_doc.sampleCount(), viewport()->width()), anchor);
 }
 
-void CLogscopeView::setXStep(int step, int anchor)
+void CLogscopeView::showWholeLog()
 {
-    const double anchoredTime = double(scrollPosition() + anchor) / m_xStep;
-    m_xStep = std::clamp(step, kMinXStep, kMaxXStep);
+    zoomToSamples(0, m_doc.sampleCount() - 1);
+}
+
+void CLogscopeView::zoomToSamples(qint32 first, qint32 last)
+{
+    first = limitToLog(first);
+    last = limitToLog(last);
+    if (last < first)
+        std::swap(first, last);
+    m_scale = TimeScale::fitting(qint64(last) - first + 1, viewport()->width());
     updateScrollExtent();
-    horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_xStep)) - anchor);
-    ensureVisible(m_cursors.main);
+    horizontalScrollBar()->setValue(int(m_scale.xOf(first)));
+    viewport()->update();
+    emit viewMoved();
+}
+
+void CLogscopeView::zoomToCursors()
+{
+    if (const auto between = m_cursors.between())
+        zoomToSamples(between->first, between->second);
+}
+
+void CLogscopeView::centreOn(qint64 sample)
+{
+    horizontalScrollBar()->setValue(int(m_scale.xOf(sample) - viewport()->width() / 2));
+}
+
+void CLogscopeView::setScale(const TimeScale &scale, int anchor, bool keepCursorOnScreen)
+{
+    // The time under the anchor, in samples, before and after.
+    const double anchoredTime = double(scrollPosition() + anchor) * m_scale.samples() / m_scale.pixels();
+    m_scale = scale;
+    updateScrollExtent();
+    horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_scale.pixels() / m_scale.samples())) - anchor);
+    if (keepCursorOnScreen)
+        ensureVisible(m_cursors.main);
     viewport()->repaint();
+    emit viewMoved();
 }
 
 void CLogscopeView::ensureVisible(qint32 sample)
 {
     QScrollBar *bar = horizontalScrollBar();
-    const qint64 cursorX = qint64(sample) * m_xStep;
+    const qint64 cursorX = m_scale.xOf(sample);
+    const qint64 cursorWidth = std::max(m_scale.pixels(), 1);
     if (cursorX < bar->value())
         bar->setValue(int(cursorX));
-    else if (cursorX + m_xStep > qint64(bar->value()) + viewport()->width())
-        bar->setValue(int(cursorX + m_xStep - viewport()->width()));
+    else if (cursorX + cursorWidth > qint64(bar->value()) + viewport()->width())
+        bar->setValue(int(cursorX + cursorWidth - viewport()->width()));
+}
+
+void CLogscopeView::setLanes(bool lanes)
+{
+    if (lanes == m_lanes)
+        return;
+    m_lanes = lanes;
+    viewport()->update();
+    emit lanesChanged(lanes);
+}
+
+void CLogscopeView::setAxisChannel(std::optional<int> channel)
+{
+    m_axisChannel = channel;
+    viewport()->update();
+}
+
+void CLogscopeView::linesChanged()
+{
+    m_overview->invalidate();
+    viewport()->repaint();
 }
 
 void CLogscopeView::toggleLineOptions()
@@ -184,74 +270,86 @@ qint32 CLogscopeView::limitToLog(qint32 index) const
 
 void CLogscopeView::updateScrollExtent()
 {
-    const qint64 width = qint64(m_doc.sampleCount()) * m_xStep;
+    const qint64 width = m_scale.contentWidth(m_doc.sampleCount());
     const int extent = int(std::min<qint64>(width, std::numeric_limits<int>::max()));
     QScrollBar *bar = horizontalScrollBar();
     // A page is the visible width, so the thumb's length shows the visible share of the log.
     bar->setRange(0, std::max(extent - viewport()->width(), 0));
     bar->setPageStep(std::max(viewport()->width(), 1));
-    bar->setSingleStep(std::max(viewport()->width() / 10, m_xStep));
+    bar->setSingleStep(std::max(viewport()->width() / 10, m_scale.pixels()));
+}
+
+void CLogscopeView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    emit viewMoved();
+    const auto [first, last] = visibleSamples();
+    m_overview->setWindow(first, last);
 }
 
 void CLogscopeView::paintEvent(QPaintEvent *)
 {
+    GraphFrame shown = frame();
+    shown.pointer = m_pointer;
+    shown.selection = m_selection;
+    // Drawn in memory first, where zoomed-out columns are filled directly, then shown whole.
+    if (m_picture.size() != viewport()->size())
+        m_picture = QImage(viewport()->size(), QImage::Format_RGB32);
+    {
+        QPainter picture(&m_picture);
+        m_painter.paint(picture, m_picture.rect(), m_doc, m_lineOpt->settings(), m_format, shown);
+    }
     QPainter painter(viewport());
-    const int height = viewport()->height();
-    const int width = viewport()->width();
-    const int scroll = scrollPosition();
-    painter.fillRect(viewport()->rect(), Qt::black);
-    if (m_timeAxisShown) {
-        drawTimeGrid(painter, viewport()->rect(), m_xStep, scroll);
-        drawTimeLabels(painter, viewport()->rect(), m_xStep, scroll);
-    }
-
-    // The cursors go first so that the curves cover them where they cross.
-    auto drawCursor = [&](qint32 sample, const QColor &colour) {
-        const qint64 x = qint64(m_xStep) * sample - scroll;
-        if (x >= 0 && x < width) {
-            painter.setPen(colour);
-            painter.drawLine(int(x), 1, int(x), height);
-        }
-    };
-    if (m_cursors.second)
-        drawCursor(*m_cursors.second, kSecondCursorColour);
-    drawCursor(m_cursors.main, kCursorColour);
-
-    const qint32 count = m_doc.sampleCount();
-    if (count == 0)
-        return;
-    // Only the samples in the visible columns, and one more on each side, so a
-    // repaint costs the same however long the log is.
-    const qint32 first = std::max(scroll / m_xStep - 1, 0);
-    const qint32 last = std::min<qint64>((qint64(scroll) + width) / m_xStep + 1, count - 1);
-    if (last < first)
-        return;
-    const LineSettings &lines = m_lineOpt->settings();
-    m_points.compute(m_doc.samples(), first, last - first + 1, lines, m_xStep, height - kBandMargin);
-    painter.translate(-scroll, 0);
-    for (int k = 0; k < kChannelCount; ++k) {
-        if (!lines.isVisible(k))
-            continue;
-        painter.setPen(QPen(toColor(lines.colour(k)), 1));
-        painter.drawPolyline(m_points.channelPoints(k), m_points.count());
-    }
-    painter.resetTransform();
-    if (m_legendShown)
-        drawLegend(painter, viewport()->rect(), m_doc.sample(m_cursors.main), lines, m_format);
+    painter.drawImage(0, 0, m_picture);
+    const auto [first, last] = visibleSamples();
+    m_overview->setWindow(first, last);
 }
 
 void CLogscopeView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollExtent();
+    placeOverview();
+}
+
+void CLogscopeView::placeOverview()
+{
+    const QRect graph = viewport()->geometry();
+    m_overview->setGeometry(graph.left(), graph.bottom() + 1, graph.width(), COverviewStrip::kHeight);
+}
+
+bool CLogscopeView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave && m_pointer) {
+        m_pointer.reset();
+        viewport()->update();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CLogscopeView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const int x = int(event->position().x());
-    const qint32 sample = limitToLog(x / m_xStep + scrollPosition() / m_xStep);
+    const QPoint at = event->position().toPoint();
+    if (event->modifiers() & Qt::ControlModifier) {
+        m_selection = std::pair{at.x(), at.x()};
+        return;
+    }
+    if (m_legendShown && m_doc.sampleCount() > 0) {
+        const LegendBox legend =
+            GraphPainter::legend(viewport()->rect(), m_doc, m_lineOpt->settings(), m_format, frame());
+        if (const auto entry = legend.entryAt(at)) {
+            // The legend lists the visible channels in order; a second click on the chosen one takes its axis away.
+            int channel = -1;
+            for (int k = 0, seen = -1; k < kChannelCount && seen < *entry; ++k)
+                if (m_lineOpt->settings().isVisible(k) && ++seen == *entry)
+                    channel = k;
+            setAxisChannel(m_axisChannel == channel ? std::nullopt : std::optional<int>(channel));
+            return;
+        }
+    }
+    const qint32 sample = qint32(GraphPainter::sampleAt(frame(), at.x(), m_doc.sampleCount()));
     if (event->modifiers() & Qt::ShiftModifier)
         m_cursors.second = sample;
     else
@@ -260,11 +358,39 @@ void CLogscopeView::mousePressEvent(QMouseEvent *event)
     refreshValues();
 }
 
+void CLogscopeView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_selection) {
+        m_selection->second = std::clamp(at.x(), 0, viewport()->width() - 1);
+    } else {
+        m_pointer = at;
+    }
+    viewport()->update();
+}
+
+void CLogscopeView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_selection)
+        return;
+    const auto [from, to] = *m_selection;
+    m_selection.reset();
+    if (std::abs(to - from) < kMinSelection) {
+        viewport()->update();
+        return;
+    }
+    const GraphFrame shown = frame();
+    zoomToSamples(qint32(GraphPainter::sampleAt(shown, std::min(from, to), m_doc.sampleCount())),
+                  qint32(GraphPainter::sampleAt(shown, std::max(from, to), m_doc.sampleCount())));
+}
+
 void CLogscopeView::keyPressEvent(QKeyEvent *event)
 {
     QScrollBar *bar = horizontalScrollBar();
-    const int scrolledSamples = bar->value() / m_xStep;
+    const int step = m_scale.pixels();
+    const int scrolledSamples = bar->value() / step;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool zoomedIn = !m_scale.isCompressed();
     switch (event->key()) {
     case Qt::Key_Right:
         if (shift) {
@@ -272,8 +398,10 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
             break;
         }
         setCursorIndex(limitToLog(m_cursors.main + 1));
-        if (m_cursors.main >= viewport()->width() / m_xStep + scrolledSamples)
-            bar->setValue(bar->value() + m_xStep);
+        if (!zoomedIn)
+            ensureVisible(m_cursors.main);
+        else if (m_cursors.main >= viewport()->width() / step + scrolledSamples)
+            bar->setValue(bar->value() + step);
         viewport()->repaint();
         break;
     case Qt::Key_Left:
@@ -282,15 +410,17 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
             break;
         }
         setCursorIndex(std::max(m_cursors.main - 1, 0));
-        if (scrolledSamples >= m_cursors.main)
-            bar->setValue(bar->value() - m_xStep);
+        if (!zoomedIn)
+            ensureVisible(m_cursors.main);
+        else if (scrolledSamples >= m_cursors.main)
+            bar->setValue(bar->value() - step);
         viewport()->repaint();
         break;
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
-        const qint32 page = std::max(viewport()->width() / m_xStep, 1);
+        const qint32 page = qint32(std::max<qint64>(m_scale.sampleAt(viewport()->width()), 1));
         const qint32 target = event->key() == Qt::Key_Home     ? 0
                               : event->key() == Qt::Key_End    ? m_doc.sampleCount() - 1
                               : event->key() == Qt::Key_PageUp ? m_cursors.main - page
@@ -300,6 +430,13 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
         viewport()->repaint();
         break;
     }
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        ladderStep(true, cursorAnchor());
+        break;
+    case Qt::Key_Minus:
+        ladderStep(false, cursorAnchor());
+        break;
     case Qt::Key_Escape:
         m_cursors.second.reset();
         viewport()->repaint();
@@ -317,7 +454,7 @@ void CLogscopeView::wheelEvent(QWheelEvent *event)
     if (delta == 0)
         return;
     if (event->modifiers() & Qt::ControlModifier) {
-        setXStep(m_xStep + (delta > 0 ? kMinXStep : -kMinXStep), int(event->position().x()));
+        ladderStep(delta > 0, int(event->position().x()));
     } else {
         // One notch (120) scrolls a tenth of the visible width, earlier in time when rolled up.
         QScrollBar *bar = horizontalScrollBar();

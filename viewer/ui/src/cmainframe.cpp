@@ -2,11 +2,14 @@
 
 #include "logscope_core/csvexport.h"
 #include "logscope_core/cursorpair.h"
+#include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/plotexport.h"
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile/SafeSave.h"
+#include "safefile_widgets/SaveDialog.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -33,6 +36,14 @@ QString droppedFile(const QMimeData *data)
         if (url.isLocalFile())
             return url.toLocalFile();
     return {};
+}
+
+// The file a plot goes to, .png added to a bare name; empty when cancelled.
+QString choosePlotFile(QWidget *parent)
+{
+    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"),
+                                      QStringLiteral("png"), QString())
+        .path;
 }
 
 } // namespace
@@ -106,6 +117,8 @@ void CMainFrame::createMenus()
     connect(m_recent, &RecentLogsMenu::chosen, this, &CMainFrame::openRecent);
     file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
     file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
+    file->addAction(QStringLiteral("Export plot"), this, &CMainFrame::exportPlot);
+    file->addAction(QStringLiteral("Export plot of whole log"), this, &CMainFrame::exportWholeLogPlot);
 
     QMenu *viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     m_timeAxisAction = viewMenu->addAction(QStringLiteral("Time axis"));
@@ -116,6 +129,15 @@ void CMainFrame::createMenus()
     }
     connect(m_timeAxisAction, &QAction::toggled, m_view, &CLogscopeView::setTimeAxisShown);
     connect(m_legendAction, &QAction::toggled, m_view, &CLogscopeView::setLegendShown);
+    viewMenu->addSeparator();
+    QAction *whole = viewMenu->addAction(QStringLiteral("Whole log"), m_view, &CLogscopeView::showWholeLog);
+    whole->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    QAction *between = viewMenu->addAction(QStringLiteral("Zoom to cursors"), m_view, &CLogscopeView::zoomToCursors);
+    between->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_lanesAction = viewMenu->addAction(QStringLiteral("Lanes"));
+    m_lanesAction->setCheckable(true);
+    connect(m_lanesAction, &QAction::toggled, m_view, &CLogscopeView::setLanes);
+    connect(m_view, &CLogscopeView::lanesChanged, m_lanesAction, &QAction::setChecked);
 
     QMenu *windows = menuBar()->addMenu(QStringLiteral("Windows"));
     m_lineOptionsAction = windows->addAction(QStringLiteral("Line options"), m_view, &CLogscopeView::toggleLineOptions);
@@ -230,6 +252,31 @@ void CMainFrame::exportSamples(qint32 first, qint32 last)
     if (const auto &failed = save.failure())
         m_prompts.showError(
             this, QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), quotedPath(path), failed->reason));
+}
+
+void CMainFrame::exportPlot()
+{
+    const QString path = choosePlotFile(this);
+    if (!path.isEmpty())
+        exportPlotFile(path, false);
+}
+
+void CMainFrame::exportWholeLogPlot()
+{
+    const QString path = choosePlotFile(this);
+    if (!path.isEmpty())
+        exportPlotFile(path, true);
+}
+
+void CMainFrame::exportPlotFile(const QString &path, bool wholeLog)
+{
+    const QSize size = m_view->viewport()->size();
+    GraphFrame frame = m_view->frame();
+    if (wholeLog)
+        frame = wholeLogFrame(frame, m_doc.sampleCount(), size.width());
+    const QString failure = writePlot(path, size, m_doc, m_view->lineOptions()->settings(), m_format, frame);
+    if (!failure.isEmpty())
+        m_prompts.showError(this, failure);
 }
 
 void CMainFrame::showInfo()

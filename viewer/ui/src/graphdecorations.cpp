@@ -1,82 +1,114 @@
 #include "logscope_ui/graphdecorations.h"
 
-#include "logscope_core/legend.h"
 #include "logscope_core/timeaxis.h"
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kLabelGap = 16;
 constexpr int kTextInset = 3;
+constexpr int kSwatch = 12;
+constexpr int kPad = 6;
+constexpr int kPointerGap = 16;
 
 // The ticks on screen: those whose label, which starts at the tick, may still show.
-std::vector<qint64> visibleTicks(const QFontMetrics &metrics, const QRect &graph, int xStep, int scroll)
+std::vector<qint64> visibleTicks(const QFontMetrics &metrics, const QRect &graph, const TimeScale &scale, qint64 scroll)
 {
     const int labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
-    const qint64 step = timeTickStep(double(labelWidth + kLabelGap) / xStep);
-    const qint64 first = (qint64(scroll) - labelWidth) / xStep;
-    const qint64 last = (qint64(scroll) + graph.width()) / xStep;
-    return timeTicks(std::max<qint64>(first, 0), last, step);
+    const qint64 step = timeTickStep(double(labelWidth + kLabelGap) / scale.pixelsPerSecond());
+    const qint64 first = scale.sampleAt(std::max<qint64>(scroll - labelWidth, 0));
+    const qint64 last = scale.sampleAt(scroll + graph.width());
+    return timeTicks(first, last, step);
 }
 
 } // namespace
 
-void drawTimeGrid(QPainter &painter, const QRect &graph, int xStep, int scroll)
+void drawTimeGrid(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll)
 {
     painter.setPen(kGridColour);
-    for (const qint64 tick : visibleTicks(QFontMetrics(dialogFont()), graph, xStep, scroll)) {
-        const int x = int(tick * xStep - scroll);
+    for (const qint64 tick : visibleTicks(QFontMetrics(dialogFont()), graph, scale, scroll)) {
+        const int x = graph.left() + int(scale.xOf(tick) - scroll);
         painter.drawLine(x, graph.top(), x, graph.bottom());
     }
 }
 
-void drawTimeLabels(QPainter &painter, const QRect &graph, int xStep, int scroll)
+void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll)
 {
     const QFont font = dialogFont();
     painter.setFont(font);
     painter.setPen(kAxisTextColour);
     const int baseline = graph.bottom() - QFontMetrics(font).descent();
-    for (const qint64 tick : visibleTicks(QFontMetrics(font), graph, xStep, scroll))
-        painter.drawText(int(tick * xStep - scroll) + kTextInset, baseline, QString::fromLatin1(clockText(tick)));
+    for (const qint64 tick : visibleTicks(QFontMetrics(font), graph, scale, scroll))
+        painter.drawText(graph.left() + int(scale.xOf(tick) - scroll) + kTextInset, baseline,
+                         QString::fromLatin1(clockText(tick)));
 }
 
-void drawLegend(QPainter &painter, const QRect &graph, const LogSample &sample, const LineSettings &lines,
-                const NumberFormat &format)
+LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph, std::optional<QPoint> near)
+    : m_entries(std::move(entries)), m_title(std::move(title))
 {
-    const std::vector<LegendEntry> entries = legendEntries(sample, lines, format);
-    if (entries.empty())
-        return;
-    const QFont font = dialogFont();
-    const QFontMetrics metrics(font);
-    int nameWidth = 0;
-    int valueWidth = 0;
-    for (const LegendEntry &entry : entries) {
-        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(entry.name));
-        valueWidth = std::max(valueWidth, metrics.horizontalAdvance(entry.value));
+    const QFontMetrics metrics(dialogFont());
+    m_row = metrics.height();
+    for (const LegendEntry &entry : m_entries) {
+        m_nameWidth = std::max(m_nameWidth, metrics.horizontalAdvance(entry.name));
+        m_valueWidth = std::max(m_valueWidth, metrics.horizontalAdvance(entry.value));
     }
-    constexpr int kSwatch = 12;
-    constexpr int kPad = 6;
-    const int row = metrics.height();
-    const int width = kPad + kSwatch + kPad + nameWidth + 2 * kPad + valueWidth + kPad;
-    const int height = kPad + row * int(entries.size()) + kPad;
-    const QRect box(graph.right() - kPad - width, graph.top() + kPad, width, height);
+    int width = kPad + kSwatch + kPad + m_nameWidth + 2 * kPad + m_valueWidth + kPad;
+    width = std::max(width, 2 * kPad + metrics.horizontalAdvance(m_title));
+    const int rows = int(m_entries.size()) + (m_title.isEmpty() ? 0 : 1);
+    const int height = kPad + m_row * rows + kPad;
+    if (!near) {
+        m_box = QRect(graph.right() - kPad - width, graph.top() + kPad, width, height);
+        return;
+    }
+    // Right of the pointer, or left of it where the right has no room; never off the graph.
+    int left = near->x() + kPointerGap;
+    if (left + width > graph.right())
+        left = near->x() - kPointerGap - width;
+    const int top = std::clamp(near->y() - height / 2, graph.top(), std::max(graph.bottom() - height, graph.top()));
+    m_box = QRect(std::max(left, graph.left()), top, width, height);
+}
 
-    painter.setFont(font);
+int LegendBox::rowTop(int index) const
+{
+    return m_box.top() + kPad + m_row * (index + (m_title.isEmpty() ? 0 : 1));
+}
+
+std::optional<int> LegendBox::entryAt(QPoint point) const
+{
+    if (!m_box.contains(point))
+        return std::nullopt;
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        if (point.y() >= rowTop(i) && point.y() < rowTop(i) + m_row)
+            return i;
+    return std::nullopt;
+}
+
+void LegendBox::draw(QPainter &painter) const
+{
+    if (m_entries.empty())
+        return;
+    painter.setFont(dialogFont());
     painter.setPen(kGridColour);
     painter.setBrush(QColor(0, 0, 0, 192));
-    painter.drawRect(box);
+    painter.drawRect(m_box);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(kAxisTextColour);
-    const int nameLeft = box.left() + kPad + kSwatch + kPad;
-    const int valueLeft = nameLeft + nameWidth + 2 * kPad;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int top = box.top() + kPad + row * int(i);
-        painter.fillRect(box.left() + kPad, top + (row - kSwatch / 2) / 2, kSwatch, kSwatch / 2,
-                         toColor(entries[i].colour));
-        painter.drawText(QRect(nameLeft, top, nameWidth, row), Qt::AlignLeft | Qt::AlignVCenter, entries[i].name);
-        painter.drawText(QRect(valueLeft, top, valueWidth, row), Qt::AlignRight | Qt::AlignVCenter, entries[i].value);
+    if (!m_title.isEmpty())
+        painter.drawText(QRect(m_box.left() + kPad, m_box.top() + kPad, m_box.width() - 2 * kPad, m_row),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    const int nameLeft = m_box.left() + kPad + kSwatch + kPad;
+    const int valueLeft = nameLeft + m_nameWidth + 2 * kPad;
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        const LegendEntry &entry = m_entries[size_t(i)];
+        const int top = rowTop(i);
+        painter.fillRect(m_box.left() + kPad, top + (m_row - kSwatch / 2) / 2, kSwatch, kSwatch / 2,
+                         toColor(entry.colour));
+        painter.drawText(QRect(nameLeft, top, m_nameWidth, m_row), Qt::AlignLeft | Qt::AlignVCenter, entry.name);
+        painter.drawText(QRect(valueLeft, top, m_valueWidth, m_row), Qt::AlignRight | Qt::AlignVCenter, entry.value);
     }
 }

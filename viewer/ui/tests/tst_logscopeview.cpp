@@ -1,12 +1,16 @@
-// Protects the graph view on a real widget: cursor by click and arrow keys, scrolling, zoom limits, time label and what
-// a repaint draws.
+// Protects the graph view on a real widget: cursor by click and arrow keys, scrolling, zoom from 50 pixels a sample out
+// to the whole log with every peak drawn, box and cursor zoom, overview strip, value axis, lanes, the readout under the
+// pointer, time label and what a repaint draws.
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/numberformat.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/coverviewstrip.h"
 #include "logscope_ui/cvaluedlg.h"
+#include "logscope_ui/dialogunits.h"
 #include "logscope_ui/graphdecorations.h"
+#include "logscope_ui/graphpainter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +27,6 @@ namespace {
 constexpr int kViewWidth = 400;
 constexpr int kViewHeight = 300;
 const QRgb kRoadSpeedColour = qRgb(64, 128, 255);
-const QRgb kCursorColour = qRgb(128, 128, 128);
-const QRgb kSecondCursorColour = qRgb(224, 224, 224);
 
 // A log of `count` samples with road speed at mid range (75 of 0..150).
 CLogscopeDoc makeDoc(int count)
@@ -46,9 +48,10 @@ struct ShownView {
     }
     QImage image() { return view.viewport()->grab().toImage(); }
     int bandMiddle() const { return (view.viewport()->height() - CLogscopeView::kBandMargin) / 2; }
+    // Below the legend, whose entries choose the value axis.
     void click(int x, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, QPoint(x, 20));
+        QTest::mousePress(view.viewport(), Qt::LeftButton, modifiers, QPoint(x, bandMiddle() + 20));
     }
     void press(Qt::Key key, int times = 1, Qt::KeyboardModifiers modifiers = {})
     {
@@ -93,6 +96,15 @@ private slots:
     void lineOptionsDriveTheCurves();
     void lineOptionsWindowToggles();
     void timeAxisAndLegendSwitch();
+    void cursorStandsOut();
+    void spikeDrawnAtTheWidestZoom_data();
+    void spikeDrawnAtTheWidestZoom();
+    void zoomsOutStepByStepToTheWholeLog();
+    void dragAndCursorsZoomToAStretch();
+    void overviewMovesTheView();
+    void legendEntryChoosesTheValueAxis();
+    void lanesGiveEachChannelItsBand();
+    void readoutFollowsThePointerWithoutMovingTheCursor();
 };
 
 void TstLogscopeView::initTestCase()
@@ -117,8 +129,8 @@ void TstLogscopeView::startsEmptyWithCursorAtOne()
 
     const QImage image = view.viewport()->grab().toImage();
     QCOMPARE(image.pixel(5, 0), qRgb(0, 0, 0));
-    QCOMPARE(image.pixel(5, 1), kCursorColour);
-    QCOMPARE(image.pixel(5, image.height() - 1), kCursorColour);
+    QCOMPARE(image.pixel(5, 1), kCursorColour.rgb());
+    QCOMPARE(image.pixel(5, image.height() - 1), kCursorColour.rgb());
     QCOMPARE(image.pixel(4, 100), qRgb(0, 0, 0));
     QVERIFY(!hasColour(image, kRoadSpeedColour));
 }
@@ -317,8 +329,8 @@ void TstLogscopeView::shiftSetsASecondCursor()
     QCOMPARE(shown.view.cursorIndex(), 10);
     QCOMPARE(shown.view.cursors().second, std::optional<qint32>(30));
     const QImage image = shown.image();
-    QCOMPARE(image.pixel(150, 1), kSecondCursorColour);
-    QCOMPARE(image.pixel(50, 1), kCursorColour);
+    QCOMPARE(image.pixel(150, 1), kSecondCursorColour.rgb());
+    QCOMPARE(image.pixel(50, 1), kCursorColour.rgb());
     QVERIFY(shown.view.valuePanel()->panelText().contains(
         "Engine speed     =            100           300           200\r\n"));
     QVERIFY(shown.view.valuePanel()->width() > oneCursorWidth); // for its longer lines
@@ -340,7 +352,7 @@ void TstLogscopeView::shiftSetsASecondCursor()
 
     shown.press(Qt::Key_Escape);
     QVERIFY(!shown.view.cursors().second);
-    QVERIFY(!hasColour(shown.image(), kSecondCursorColour));
+    QVERIFY(!hasColour(shown.image(), kSecondCursorColour.rgb()));
     QVERIFY(shown.view.valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
 
     // The first Shift+arrow starts from the main cursor; a new log drops the second cursor.
@@ -461,6 +473,230 @@ void TstLogscopeView::timeAxisAndLegendSwitch()
     QVERIFY(!bottomStripLit(image));
     QVERIFY(!legendSwatch(image));
     QCOMPARE(shown.view.valuePanel()->panelText(), panel);
+}
+
+void TstLogscopeView::cursorStandsOut()
+{
+    // Wider than one pixel and brighter than the grid and the second cursor.
+    const CLogscopeDoc doc = makeDoc(300);
+    ShownView shown(doc);
+    shown.click(100);                    // cursor 20
+    shown.click(200, Qt::ShiftModifier); // second cursor 40
+    const QImage image = shown.image();
+    const int row = shown.bandMiddle() + 30; // clear of the curves
+    QCOMPARE(image.pixel(100, row), kCursorColour.rgb());
+    QCOMPARE(image.pixel(101, row), kCursorColour.rgb());
+    QCOMPARE(image.pixel(200, row), kSecondCursorColour.rgb());
+    QCOMPARE(image.pixel(201, row), qRgb(0, 0, 0));
+    QVERIFY(kCursorColour.lightness() > kSecondCursorColour.lightness());
+    QVERIFY(kSecondCursorColour.lightness() > kGridColour.lightness());
+}
+
+void TstLogscopeView::spikeDrawnAtTheWidestZoom_data()
+{
+    QTest::addColumn<qint32>("spike");
+    QTest::newRow("first sample") << 0;
+    QTest::newRow("middle") << 500001;
+    QTest::newRow("last sample") << 999999;
+}
+
+void TstLogscopeView::spikeDrawnAtTheWidestZoom()
+{
+    QFETCH(qint32, spike);
+    constexpr qint32 kCount = 1000000;
+    LogSample flat;
+    flat.values[0] = 10; // road speed 10 of 0..150
+    std::vector<LogSample> samples(size_t(kCount), flat);
+    samples[size_t(spike)].values[0] = 140;
+    CLogscopeDoc doc;
+    doc.adopt(LoadedLog{std::move(samples), {}}, QStringLiteral("spike.fu1"));
+    ShownView shown(doc);
+    shown.view.setLegendShown(false);
+    shown.view.setTimeAxisShown(false);
+    shown.view.showWholeLog();
+
+    const TimeScale scale = shown.view.timeScale();
+    QVERIFY(scale.isCompressed());
+    QVERIFY(scale.contentWidth(kCount) <= shown.view.viewport()->width()); // all of it on screen
+    QCOMPARE(shown.view.scrollPosition(), 0);
+    const QImage image = shown.image();
+    const int band = shown.view.viewport()->height() - CLogscopeView::kBandMargin;
+    const int column = int(scale.xOf(spike));
+    QCOMPARE(image.pixel(column, PlotPoints::plotY(140, 0, 150, band)), kRoadSpeedColour);
+    QCOMPARE(image.pixel(column, PlotPoints::plotY(75, 0, 150, band)), kRoadSpeedColour); // the column's span
+    // Beside the spike's column and its join only the flat line is lit.
+    const int far = column > 10 ? column - 5 : column + 5;
+    QCOMPARE(image.pixel(far, PlotPoints::plotY(10, 0, 150, band)), kRoadSpeedColour);
+    QCOMPARE(image.pixel(far, PlotPoints::plotY(75, 0, 150, band)), qRgb(0, 0, 0));
+}
+
+void TstLogscopeView::zoomsOutStepByStepToTheWholeLog()
+{
+    const CLogscopeDoc doc = makeDoc(100000);
+    ShownView shown(doc);
+    shown.scrollTo(5 * 50000);
+    shown.click(200); // cursor 50040
+    const qint32 cursor = shown.view.cursorIndex();
+    const TimeScale widest = TimeScale::fitting(100000, shown.view.viewport()->width());
+    QList<TimeScale> steps{shown.view.timeScale()};
+    for (int i = 0; i < 40 && shown.view.timeScale() != widest; ++i) {
+        shown.press(Qt::Key_Minus);
+        QVERIFY(steps.last().isFinerThan(shown.view.timeScale()));
+        steps << shown.view.timeScale();
+        const qint64 cursorX = shown.view.timeScale().xOf(cursor) - shown.view.scrollPosition();
+        QVERIFY2(cursorX >= 0 && cursorX < shown.view.viewport()->width(), qPrintable(QString::number(cursorX)));
+    }
+    QCOMPARE(shown.view.timeScale(), widest);
+    QCOMPARE(steps[1], TimeScale::pixelsPerSample(4)); // past the buttons' 5 pixels a sample
+    shown.press(Qt::Key_Minus);
+    QCOMPARE(shown.view.timeScale(), widest); // never past the whole log
+    QCOMPARE(shown.view.cursorIndex(), cursor);
+
+    // The buttons step back in along the same ladder, and Ctrl+wheel too.
+    shown.view.zoomIn();
+    QCOMPARE(shown.view.timeScale(), steps[steps.size() - 2]);
+    const QPointF at(100, 50);
+    QWheelEvent wheel(at, shown.view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(shown.view.viewport(), &wheel);
+    QCOMPARE(shown.view.timeScale(), widest);
+    shown.view.zoomOut(); // the button at a wide view goes on out; here the whole log is already shown
+    QCOMPARE(shown.view.timeScale(), widest);
+}
+
+void TstLogscopeView::dragAndCursorsZoomToAStretch()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    const int y = shown.bandMiddle();
+    QTest::mousePress(shown.view.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(100, y));
+    QTest::mouseMove(shown.view.viewport(), QPoint(200, y));
+    QTest::mouseMove(shown.view.viewport(), QPoint(300, y));
+    QTest::mouseRelease(shown.view.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(300, y));
+    // Samples 20..60 now fill the 400-pixel view at 9 pixels each; the cursor did not move.
+    QCOMPARE(shown.view.xStep(), 9);
+    QCOMPARE(shown.view.visibleSamples().first, 20);
+    QCOMPARE(shown.view.cursorIndex(), 1);
+
+    // A click without Ctrl, or a drag of a pixel or two, zooms nothing.
+    QTest::mousePress(shown.view.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(100, y));
+    QTest::mouseRelease(shown.view.viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(101, y));
+    QCOMPARE(shown.view.xStep(), 9);
+
+    shown.view.zoomToCursors(); // one cursor: nothing to zoom to
+    QCOMPARE(shown.view.xStep(), 9);
+    shown.press(Qt::Key_Home);
+    shown.press(Qt::Key_Right, 10);
+    shown.press(Qt::Key_Right, 20, Qt::ShiftModifier); // second cursor 30
+    shown.view.zoomToCursors();
+    QCOMPARE(shown.view.xStep(), 400 / 21);
+    QCOMPARE(shown.view.visibleSamples().first, 10);
+    QVERIFY(shown.view.visibleSamples().second >= 30);
+}
+
+void TstLogscopeView::overviewMovesTheView()
+{
+    const CLogscopeDoc doc = makeDoc(100000);
+    ShownView shown(doc);
+    COverviewStrip *strip = shown.view.overview();
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->width(), shown.view.viewport()->width());
+    QVERIFY(strip->geometry().top() > shown.view.viewport()->geometry().bottom()); // under the graph
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(strip->width() / 2, strip->height() / 2));
+    const qint64 middle = strip->scale().sampleAt(strip->width() / 2);
+    auto [first, last] = shown.view.visibleSamples();
+    QVERIFY2(first < middle && middle < last, qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+
+    // Dragging to the strip's end shows the log's end.
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(10, 5));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(strip->width() - 1, 5),
+                     strip->mapToGlobal(QPointF(strip->width() - 1, 5)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &drag);
+    QCOMPARE(shown.view.scrollPosition(), shown.view.horizontalScrollBar()->maximum());
+    QCOMPARE(shown.view.visibleSamples().second, 99999);
+    QCOMPARE(shown.view.cursorIndex(), 1); // the view moved, not the cursor
+}
+
+void TstLogscopeView::legendEntryChoosesTheValueAxis()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    const QRect graph = shown.view.viewport()->rect();
+    const LegendBox legend =
+        GraphPainter::legend(graph, doc, shown.view.lineOptions()->settings(), shown.format, shown.view.frame());
+    const QPoint firstEntry(legend.rect().center().x(), legend.rect().top() + 12);
+    const QPoint secondEntry(firstEntry.x(), firstEntry.y() + QFontMetrics(dialogFont()).height());
+    QCOMPARE(legend.entryAt(firstEntry), std::optional<int>(0));
+    // Along the left edge above the road speed curve, where the upper half of its ticks go.
+    const QRect axisStrip(0, 0, 6, shown.bandMiddle() - 3);
+    QVERIFY(!hasColour(shown.image().copy(axisStrip), kRoadSpeedColour));
+
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, firstEntry);
+    QCOMPARE(shown.view.axisChannel(), std::optional<int>(0));
+    QCOMPARE(shown.view.cursorIndex(), 1);                               // a legend click leaves the cursor
+    QVERIFY(hasColour(shown.image().copy(axisStrip), kRoadSpeedColour)); // ticks in the channel's colour
+
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, secondEntry);
+    QCOMPARE(shown.view.axisChannel(), std::optional<int>(1));
+    QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, {}, secondEntry);
+    QCOMPARE(shown.view.axisChannel(), std::nullopt);
+}
+
+void TstLogscopeView::lanesGiveEachChannelItsBand()
+{
+    const CLogscopeDoc doc = makeDoc(1000); // road speed mid-range, engine speed at its high bound
+    ShownView shown(doc);
+    shown.view.setLegendShown(false);
+    QSignalSpy changes(&shown.view, &CLogscopeView::lanesChanged);
+    shown.view.setLanes(true);
+    shown.view.setLanes(true);
+    QVERIFY(shown.view.lanes());
+    QCOMPARE(changes.size(), 1);
+
+    const LineSettings &lines = shown.view.lineOptions()->settings();
+    const int height = shown.view.viewport()->height();
+    const Band road = channelBand(lines, 0, height, true);
+    const Band engine = channelBand(lines, 1, height, true);
+    QVERIFY(road.top + road.height < engine.top); // road speed's lane above engine speed's
+    QVERIFY(engine.top + engine.height <= height);
+    const QImage image = shown.image();
+    const QRgb engineColour = toColor(lines.colour(1)).rgb();
+    QCOMPARE(image.pixel(200, road.top + PlotPoints::plotY(75, 0, 150, road.height)), kRoadSpeedColour);
+    QCOMPARE(image.pixel(200, engine.top), engineColour); // its high bound on its lane's top row
+    QVERIFY(!hasColour(image.copy(0, 0, image.width(), road.top + road.height), engineColour));
+    // Each lane has its own axis: ticks in both colours along the left edge.
+    QVERIFY(hasColour(image.copy(0, road.top, 6, road.height), kRoadSpeedColour));
+    QVERIFY(hasColour(image.copy(0, engine.top, 6, engine.height), engineColour));
+
+    shown.view.setLanes(false);
+    QCOMPARE(shown.image().pixel(200, PlotPoints::plotY(5000, 0, 5000, height - CLogscopeView::kBandMargin)),
+             engineColour);
+}
+
+void TstLogscopeView::readoutFollowsThePointerWithoutMovingTheCursor()
+{
+    const CLogscopeDoc doc = makeDoc(1000);
+    ShownView shown(doc);
+    const QByteArray panel = shown.view.valuePanel()->panelText();
+    const QImage before = shown.image();
+    const QPointF at(150, shown.bandMiddle() + 40);
+    QMouseEvent move(QEvent::MouseMove, at, shown.view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(shown.view.viewport(), &move);
+    QTRY_VERIFY(shown.image() != before);
+    const QImage image = shown.image();
+    // A crosshair down the pointer's column and a box beside the pointer.
+    bool crosshair = false;
+    for (int y = 0; y < image.height(); ++y)
+        crosshair = crosshair || image.pixel(150, y) == qRgb(96, 96, 96);
+    QVERIFY(crosshair);
+    QCOMPARE(shown.view.cursorIndex(), 1);
+    QCOMPARE(shown.view.valuePanel()->panelText(), panel);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(shown.view.viewport(), &leave);
+    QTRY_COMPARE(shown.image(), before);
 }
 
 QTEST_MAIN(TstLogscopeView)

@@ -1,5 +1,5 @@
-// Protects the main window's Open and Export CSV: titles, failures named with their cause, the previous log kept, files
-// replaced only whole.
+// Protects the main window's Open, Export CSV and Export plot: titles, failures named with their cause, the previous
+// log kept, files replaced only whole.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/csvexport.h"
@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -102,6 +103,10 @@ private slots:
     void failedExportIsReported_data();
     void failedExportIsReported();
     void panelShowsCommasAfterExport();
+    void lanesActionFollowsTheView();
+    void plotExportWritesTheGraph_data();
+    void plotExportWritesTheGraph();
+    void failedPlotExportIsReported();
 
 private:
     QTemporaryDir m_dir;
@@ -138,7 +143,8 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range", "&View: Time axis,Legend",
+    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range,Export plot,Export plot of whole log",
+                                 "&View: Time axis,Legend,,Whole log,Zoom to cursors,Lanes",
                                  "Windows: Line options,Absolute values", "?: info"}));
     QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
@@ -534,6 +540,70 @@ void TstMainFrame::panelShowsCommasAfterExport()
     QVERIFY(readAll(csv).contains("; 12,345000;"));
     QTest::keyClick(frame.view(), Qt::Key_Space);
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
+}
+
+void TstMainFrame::lanesActionFollowsTheView()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QVERIFY(frame.lanesAction()->isCheckable() && !frame.lanesAction()->isChecked());
+    frame.lanesAction()->trigger();
+    QVERIFY(frame.view()->lanes());
+    frame.view()->setLanes(false); // as a loaded layout would
+    QVERIFY(!frame.lanesAction()->isChecked());
+}
+
+void TstMainFrame::plotExportWritesTheGraph_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wholeLog");
+    QTest::newRow("on screen, PNG") << "screen.png" << false;
+    QTest::newRow("whole log, PNG") << "whole.png" << true;
+    QTest::newRow("whole log, SVG") << "whole.svg" << true;
+}
+
+void TstMainFrame::plotExportWritesTheGraph()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, wholeLog);
+    writeFile(m_log, longLog(20000));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->setLegendShown(false);
+    const QString path = m_dir.filePath(name);
+    writeFile(path, "an older plot");
+    frame.exportPlotFile(path, wholeLog);
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    const QSize size = frame.view()->viewport()->size();
+    if (name.endsWith(QStringLiteral(".svg"))) {
+        QVERIFY(readAll(path).contains("<svg"));
+        return;
+    }
+    const QImage plot(path);
+    QCOMPARE(plot.size(), size);
+    // What the graph shows, pixel for pixel: as it is, or once View › Whole log has run.
+    if (wholeLog)
+        frame.view()->showWholeLog();
+    QCOMPARE(plot.convertToFormat(QImage::Format_RGB32),
+             frame.view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(frame.view()->timeScale().isCompressed(), wholeLog); // 20 000 samples do not fit unless zoomed out
+}
+
+void TstMainFrame::failedPlotExportIsReported()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    const QString path = m_dir.filePath(QStringLiteral("missing/plot.png"));
+    frame.exportPlotFile(path, false);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].startsWith(QStringLiteral("Cannot create \"%1\"").arg(path)),
+             qPrintable(prompts.errors[0]));
+    frame.exportPlotFile(m_dir.filePath(QStringLiteral("plot.gif")), false);
+    QVERIFY2(prompts.errors.value(1).contains(QStringLiteral(".png or .svg")), qPrintable(prompts.errors.value(1)));
 }
 
 QTEST_MAIN(TstMainFrame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logscope_core/logsample.h"
+#include "logscope_core/minmaxpyramid.h"
 
 #include <QString>
 
@@ -23,6 +24,7 @@ qint64 logRecordCount(qint64 fileLength);
 // A log read from a device but not yet shown.
 struct LoadedLog {
     std::vector<LogSample> samples; // exactly the decoded records
+    MinMaxPyramid pyramid{};        // of the samples, built where they were read
 };
 
 struct LogReadResult {
@@ -40,9 +42,9 @@ struct ReadControl {
     std::function<void(qint64 recordsRead, qint64 recordsTotal)> progress;
 };
 
-// Reads a whole log from an open device in large blocks. A read that returns
-// no bytes ends the log early; a failing read or an allocation that cannot be
-// made is an error.
+// Reads a whole log from an open device in large blocks and builds its
+// extremes pyramid. A read that returns no bytes ends the log early; a failing
+// read or an allocation that cannot be made is an error.
 LogReadResult readLog(QIODevice &device, ReadControl *control = nullptr);
 
 // Opens and reads the file; the error names the file and the cause. Only a
@@ -63,13 +65,18 @@ public:
     const LogSample &sample(qint32 i) const;
     // The first of sampleCount() contiguous samples.
     const LogSample *samples() const { return m_store.data(); }
+    // The extremes of the samples, for drawing zoomed-out views.
+    const MinMaxPyramid &pyramid() const { return m_pyramid; }
+    ChannelExtremes extremes(qint32 first, qint32 last) const { return m_pyramid.range(samples(), first, last); }
 
-    // Shows a log loaded from `path`: the store, the counts and the title
-    // (the file's name without its folder) change together.
+    // Shows a log loaded from `path`: the store, the counts, the pyramid
+    // (built here when the log comes without one) and the title (the file's
+    // name without its folder) change together.
     void adopt(LoadedLog &&log, const QString &path);
 
 private:
     std::vector<LogSample> m_store;
+    MinMaxPyramid m_pyramid;
     qint32 m_sampleCount = 0;
     qint32 m_sampleCapacity = 0;
     QString m_titleSuffix;

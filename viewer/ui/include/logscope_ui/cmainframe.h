@@ -32,6 +32,7 @@ public:
     QAction *lineOptionsAction() const { return m_lineOptionsAction; }
     QAction *timeAxisAction() const { return m_timeAxisAction; }
     QAction *legendAction() const { return m_legendAction; }
+    QAction *lanesAction() const { return m_lanesAction; }
     QProgressBar *openProgress() const { return m_openProgress; }
     bool isOpening() const { return m_loader.isLoading(); }
     RecentLogsMenu *recentLogs() const { return m_recent; }
@@ -44,6 +45,11 @@ public slots:
     // Exports the samples between the two cursors, or those on screen while there is one.
     void exportRange();
     void showInfo();
+    // File › Export plot: what the graph shows, or the whole log on the graph's size, as PNG or SVG.
+    void exportPlot();
+    void exportWholeLogPlot();
+    // Writes the plot to `path`; a failure is shown to the user.
+    void exportPlotFile(const QString &path, bool wholeLog);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -68,6 +74,7 @@ private:
     QAction *m_lineOptionsAction = nullptr;
     QAction *m_timeAxisAction = nullptr;
     QAction *m_legendAction = nullptr;
+    QAction *m_lanesAction = nullptr;
     LogLoader m_loader;
     QLabel *m_openLabel = nullptr;
     QProgressBar *m_openProgress = nullptr;

@@ -1,25 +1,48 @@
 #pragma once
 
-#include "logscope_core/logsample.h"
+#include "logscope_core/legend.h"
+#include "logscope_core/timescale.h"
 
 #include <QColor>
+#include <QPoint>
+#include <QRect>
 
-class LineSettings;
+#include <optional>
+#include <vector>
+
 class NumberFormat;
 class QPainter;
-class QRect;
 
 inline const QColor kGridColour(48, 48, 48);
 inline const QColor kAxisTextColour(160, 160, 160);
 
 // The light vertical grid lines of the time axis, at round steps of seconds
-// and far enough apart for their labels, over a graph of `xStep` pixels a
-// second scrolled by `scroll` pixels.
-void drawTimeGrid(QPainter &painter, const QRect &graph, int xStep, int scroll);
+// and far enough apart for their labels, over a graph at `scale` scrolled by
+// `scroll` pixels.
+void drawTimeGrid(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll);
 // The time of each grid line, along the graph's bottom edge.
-void drawTimeLabels(QPainter &painter, const QRect &graph, int xStep, int scroll);
+void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll);
 
-// A box in the graph's top-right corner listing each visible channel's
-// colour, name and value in `sample`.
-void drawLegend(QPainter &painter, const QRect &graph, const LogSample &sample, const LineSettings &lines,
-                const NumberFormat &format);
+// A box listing each entry's colour, name and value under an optional title
+// line: in the graph's top-right corner, or beside `near` (kept inside the
+// graph) for the readout that follows the pointer.
+class LegendBox {
+public:
+    LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph,
+              std::optional<QPoint> near = std::nullopt);
+
+    const QRect &rect() const { return m_box; }
+    // The entry whose row holds `point`; nothing outside the rows.
+    std::optional<int> entryAt(QPoint point) const;
+    void draw(QPainter &painter) const;
+
+private:
+    int rowTop(int index) const;
+
+    std::vector<LegendEntry> m_entries;
+    QString m_title;
+    QRect m_box;
+    int m_row = 0;
+    int m_nameWidth = 0;
+    int m_valueWidth = 0;
+};

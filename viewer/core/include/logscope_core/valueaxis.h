@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class NumberFormat;
+
+struct ValueTick {
+    double value; // engineering units
+    int y;        // row in the band, as PlotPoints::plotY places the raw value
+    QString text;
+};
+
+// The ticks of a channel's value axis over a band `bandHeight` rows high that
+// spans the raw bounds lowRaw (bottom) to highRaw (top): round engineering
+// values (1, 2 or 5 × 10^n, not finer than one raw step) at least `minSpacing`
+// rows apart, each labelled with as many decimals as the step needs and the
+// program's decimal separator. None when the band is too low for two ticks.
+std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, int bandHeight, int minSpacing,
+                                  const NumberFormat &format);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "logscope_core/columnenvelope.h"
+#include "logscope_core/cursorpair.h"
+#include "logscope_core/plotpoints.h"
+#include "logscope_core/timescale.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QRgb>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class CLogscopeDoc;
+class LegendBox;
+class LineSettings;
+class NumberFormat;
+class QImage;
+class QPainter;
+
+inline const QColor kCursorColour(255, 255, 255);
+inline const QColor kSecondCursorColour(176, 176, 176);
+inline constexpr int kCursorWidth = 2;
+
+// What one picture of the graph shows besides the log and the line settings:
+// the window's state, or for an exported plot the state it was asked for.
+struct GraphFrame {
+    TimeScale scale = TimeScale::pixelsPerSample(TimeScale::kButtonStep);
+    qint64 scroll = 0; // content x at the picture's left edge
+    CursorPair cursors;
+    bool showCursors = true;
+    bool timeAxis = true;
+    bool legend = true;
+    bool legendValues = true; // false: names and colours only
+    bool lanes = false;
+    std::optional<int> axisChannel;               // the channel whose value axis is drawn
+    std::optional<QPoint> pointer;                // where the readout follows the pointer
+    std::optional<std::pair<int, int>> selection; // the stretch being dragged for a zoom, picture x
+};
+
+inline constexpr int kGraphBandMargin = 10; // pixels below the low bound, without lanes
+inline constexpr int kLaneGap = 4;          // pixels between two lanes' bands
+
+// A channel's band: the rows its low (bottom) to high (top) bound spans.
+struct Band {
+    int top;
+    int height;
+};
+
+// Where each visible channel's curve goes in a picture `height` rows high:
+// all in one band above the bottom margin, or each in its own lane, in
+// channel order, top to bottom.
+Band channelBand(const LineSettings &lines, int channel, int height, bool lanes);
+
+// Draws the graph: black ground, time grid, lanes and value axes, cursors,
+// curves (a polyline through the samples when each has its own pixels, else
+// each column's span from the log's extremes), the zoom selection, the
+// legend and the readout under the pointer.
+class GraphPainter {
+public:
+    void paint(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+               const NumberFormat &format, const GraphFrame &frame);
+
+    // The legend of `frame` on a picture of `area`, for hit tests.
+    static LegendBox legend(const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                            const NumberFormat &format, const GraphFrame &frame);
+    // The sample under picture x.
+    static qint64 sampleAt(const GraphFrame &frame, int x, qint32 sampleCount);
+
+    // The points of the last picture drawn sample by sample.
+    const PlotPoints &points() const { return m_points; }
+
+private:
+    void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                     const GraphFrame &frame);
+    void fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes);
+    static void paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
+                               const Band &band, const NumberFormat &format);
+
+    PlotPoints m_points;
+    ColumnEnvelope m_envelope;
+    std::vector<QRgb> m_columnBuffer;
+};

@@ -1,0 +1,98 @@
+#include "logscope_ui/coverviewstrip.h"
+
+#include "logscope_core/clogscopedoc.h"
+#include "logscope_ui/graphpainter.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+const QColor kWindowFill(255, 255, 255, 40);
+const QColor kWindowEdge(200, 200, 200);
+const QColor kStripEdge(48, 48, 48);
+
+} // namespace
+
+COverviewStrip::COverviewStrip(const CLogscopeDoc &doc, const LineSettings &lines, const NumberFormat &format,
+                               QWidget *parent)
+    : QWidget(parent), m_doc(doc), m_lines(lines), m_format(format)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("The whole log: click or drag to move the graph"));
+}
+
+TimeScale COverviewStrip::scale() const
+{
+    return TimeScale::fitting(m_doc.sampleCount(), width());
+}
+
+void COverviewStrip::setWindow(qint64 first, qint64 last)
+{
+    if (first == m_first && last == m_last)
+        return;
+    m_first = first;
+    m_last = last;
+    update();
+}
+
+void COverviewStrip::invalidate()
+{
+    m_curvesDirty = true;
+    update();
+}
+
+void COverviewStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_curvesDirty = true;
+}
+
+void COverviewStrip::paintEvent(QPaintEvent *)
+{
+    if (m_curvesDirty || m_curves.size() != size()) {
+        m_curves = QImage(size(), QImage::Format_RGB32);
+        QPainter painter(&m_curves);
+        GraphFrame frame;
+        frame.scale = scale();
+        frame.showCursors = false;
+        frame.timeAxis = false;
+        frame.legend = false;
+        GraphPainter().paint(painter, m_curves.rect(), m_doc, m_lines, m_format, frame);
+        m_curvesDirty = false;
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_curves);
+    painter.setPen(kStripEdge);
+    painter.drawLine(0, 0, width(), 0);
+    if (m_doc.sampleCount() == 0 || m_last < m_first)
+        return;
+    const TimeScale strip = scale();
+    const int left = int(strip.xOf(m_first));
+    const int right = std::max(int(strip.xOf(m_last + 1)) - 1, left + 1);
+    const QRect window(QPoint(left, 1), QPoint(right, height() - 1));
+    painter.fillRect(window, kWindowFill);
+    painter.setPen(kWindowEdge);
+    painter.drawRect(window.adjusted(0, 0, -1, -1));
+}
+
+void COverviewStrip::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        requestMove(int(event->position().x()));
+}
+
+void COverviewStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        requestMove(int(event->position().x()));
+}
+
+void COverviewStrip::requestMove(int x)
+{
+    if (m_doc.sampleCount() == 0)
+        return;
+    const qint64 sample = scale().sampleAt(std::max(x, 0));
+    emit moveRequested(std::min<qint64>(sample, m_doc.sampleCount() - 1));
+}
