@@ -40,8 +40,9 @@ bool DeviceLink::OpenDevice(const std::string &path)
         return true;
     }
     m_openError = m_port->error();
-    qCInfo(lcLink).noquote() << "Cannot open" << path.c_str() << ":" << m_openError.text << "( errno"
-                             << m_openError.code << ")";
+    qCInfo(lcLink).noquote() << QStringLiteral("Cannot open %1: %2 (errno %3)")
+                                    .arg(QString::fromStdString(path), m_openError.text)
+                                    .arg(m_openError.code);
     return false;
 }
 
