@@ -137,13 +137,13 @@ int main(int argc, char *argv[])
     const QString device = QString::fromLocal8Bit(unit.readLine()).trimmed();
 
     QTemporaryDir settings;
-    ScriptedPortDiscovery discovery;
+    orbanex::ScriptedPortDiscovery discovery;
     discovery.usbSerialDriverRegistered = false;
-    ScriptedHotplugMonitor hotplug;
+    orbanex::ScriptedHotplugMonitor hotplug;
     ScriptedDialogs dialogs;
     auto window = std::make_unique<COrbanexNewDlg>(
         ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
-                       ConfigFile(settings.filePath(QStringLiteral("orbanex.cfg"))), device});
+                       orbanex::ConfigFile(settings.filePath(QStringLiteral("orbanex.cfg"))), device});
     testsupport::PaintCounter paints(*window);
     window->Initialise();
 

@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     ScriptedHotplugMonitor hotplug;
     ScriptedDialogs dialogs;
     COrbanexNewDlg window(ConsoleContext{makeTermiosPort(), discovery, hotplug, dialogs,
-                                         ConfigFile(folder.filePath("orbanex.cfg")), line.slavePath()});
+                                         orbanex::ConfigFile(folder.filePath("orbanex.cfg")), line.slavePath()});
     window.Initialise();
     SimulatedUnit unit(line);
     const bool ready = testsupport::runWhileServingEvents([&] {

@@ -226,7 +226,7 @@ int main()
     DeviceSession session;
     if (!session.OpenDevice(line.slavePath().toStdString())) {
         std::fprintf(stderr, "bench_link: cannot open %s: %s\n", qPrintable(line.slavePath()),
-                     session.openErrorText().c_str());
+                     qPrintable(session.openError().text));
         return 1;
     }
     session.setNotifyWindow(&window);

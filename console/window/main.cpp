@@ -36,7 +36,7 @@ QString deviceFromCommandLine(int argc, char *argv[])
                      qPrintable(parser.positionalArguments().constFirst()));
         std::exit(1);
     }
-    return parser.isSet(device) ? parser.value(device) : ConnectionSupervisor::DeviceOverrideFromEnvironment();
+    return parser.isSet(device) ? parser.value(device) : orbanex::ConnectionSupervisor::DeviceOverrideFromEnvironment();
 }
 
 } // namespace
@@ -48,11 +48,12 @@ int main(int argc, char *argv[])
     const QString deviceOverride = deviceFromCommandLine(argc, argv);
     QApplication app(argc, argv);
 
-    SystemPortDiscovery discovery;
-    SystemHotplugMonitor hotplug(discovery, UnitIdentity::kVendorId, UnitIdentity::kProductId);
+    orbanex::SystemPortDiscovery discovery;
+    orbanex::SystemHotplugMonitor hotplug(discovery, orbanex::UnitIdentity::kVendorId,
+                                          orbanex::UnitIdentity::kProductId);
     MessageBoxDialogs dialogs;
     auto window = std::make_unique<COrbanexNewDlg>(
-        ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs, ConfigFile(), deviceOverride});
+        ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs, orbanex::ConfigFile(), deviceOverride});
     window->DoModal();
     // The session stops its reader and closes the port first of all.
     window.reset();

@@ -133,14 +133,15 @@ private slots:
 void TestDesktop::consoleWindows()
 {
     QTemporaryDir folder;
-    ScriptedPortDiscovery discovery;
+    orbanex::ScriptedPortDiscovery discovery;
     discovery.usbSerialDriverRegistered = false;
-    ScriptedHotplugMonitor hotplug;
+    orbanex::ScriptedHotplugMonitor hotplug;
     MessageBoxDialogs dialogs;
     auto port = std::make_unique<orbanex::MemoryPort>();
     port->setReadTimeout(std::chrono::milliseconds(5));
     COrbanexNewDlg console(ConsoleContext{std::move(port), discovery, hotplug, dialogs,
-                                          ConfigFile(folder.filePath(QStringLiteral("orbanex.cfg"))), QString()});
+                                          orbanex::ConfigFile(folder.filePath(QStringLiteral("orbanex.cfg"))),
+                                          QString()});
     console.Initialise();
     QVERIFY(QTest::qWaitForWindowActive(&console));
     QVERIFY(!console.comButton().hasFocus());

@@ -1,5 +1,7 @@
 #include "link/DeviceLink.h"
 
+#include "LinkLog.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -22,7 +24,8 @@ bool DeviceLink::OpenPort(int number)
     const std::string path = comDevicePath(number);
     if (path.empty()) {
         ClosePort();
-        m_openError = systemErrorText(EINVAL);
+        m_openError = SystemError::fromCode(EINVAL);
+        qCInfo(lcLink) << "No serial port for COM" << number;
         return false;
     }
     return OpenDevice(path);
@@ -32,10 +35,14 @@ bool DeviceLink::OpenDevice(const std::string &path)
 {
     ClosePort();
     if (m_port->open(path)) {
-        m_openError.clear();
+        m_openError = {};
+        qCInfo(lcLink) << "Opened" << path.c_str();
         return true;
     }
-    m_openError = m_port->errorText();
+    m_openError = m_port->error();
+    qCInfo(lcLink).noquote() << QStringLiteral("Cannot open %1: %2 (errno %3)")
+                                    .arg(QString::fromStdString(path), m_openError.text)
+                                    .arg(m_openError.code);
     return false;
 }
 
@@ -47,6 +54,7 @@ void DeviceLink::StartReader()
     m_stopEvent.reset();
     m_readerRunning = true;
     m_reader = std::thread([this] { ReaderLoop(); });
+    qCInfo(lcLink) << "Reader started";
 }
 
 void DeviceLink::StopReader()
@@ -69,7 +77,12 @@ int DeviceLink::ClosePort()
     StopReader();
     if (!m_port->isOpen())
         return 1;
-    return m_port->close() ? 1 : 0;
+    if (!m_port->close()) {
+        qCWarning(lcLink) << "Closing the port failed";
+        return 0;
+    }
+    qCInfo(lcLink) << "Port closed";
+    return 1;
 }
 
 void DeviceLink::ReaderLoop()
@@ -88,6 +101,7 @@ void DeviceLink::ReaderLoop()
         m_handler.betweenSteps();
     }
     m_readerRunning = false;
+    qCInfo(lcLink) << "Reader stopped";
 }
 
 void DeviceLink::HandOverToWaiters()
@@ -139,11 +153,12 @@ int DeviceLink::PollStep()
         const int failed = m_failCount.load();
         if (failed < INT_MAX)
             m_failCount = failed + 1;
-        if (m_failCount.load() > kFailedReadsTolerated)
-            m_linkAlive = false;
+        if (m_failCount.load() > kFailedReadsTolerated && m_linkAlive.exchange(false))
+            qCInfo(lcLink) << "Link lost:" << m_failCount.load() << "frame reads failed in a row";
         return 1;
     }
-    m_linkAlive = true;
+    if (!m_linkAlive.exchange(true))
+        qCInfo(lcLink) << "Link up: a good frame arrived";
     StepContext step(*this);
     m_handler.HandleHello(step);
     if (m_handler.isSessionStarted()) {
@@ -175,31 +190,40 @@ bool DeviceLink::WriteFrame(std::uint8_t command, std::uint8_t flag, std::span<c
 TraceOpenResult DeviceLink::OpenTrace(const QString &path)
 {
     const auto lock = lockSession(kTraceOpenLockWait);
-    if (!lock.owns_lock())
+    if (!lock.owns_lock()) {
+        qCInfo(lcLink) << "Trace not opened: the session stayed busy for" << kTraceOpenLockWait.count() << "ms";
         return TraceOpenResult::LockNotHad;
+    }
     if (m_traceFile)
         return TraceOpenResult::Opened;
+    const auto notCreated = [&](const QString &reason) {
+        m_traceError = reason;
+        qCInfo(lcLink).noquote() << "Trace file" << path << "not created:" << reason;
+        return TraceOpenResult::FileNotCreated;
+    };
     // A pipe or a device would hold this thread, and the reader with it, until
     // someone reads at the other end.
     const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile()) {
-        m_traceError = QStringLiteral("Not a regular file");
-        return TraceOpenResult::FileNotCreated;
-    }
+    if (existing.exists() && !existing.isFile())
+        return notCreated(QStringLiteral("Not a regular file"));
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_traceError = file->errorString();
-        return TraceOpenResult::FileNotCreated;
-    }
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return notCreated(file->errorString());
     m_traceFile = std::move(file);
+    m_traceWriteFailed = false;
+    qCInfo(lcLink).noquote() << "Tracing to" << path;
     return TraceOpenResult::Opened;
 }
 
 bool DeviceLink::CloseTrace()
 {
     const auto lock = lockSession(kTraceCloseLockWait);
-    if (!lock.owns_lock())
+    if (!lock.owns_lock()) {
+        qCInfo(lcLink) << "Trace not closed: the session stayed busy for" << kTraceCloseLockWait.count() << "ms";
         return false;
+    }
+    if (m_traceFile)
+        qCInfo(lcLink).noquote() << "Trace closed:" << m_traceFile->fileName();
     m_traceFile.reset();
     return true;
 }
@@ -208,10 +232,15 @@ void DeviceLink::TraceExchange()
 {
     if (!m_traceFile)
         return;
-    // One write per record, pushed out at once so a trace survives a crash; write
-    // errors are ignored.
-    m_traceFile->write(formatTraceRecord(m_rx, m_reply, m_txSum));
-    m_traceFile->flush();
+    // One write per record, pushed out at once so a trace survives a crash. A failed
+    // write does not stop the session; it is logged once per trace file.
+    const QByteArray record = formatTraceRecord(m_rx, m_reply, m_txSum);
+    const bool written = m_traceFile->write(record) == record.size() && m_traceFile->flush();
+    if (!written && !m_traceWriteFailed) {
+        m_traceWriteFailed = true;
+        qCWarning(lcLink).noquote() << "Trace file" << m_traceFile->fileName()
+                                    << "not written:" << m_traceFile->errorString();
+    }
 }
 
 } // namespace orbanex

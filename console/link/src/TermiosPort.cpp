@@ -1,7 +1,6 @@
 #include "link/TermiosPort.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -18,14 +17,6 @@ std::string comDevicePath(int number)
 std::unique_ptr<SerialPort> makeTermiosPort()
 {
     return std::make_unique<TermiosPort>();
-}
-
-std::string systemErrorText(int error)
-{
-    char buffer[256] = {};
-    // GNU strerror_r may return a static string instead of filling the buffer.
-    const char *text = strerror_r(error, buffer, sizeof buffer);
-    return text ? std::string(text) : std::string(buffer);
 }
 
 void applyLinkSettings(termios &settings)
@@ -58,10 +49,10 @@ TermiosPort::~TermiosPort()
 bool TermiosPort::open(const std::string &path)
 {
     close();
-    m_errorText.clear();
+    m_error = {};
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_errorText = systemErrorText(errno);
+        m_error = SystemError::fromCode(errno);
         return false;
     }
     termios settings{};
@@ -69,7 +60,7 @@ bool TermiosPort::open(const std::string &path)
                             && (applyLinkSettings(settings), ::tcsetattr(fd, TCSANOW, &settings) == 0)
                             && ::tcflush(fd, TCIFLUSH) == 0;
     if (!configured) {
-        m_errorText = systemErrorText(errno);
+        m_error = SystemError::fromCode(errno);
         releaseAndClose(fd);
         return false;
     }

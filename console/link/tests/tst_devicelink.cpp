@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <future>
 #include <optional>
@@ -252,17 +253,19 @@ void TestDeviceLink::waiterGetsTheLockAtTheNextStepBoundary()
 void TestDeviceLink::failedOpenLeavesNoPort()
 {
     Fixture f;
-    f.port->setOpenError("No such file or directory");
+    f.port->setOpenError(ENOENT);
     QVERIFY(!f.link->OpenDevice("/dev/ttyUSB9"));
-    QCOMPARE(f.link->openErrorText(), std::string("No such file or directory"));
+    QCOMPARE(f.link->openError().code, ENOENT);
+    QCOMPARE(f.link->openError().text, QStringLiteral("No such file or directory"));
     QVERIFY(!f.link->isPortOpen());
     QCOMPARE(f.link->ClosePort(), 1);
-    f.port->setOpenError({});
+    f.port->setOpenError(0);
     QVERIFY(f.link->OpenPort(3));
+    QCOMPARE(f.link->openError().code, 0);
     QCOMPARE(f.port->openedPath(), std::string("/dev/ttyS2"));
     QVERIFY(!f.link->OpenPort(0));
     QVERIFY(!f.link->isPortOpen());
-    QVERIFY(!f.link->openErrorText().empty());
+    QCOMPARE(f.link->openError().code, EINVAL);
 }
 
 void TestDeviceLink::stepWriterRefusesOversizedData()

@@ -1,5 +1,6 @@
-// The termios serial port: open failures carry the system's text and leak nothing,
-// and an opened terminal is put into the link's raw 57600 8N1 mode with stale input gone.
+// The termios serial port: open failures carry the system's error number and text and
+// leak nothing, and an opened terminal is put into the link's raw 57600 8N1 mode with
+// stale input gone.
 #include "link/TermiosPort.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orbanex;
@@ -40,6 +42,34 @@ struct Pty {
     std::string path;
 };
 
+// Makes this process an ordinary user until destroyed, when it runs as root: root
+// opens files whatever their mode and may open an exclusive terminal twice.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+
+    AsOrdinaryUser() : m_wasRoot(::geteuid() == 0)
+    {
+        if (m_wasRoot)
+            m_dropped = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_wasRoot) {
+            [[maybe_unused]] const int uid = ::seteuid(0);
+            [[maybe_unused]] const int gid = ::setegid(0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+    bool ok() const { return !m_wasRoot || m_dropped; }
+
+private:
+    bool m_wasRoot = false;
+    bool m_dropped = false;
+};
+
 bool readAll(int fd, std::size_t count, Bytes &out)
 {
     out.clear();
@@ -63,28 +93,61 @@ private slots:
     void terminalIsSetUpForTheLink();
     void bytesTravelBothWays();
     void readWaitsAtMostTheByteTimeout();
-    void secondOpenIsRefused();
 };
+
+namespace {
+enum class Refusal { MissingDevice, NotATerminal, Folder, TerminalNotForThisUser, TerminalInUse };
+} // namespace
 
 void TestTermiosPort::failedOpensLeaveNothingOpen_data()
 {
-    QTest::addColumn<QString>("path");
+    QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<int>("error");
-    QTest::newRow("missing device") << "/dev/orbanex-no-such-tty" << ENOENT;
-    QTest::newRow("not a terminal") << "/dev/null" << ENOTTY;
-    QTest::newRow("a folder") << "/" << EISDIR;
+    QTest::newRow("missing device") << Refusal::MissingDevice << ENOENT;
+    QTest::newRow("not a terminal") << Refusal::NotATerminal << ENOTTY;
+    QTest::newRow("a folder") << Refusal::Folder << EISDIR;
+    QTest::newRow("terminal this user may not open") << Refusal::TerminalNotForThisUser << EACCES;
+    QTest::newRow("terminal another port holds") << Refusal::TerminalInUse << EBUSY;
 }
 
 void TestTermiosPort::failedOpensLeaveNothingOpen()
 {
-    QFETCH(QString, path);
+    QFETCH(Refusal, refusal);
     QFETCH(int, error);
+    Pty pty;
+    QVERIFY(!pty.path.empty());
+    TermiosPort holder;
+    std::string path = pty.path;
+    switch (refusal) {
+    case Refusal::MissingDevice:
+        path = "/dev/orbanex-no-such-tty";
+        break;
+    case Refusal::NotATerminal:
+        path = "/dev/null";
+        break;
+    case Refusal::Folder:
+        path = "/";
+        break;
+    case Refusal::TerminalNotForThisUser:
+        QVERIFY(::chmod(pty.path.c_str(), 0) == 0);
+        break;
+    case Refusal::TerminalInUse:
+        QVERIFY(::chmod(pty.path.c_str(), 0666) == 0);
+        QVERIFY(holder.open(pty.path));
+        break;
+    }
     const int before = openDescriptorCount();
     TermiosPort port;
-    QVERIFY(!port.open(path.toStdString()));
+    {
+        const AsOrdinaryUser user;
+        if (!user.ok())
+            QSKIP("cannot act as an ordinary user");
+        QVERIFY(!port.open(path));
+    }
     QVERIFY(!port.isOpen());
-    QCOMPARE(QString::fromStdString(port.errorText()), QString::fromStdString(systemErrorText(error)));
-    QVERIFY(!port.errorText().empty());
+    QCOMPARE(port.error().code, error);
+    QCOMPARE(port.error().text, SystemError::fromCode(error).text);
+    QVERIFY(!port.error().text.isEmpty());
     QCOMPARE(openDescriptorCount(), before);
     QVERIFY(port.close());
 }
@@ -105,7 +168,7 @@ void TestTermiosPort::terminalIsSetUpForTheLink()
     QVERIFY(::write(pty.master, "stale\n", 6) == 6);
 
     TermiosPort port;
-    QVERIFY2(port.open(pty.path), port.errorText().c_str());
+    QVERIFY2(port.open(pty.path), qPrintable(port.error().text));
     termios after{};
     QVERIFY(::tcgetattr(pty.slave, &after) == 0);
     QCOMPARE(cfgetispeed(&after), speed_t(B57600));
@@ -163,18 +226,6 @@ void TestTermiosPort::readWaitsAtMostTheByteTimeout()
     QVERIFY(!port.readByte(byte));
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= kByteTimeoutMs - 50 && waited < 4 * kByteTimeoutMs, qPrintable(QString::number(waited)));
-}
-
-void TestTermiosPort::secondOpenIsRefused()
-{
-    if (::geteuid() == 0)
-        QSKIP("a privileged process may open an exclusive terminal twice; run unprivileged to check TIOCEXCL");
-    Pty pty;
-    TermiosPort first;
-    QVERIFY(first.open(pty.path));
-    TermiosPort second;
-    QVERIFY(!second.open(pty.path));
-    QCOMPARE(second.errorText(), systemErrorText(EBUSY));
 }
 
 QTEST_GUILESS_MAIN(TestTermiosPort)

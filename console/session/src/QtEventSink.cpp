@@ -1,5 +1,7 @@
 #include "session/QtEventSink.h"
 
+#include "SessionLog.h"
+
 #include <QThread>
 
 namespace orbanex {
@@ -20,7 +22,12 @@ void QtEventSink::scheduleDeliveryLocked()
 void QtEventSink::post(DeviceMessage message)
 {
     std::lock_guard lock(m_mutex);
+    const std::size_t waiting = m_pending.size();
+    const int event = message.event;
     m_pending.post(std::move(message));
+    // A newer value that wholly replaced waiting ones leaves the queue no longer.
+    if (m_pending.size() <= waiting)
+        qCDebug(lcSession) << "Event" << event << "replaced" << waiting + 1 - m_pending.size() << "waiting event(s)";
     scheduleDeliveryLocked();
 }
 
@@ -31,14 +38,18 @@ void QtEventSink::send(DeviceEvent event, qintptr wParam, qintptr lParam)
         return;
     }
     std::unique_lock lock(m_mutex);
-    if (m_cancelled)
+    if (m_cancelled) {
+        qCInfo(lcSession) << "Sent event" << int(event) << "dropped: sends are cancelled";
         return;
+    }
     const std::uint64_t serial = ++m_lastSendSerial;
     m_pending.send(DeviceMessage{event, wParam, lParam, {}}, serial);
     scheduleDeliveryLocked();
     m_handled.wait(lock, [&] { return m_handledSerial >= serial || m_cancelled; });
-    if (m_handledSerial < serial)
+    if (m_handledSerial < serial) {
         m_abandonedUpTo = serial;
+        qCInfo(lcSession) << "Sent event" << int(event) << "given up: sends were cancelled before it was handled";
+    }
 }
 
 void QtEventSink::deliverNext()
@@ -61,8 +72,10 @@ void QtEventSink::deliverNext()
     }
     {
         std::lock_guard lock(m_mutex);
-        if (serial <= m_abandonedUpTo)
+        if (serial <= m_abandonedUpTo) {
+            qCDebug(lcSession) << "Event" << int(next->message.event) << "dropped: its sender gave up";
             return;
+        }
     }
     emit deviceEvent(next->message, true);
     {

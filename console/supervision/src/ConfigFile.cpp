@@ -1,12 +1,14 @@
 #include "supervision/ConfigFile.h"
 
+#include "SupervisionLog.h"
 #include "safefile/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QtDebug>
+
+namespace orbanex {
 
 namespace {
 constexpr qsizetype kPortFieldEnd = 5; // "COMnn"
@@ -48,7 +50,7 @@ ConsoleConfig ConfigFile::Read() const
         return config;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Cannot read" << m_path << ":" << file.errorString();
+        qCWarning(lcSupervision).noquote() << "Cannot read" << m_path << ":" << file.errorString();
         return config;
     }
     const QByteArray head = file.read(kFullLength);
@@ -75,3 +77,5 @@ std::optional<QString> ConfigFile::Write(int comPort, int windowState) const
         return failure(failed->reason);
     return std::nullopt;
 }
+
+} // namespace orbanex

@@ -1,37 +1,34 @@
 #include "supervision/ConnectionSupervisor.h"
 
+#include "SupervisionLog.h"
 #include "supervision/ConfigFile.h"
 #include "supervision/PortDiscovery.h"
 
 #include <QtGlobal>
 
 #include <cerrno>
-#include <cstring>
+
+namespace orbanex {
 
 namespace {
 
-// The port reports the system's text for its error, so a refused permission is
-// recognised by the same text in the same locale.
-QString WithAdvice(const QString &systemText)
+QString WithAdvice(const SystemError &error)
 {
-    char buffer[256] = {};
-    // GNU strerror_r may return a static string instead of filling the buffer.
-    const char *text = strerror_r(EACCES, buffer, sizeof buffer);
-    if (systemText != QString::fromLocal8Bit(text ? text : buffer))
-        return systemText;
-    return systemText + QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
+    if (error.code != EACCES)
+        return error.text;
+    return error.text + QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
 }
 
 } // namespace
 
-QString SupervisionText::ErrorOpeningCom(int number, const QString &systemText)
+QString SupervisionText::ErrorOpeningCom(int number, const SystemError &error)
 {
-    return QStringLiteral("Error opening COM%1:\n%2").arg(number).arg(WithAdvice(systemText));
+    return QStringLiteral("Error opening COM%1:\n%2").arg(number).arg(WithAdvice(error));
 }
 
-QString SupervisionText::ErrorOpeningDevice(const QString &deviceName, const QString &systemText)
+QString SupervisionText::ErrorOpeningDevice(const QString &deviceName, const SystemError &error)
 {
-    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, WithAdvice(systemText));
+    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, WithAdvice(error));
 }
 
 ConnectionSupervisor::ConnectionSupervisor(const PortDiscovery &discovery, HotplugMonitor &hotplug,
@@ -68,9 +65,8 @@ void ConnectionSupervisor::Start(int comPort, int windowState, const QString &de
 
 void ConnectionSupervisor::StartOnDevice(const QString &deviceName)
 {
-    QString errorText;
-    if (!m_port.OpenDevice(deviceName, errorText)) {
-        m_view.ShowMessage(SupervisionText::ErrorOpeningDevice(deviceName, errorText));
+    if (const std::optional<SystemError> failure = m_port.OpenDevice(deviceName)) {
+        m_view.ShowMessage(SupervisionText::ErrorOpeningDevice(deviceName, *failure));
         return;
     }
     m_port.StartReader();
@@ -79,9 +75,8 @@ void ConnectionSupervisor::StartOnDevice(const QString &deviceName)
 
 void ConnectionSupervisor::StartComMode()
 {
-    QString errorText;
-    if (!m_port.OpenPort(m_comPort, errorText)) {
-        m_view.ShowMessage(SupervisionText::ErrorOpeningCom(m_comPort, errorText));
+    if (const std::optional<SystemError> failure = m_port.OpenPort(m_comPort)) {
+        m_view.ShowMessage(SupervisionText::ErrorOpeningCom(m_comPort, *failure));
         return;
     }
     m_port.StartReader();
@@ -115,9 +110,12 @@ bool ConnectionSupervisor::OpenUnitPort(const QString &deviceName)
 {
     // A unit that is switched off or in standby refuses the open; the reason
     // is not shown, the status line asks for a key press instead.
-    QString errorText;
-    if (deviceName.isEmpty() || !m_port.OpenDevice(deviceName, errorText))
+    if (deviceName.isEmpty())
         return false;
+    if (const std::optional<SystemError> failure = m_port.OpenDevice(deviceName)) {
+        qCInfo(lcSupervision).noquote() << "The unit's port" << deviceName << "did not open:" << failure->text;
+        return false;
+    }
     m_port.StartReader();
     return true;
 }
@@ -151,9 +149,11 @@ void ConnectionSupervisor::TrackLink(const QString &lostText)
     // Shown only when the link changes, so the texts of a running session stay.
     const bool alive = m_port.IsLinkAlive();
     if (alive && !m_connectedShown) {
+        qCInfo(lcSupervision) << "The unit answers";
         m_connectedShown = true;
         m_view.ShowStatus(SupervisionText::kConnected, StatusPicture::Ready);
     } else if (!alive && m_connectedShown) {
+        qCInfo(lcSupervision) << "The unit stopped answering";
         m_connectedShown = false;
         m_view.ShowStatus(lostText, StatusPicture::Busy);
     }
@@ -164,12 +164,14 @@ bool ConnectionSupervisor::OnDeviceChange(const UsbDeviceNotice &notice)
     if (!m_usbMode || notice.vendorId != m_unit.vendorId || notice.productId != m_unit.productId)
         return true;
     if (notice.kind == UsbDeviceNotice::Kind::Removal) {
+        qCInfo(lcSupervision).noquote() << "The unit was pulled out:" << notice.deviceName;
         m_unitPresent = false;
         m_connectedShown = false;
         m_port.ClosePort();
         m_view.ShowStatus(SupervisionText::kUnplugged, StatusPicture::Busy);
         return true;
     }
+    qCInfo(lcSupervision).noquote() << "A unit was plugged in:" << notice.deviceName;
     // A second unit plugged in while one is open leaves the open one serving.
     if (m_port.IsPortOpen())
         return true;
@@ -184,3 +186,5 @@ bool ConnectionSupervisor::OnDeviceChange(const UsbDeviceNotice &notice)
     }
     return true;
 }
+
+} // namespace orbanex

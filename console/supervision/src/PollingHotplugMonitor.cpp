@@ -2,6 +2,8 @@
 
 #include "supervision/PortDiscovery.h"
 
+namespace orbanex {
+
 PollingHotplugMonitor::PollingHotplugMonitor(const PortDiscovery &discovery, quint16 vendorId, quint16 productId)
     : m_discovery(discovery), m_vendorId(vendorId), m_productId(productId)
 {
@@ -31,3 +33,5 @@ void PollingHotplugMonitor::Poll()
     if (!unitPort.isEmpty())
         m_handler(UsbDeviceNotice{UsbDeviceNotice::Kind::Arrival, m_vendorId, m_productId, unitPort});
 }
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include "supervision/UnitIdentity.h"
 
+namespace orbanex {
+
 bool IsUsbDriverInstalled(const PortDiscovery &discovery)
 {
     return discovery.IsUsbSerialDriverRegistered() && IsUnitPortRegistered(discovery, UnitIdentity::kDescription);
@@ -26,3 +28,5 @@ QString FindUnitPort(const PortDiscovery &discovery)
     }
     return {};
 }
+
+} // namespace orbanex

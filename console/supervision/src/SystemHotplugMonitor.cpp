@@ -1,15 +1,17 @@
 #include "supervision/SystemHotplugMonitor.h"
 
+#include "SupervisionLog.h"
 #include "supervision/PollingHotplugMonitor.h"
 
 #include <QFileInfo>
 #include <QSocketNotifier>
-#include <QtDebug>
 
 #include <libudev.h>
 
 #include <cerrno>
 #include <optional>
+
+namespace orbanex {
 
 namespace {
 
@@ -32,7 +34,8 @@ SystemHotplugMonitor::SystemHotplugMonitor(const PortDiscovery &discovery, quint
     : m_discovery(discovery),
       m_vendorId(vendorId),
       m_productId(productId),
-      m_log(log ? std::move(log) : LogFunction([](const QString &line) { qInfo().noquote() << line; })),
+      m_log(log ? std::move(log)
+                : LogFunction([](const QString &line) { qCWarning(lcSupervision).noquote() << line; })),
       m_udevControl(std::move(udevControl))
 {
 }
@@ -122,3 +125,5 @@ void SystemHotplugMonitor::ReadUdevEvent()
     else if (action == "remove")
         m_handler(UsbDeviceNotice{UsbDeviceNotice::Kind::Removal, *vendorId, *productId, deviceName});
 }
+
+} // namespace orbanex

@@ -1,5 +1,6 @@
 #include "supervision/SystemPortDiscovery.h"
 
+#include "SupervisionLog.h"
 #include "safefile/SafeSave.h"
 #include "supervision/ConfigFile.h"
 #include "supervision/UnitIdentity.h"
@@ -9,9 +10,10 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QSysInfo>
-#include <QtDebug>
 
 #include <algorithm>
+
+namespace orbanex {
 
 namespace {
 
@@ -187,6 +189,8 @@ void SystemPortDiscovery::WriteRecord(const QList<SerialPortEntry> &ports) const
     }
     QDir().mkpath(QFileInfo(m_locations.recordPath).absolutePath());
     if (const auto failed = safefile::saveFile(m_locations.recordPath, text))
-        qWarning().noquote() << "Cannot remember the USB serial ports in" << m_locations.recordPath << ":"
-                             << failed->reason;
+        qCWarning(lcSupervision).noquote()
+            << "Cannot remember the USB serial ports in" << m_locations.recordPath << ":" << failed->reason;
 }
+
+} // namespace orbanex

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace orbanex;
+
 class TestConfigFile : public QObject {
     Q_OBJECT
 

@@ -12,21 +12,16 @@
 #include <QTest>
 
 #include <cerrno>
-#include <cstring>
+
+using namespace orbanex;
 
 namespace {
-
-// What the port reports when the system refuses this user, in the test's locale.
-QString PermissionDenied()
-{
-    return QString::fromLocal8Bit(std::strerror(EACCES));
-}
 
 // The session's port as the supervisor sees it; the test decides what opens.
 class FakePort : public SupervisedPort {
 public:
     bool openable = true;
-    QString refusal = QStringLiteral("No such file or directory");
+    SystemError refusal = SystemError::fromCode(ENOENT);
     bool linkAlive = false;
     bool open = false;
     bool readerRunning = false;
@@ -34,15 +29,15 @@ public:
     QList<int> openedPorts;
     QStringList openedDevices;
 
-    bool OpenPort(int number, QString &errorText) override
+    std::optional<SystemError> OpenPort(int number) override
     {
         openedPorts.append(number);
-        return Open(errorText);
+        return Open();
     }
-    bool OpenDevice(const QString &deviceName, QString &errorText) override
+    std::optional<SystemError> OpenDevice(const QString &deviceName) override
     {
         openedDevices.append(deviceName);
-        return Open(errorText);
+        return Open();
     }
     void StartReader() override
     {
@@ -59,13 +54,13 @@ public:
     bool IsLinkAlive() const override { return linkAlive; }
 
 private:
-    bool Open(QString &errorText)
+    std::optional<SystemError> Open()
     {
         misused = misused || open;
-        if (!openable)
-            errorText = refusal;
         open = openable;
-        return openable;
+        if (!openable)
+            return refusal;
+        return std::nullopt;
     }
 };
 
@@ -280,23 +275,30 @@ void TestConnectionSupervisor::comMode()
 
 void TestConnectionSupervisor::comPortThatCannotBeOpened_data()
 {
-    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << QStringLiteral("No such file or directory")
+    const QString advice = QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
+    QTest::newRow("missing") << ENOENT << QStringLiteral("No such file or directory")
                              << QStringLiteral("Error opening COM7:\nNo such file or directory");
-    const QString denied = PermissionDenied();
     QTest::newRow("permission denied says what to do")
-        << denied << QStringLiteral("Error opening COM7:\n") + denied + "\n\n" + SupervisionText::kPermissionAdvice;
-    QTest::newRow("busy") << QString::fromLocal8Bit(std::strerror(EBUSY))
-                          << QStringLiteral("Error opening COM7:\n") + QString::fromLocal8Bit(std::strerror(EBUSY));
+        << EACCES << QStringLiteral("Permission denied")
+        << QStringLiteral("Error opening COM7:\nPermission denied") + advice;
+    // The advice follows the error number, whatever language the system's text is in.
+    QTest::newRow("permission denied in another language")
+        << EACCES << QStringLiteral("Keine Berechtigung")
+        << QStringLiteral("Error opening COM7:\nKeine Berechtigung") + advice;
+    QTest::newRow("busy") << EBUSY << QStringLiteral("Device or resource busy")
+                          << QStringLiteral("Error opening COM7:\nDevice or resource busy");
 }
 
 void TestConnectionSupervisor::comPortThatCannotBeOpened()
 {
-    QFETCH(QString, refusal);
+    QFETCH(int, code);
+    QFETCH(QString, text);
     QFETCH(QString, message);
     m_port.openable = false;
-    m_port.refusal = refusal;
+    m_port.refusal = SystemError{code, text};
     m_supervisor->Start(7, 0);
     QCOMPARE(m_view.messages, QStringList{message});
     QCOMPARE(m_view.timerPeriod, 0);
@@ -519,9 +521,9 @@ void TestConnectionSupervisor::deviceOverride()
 void TestConnectionSupervisor::deviceOverrideThatCannotBeOpened()
 {
     m_port.openable = false;
-    m_port.refusal = PermissionDenied();
+    m_port.refusal = SystemError::fromCode(EACCES);
     m_supervisor->Start(5, 0, QStringLiteral("/dev/ttyUSB3"));
-    QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening /dev/ttyUSB3:\n") + PermissionDenied() + "\n\n"
+    QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening /dev/ttyUSB3:\n") + m_port.refusal.text + "\n\n"
                                           + SupervisionText::kPermissionAdvice});
     QVERIFY(m_port.openedPorts.isEmpty());
     QCOMPARE(m_view.timerPeriod, 0);

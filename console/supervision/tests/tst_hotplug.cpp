@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace orbanex;
+
 namespace {
 
 struct NoticeLog {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace orbanex;
+
 namespace {
 
 SerialPortEntry PortWithFriendlyName(const QString &friendlyName)

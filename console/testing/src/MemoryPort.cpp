@@ -7,11 +7,12 @@ namespace orbanex {
 bool MemoryPort::open(const std::string &path)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_openError.empty()) {
-        m_errorText = m_openError;
+    if (m_openError != 0) {
+        m_error = SystemError::fromCode(m_openError);
         m_open = false;
         return false;
     }
+    m_error = {};
     m_path = path;
     m_open = true;
     m_input.clear();
@@ -55,10 +56,10 @@ bool MemoryPort::write(std::span<const std::uint8_t> bytes)
     return true;
 }
 
-std::string MemoryPort::errorText() const
+SystemError MemoryPort::error() const
 {
     std::lock_guard lock(m_mutex);
-    return m_errorText;
+    return m_error;
 }
 
 void MemoryPort::feed(std::span<const std::uint8_t> bytes)
@@ -88,10 +89,10 @@ void MemoryPort::setReadTimeout(std::chrono::milliseconds timeout)
     m_readTimeout = timeout;
 }
 
-void MemoryPort::setOpenError(const std::string &text)
+void MemoryPort::setOpenError(int code)
 {
     std::lock_guard lock(m_mutex);
-    m_openError = text;
+    m_openError = code;
 }
 
 std::string MemoryPort::openedPath() const

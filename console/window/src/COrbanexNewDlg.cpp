@@ -130,7 +130,7 @@ void COrbanexNewDlg::Initialise()
     m_infoButton.SetIcons(infoIcon, kButtonIconSize, kButtonIconSize, infoIcon, kButtonIconSize, kButtonIconSize,
                           infoIcon, kButtonIconSize, kButtonIconSize);
 
-    m_status.Create(SupervisionText::kNotConnected, layout.status, this);
+    m_status.Create(orbanex::SupervisionText::kNotConnected, layout.status, this);
     m_status.SetColors(kiro::BodyColor, kiro::LightBevelColor);
     m_workBar.Create(layout.workBar, this);
     m_workBar.show();
@@ -150,7 +150,7 @@ void COrbanexNewDlg::Initialise()
     m_serviceHost = std::make_unique<ConsoleServiceHost>(*this, m_workBar);
     m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_fileChooser);
 
-    const ConsoleConfig config = m_config.Read();
+    const orbanex::ConsoleConfig config = m_config.Read();
     if (config.windowState) {
         m_windowState = *config.windowState;
         ApplyWindowState(m_windowState);
@@ -164,10 +164,10 @@ void COrbanexNewDlg::Initialise()
 
 // ------------------------------------------------------------------ status
 
-void COrbanexNewDlg::ShowStatus(const QString &text, StatusPicture picture)
+void COrbanexNewDlg::ShowStatus(const QString &text, orbanex::StatusPicture picture)
 {
     m_status.setText(text);
-    m_led.setPixmap(picture == StatusPicture::Ready ? m_readyPicture : m_busyPicture);
+    m_led.setPixmap(picture == orbanex::StatusPicture::Ready ? m_readyPicture : m_busyPicture);
     m_status.repaint();
     m_led.repaint();
 }

@@ -28,7 +28,7 @@ constexpr int kDefaultWindowState = 0;
 
 } // namespace
 
-CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs)
+CComSetting::CComSetting(QWidget *owner, const orbanex::ConfigFile &config, ConsoleDialogs &dialogs)
     : CKiroDialog(owner, true), m_config(config), m_dialogs(dialogs)
 {
     setFixedSize(kiro::dluToPixels(kWidthDlu, kHeightDlu));

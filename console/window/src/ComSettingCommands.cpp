@@ -12,8 +12,9 @@ QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &
     return QStringLiteral("The trace file %1 could not be created: %2").arg(QDir::toNativeSeparators(path), cause);
 }
 
-ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const ConfigFile &config,
-                                       ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
+ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session,
+                                       const orbanex::ConfigFile &config, ConsoleDialogs &dialogs,
+                                       TraceFileChooser &traceChooser)
     : m_mainWindow(mainWindow), m_session(session), m_config(config), m_dialogs(dialogs), m_traceChooser(traceChooser)
 {
 }

@@ -27,7 +27,8 @@ void ConsoleServiceHost::showStatus(const QString &text, Picture picture)
     if (picture == Picture::Unchanged)
         m_window.ShowStatusText(text);
     else
-        m_window.ShowStatus(text, picture == Picture::Ready ? StatusPicture::Ready : StatusPicture::Busy);
+        m_window.ShowStatus(text,
+                            picture == Picture::Ready ? orbanex::StatusPicture::Ready : orbanex::StatusPicture::Busy);
 }
 
 void ConsoleServiceHost::startWorkBar()

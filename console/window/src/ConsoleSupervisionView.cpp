@@ -10,7 +10,7 @@ ConsoleSupervisionView::ConsoleSupervisionView(COrbanexNewDlg &window, QTimer &t
 {
 }
 
-void ConsoleSupervisionView::ShowStatus(const QString &text, StatusPicture picture)
+void ConsoleSupervisionView::ShowStatus(const QString &text, orbanex::StatusPicture picture)
 {
     m_window.ShowStatus(text, picture);
 }

@@ -7,20 +7,18 @@ SessionSupervisedPort::SessionSupervisedPort(orbanex::DeviceSession &session, or
 {
 }
 
-bool SessionSupervisedPort::OpenPort(int number, QString &errorText)
+std::optional<orbanex::SystemError> SessionSupervisedPort::OpenPort(int number)
 {
     if (m_session.OpenPort(number))
-        return true;
-    errorText = QString::fromLocal8Bit(m_session.openErrorText());
-    return false;
+        return std::nullopt;
+    return m_session.openError();
 }
 
-bool SessionSupervisedPort::OpenDevice(const QString &deviceName, QString &errorText)
+std::optional<orbanex::SystemError> SessionSupervisedPort::OpenDevice(const QString &deviceName)
 {
     if (m_session.OpenDevice(deviceName.toStdString()))
-        return true;
-    errorText = QString::fromLocal8Bit(m_session.openErrorText());
-    return false;
+        return std::nullopt;
+    return m_session.openError();
 }
 
 void SessionSupervisedPort::StartReader()

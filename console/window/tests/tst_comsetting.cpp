@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+using namespace orbanex;
+
 namespace {
 
 // Stands in for the main window: keeps every command it is sent.

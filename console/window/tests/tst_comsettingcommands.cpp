@@ -27,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+using namespace orbanex;
+
 namespace {
 
 // Stands in for the main window: passes commands 104 and 106 on as the real one does.
@@ -254,7 +256,7 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
     if (!line.open())
         QSKIP(qPrintable(QStringLiteral("no pseudo-terminal for the simulated unit: ") + line.errorText()));
     orbanex::RecordingEventSink events;
-    QVERIFY2(m_session->OpenDevice(line.slavePath().toStdString()), m_session->openErrorText().c_str());
+    QVERIFY2(m_session->OpenDevice(line.slavePath().toStdString()), qPrintable(m_session->openError().text));
     m_session->setNotifyWindow(&events);
     m_session->StartReader();
     QVERIFY(line.waitForConsole(2000));

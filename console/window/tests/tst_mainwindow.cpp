@@ -21,7 +21,10 @@
 #include <QWheelEvent>
 
 #include <atomic>
+#include <cerrno>
 #include <thread>
+
+using namespace orbanex;
 
 namespace {
 
@@ -34,7 +37,7 @@ struct Console {
     ScriptedHotplugMonitor hotplug;
     ScriptedDialogs dialogs;
     QString deviceOverride;
-    std::string openError;               // the port refuses to open with this text
+    int openError = 0;                   // the port refuses to open with this errno value
     orbanex::MemoryPort *port = nullptr; // owned by the window's session
     std::unique_ptr<COrbanexNewDlg> window;
 
@@ -129,16 +132,16 @@ void TestMainWindow::startOpensThePortAndRunsTheReader_data()
 {
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QString>("deviceOverride");
-    QTest::addColumn<QString>("openError");
+    QTest::addColumn<int>("openError");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QStringList>("told");
 
-    QTest::newRow("configured COM port") << QByteArray("COM03,2") << QString() << QString()
-                                         << QStringLiteral("/dev/ttyS2") << QStringList();
-    QTest::newRow("ORBANEX_DEVICE wins") << QByteArray("COM03,2") << QStringLiteral("/dev/pts/9") << QString()
+    QTest::newRow("configured COM port") << QByteArray("COM03,2") << QString() << 0 << QStringLiteral("/dev/ttyS2")
+                                         << QStringList();
+    QTest::newRow("ORBANEX_DEVICE wins") << QByteArray("COM03,2") << QStringLiteral("/dev/pts/9") << 0
                                          << QStringLiteral("/dev/pts/9") << QStringList();
     QTest::newRow("port that cannot be opened")
-        << QByteArray("COM07,2") << QString() << QStringLiteral("No such file or directory") << QString()
+        << QByteArray("COM07,2") << QString() << ENOENT << QString()
         << QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")};
 }
 
@@ -146,13 +149,13 @@ void TestMainWindow::startOpensThePortAndRunsTheReader()
 {
     QFETCH(QByteArray, config);
     QFETCH(QString, deviceOverride);
-    QFETCH(QString, openError);
+    QFETCH(int, openError);
     QFETCH(QString, opened);
     QFETCH(QStringList, told);
 
     Console console;
     console.deviceOverride = deviceOverride;
-    console.openError = openError.toStdString();
+    console.openError = openError;
     QVERIFY(console.start(config));
     COrbanexNewDlg &window = *console.window;
 

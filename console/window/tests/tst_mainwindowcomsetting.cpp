@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using namespace orbanex;
+
 namespace {
 
 using testsupport::clickButton;

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+using namespace orbanex;
+
 namespace {
 
 enum class Event {
@@ -155,10 +157,10 @@ void TestMainWindowSupervision::run(const Script &script)
             m_hotplug.Send(UsbDeviceNotice::Kind::Removal, UnitIdentity::kVendorId, UnitIdentity::kProductId);
             break;
         case Event::UnitRefusesOpen:
-            m_port->setOpenError("Input/output error");
+            m_port->setOpenError(EIO);
             break;
         case Event::UnitAcceptsOpen:
-            m_port->setOpenError({});
+            m_port->setOpenError(0);
             break;
         }
         const QByteArray where = "step " + QByteArray::number(i) + ": ";

@@ -174,7 +174,7 @@ void EndToEnd::init()
     m_rig = std::make_unique<Rig>();
     if (!m_rig->start())
         QSKIP(qPrintable("no pseudo-terminal for the console: " + m_rig->line.errorText()
-                         + QString::fromStdString(m_rig->session ? m_rig->session->openErrorText() : std::string())));
+                         + (m_rig->session ? m_rig->session->openError().text : QString())));
 }
 
 void EndToEnd::openingSequence()
@@ -446,7 +446,7 @@ void EndToEnd::reopenedPort()
 
     // The master stayed open: the console opens the same path again and the session
     // goes on where it was; the hello is now an ordinary status poll.
-    QVERIFY2(session().OpenDevice(m_rig->line.slavePath().toStdString()), session().openErrorText().c_str());
+    QVERIFY2(session().OpenDevice(m_rig->line.slavePath().toStdString()), qPrintable(session().openError().text));
     session().StartReader();
     QVERIFY(m_rig->line.waitForConsole(2000));
     QCOMPARE(unit().hello(100), SimulatedUnit::HelloResult::SessionRunning);

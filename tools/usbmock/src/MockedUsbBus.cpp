@@ -35,10 +35,10 @@ gboolean serveTerminalRequest(UMockdevIoctlBase *, UMockdevIoctlClient *client, 
 UsbSerialDevice unitDevice(int plugIn)
 {
     return {"1-" + QByteArray::number(1 + 2 * plugIn),
-            QByteArray::number(UnitIdentity::kVendorId, 16).rightJustified(4, '0'),
-            QByteArray::number(UnitIdentity::kProductId, 16).rightJustified(4, '0'),
-            UnitIdentity::kDescription.toLatin1(),
-            UnitIdentity::kUsbSerialDriver.toLatin1(),
+            QByteArray::number(orbanex::UnitIdentity::kVendorId, 16).rightJustified(4, '0'),
+            QByteArray::number(orbanex::UnitIdentity::kProductId, 16).rightJustified(4, '0'),
+            orbanex::UnitIdentity::kDescription.toLatin1(),
+            orbanex::UnitIdentity::kUsbSerialDriver.toLatin1(),
             "ttyACM" + QByteArray::number(plugIn),
             "166:" + QByteArray::number(plugIn)};
 }
@@ -91,7 +91,7 @@ bool MockedUsbBus::preloaded()
 
 void MockedUsbBus::loadUnitDriver()
 {
-    QDir().mkpath(m_bed->sysDir() + QStringLiteral("/bus/usb/drivers/") + UnitIdentity::kUsbSerialDriver);
+    QDir().mkpath(m_bed->sysDir() + QStringLiteral("/bus/usb/drivers/") + orbanex::UnitIdentity::kUsbSerialDriver);
 }
 
 void MockedUsbBus::plug(const UsbSerialDevice &device)

@@ -101,8 +101,9 @@ public:
     // Opens /dev/ttyS(n-1) for COM n. A port already open is closed first.
     bool OpenPort(int number);
     bool OpenDevice(const std::string &path);
-    // The system's message text of the last failed open.
-    std::string openErrorText() const { return m_openError; }
+    // Why the last open failed: the system's error number and message; code 0 after a
+    // successful open.
+    SystemError openError() const { return m_openError; }
 
     void StartReader();
     // Stops the reader and waits for it (at most one per-byte timeout); clears linkAlive.
@@ -149,7 +150,7 @@ private:
 
     FrameHandler &m_handler;
     std::unique_ptr<SerialPort> m_port;
-    std::string m_openError;
+    SystemError m_openError;
 
     std::thread m_reader;
     std::atomic<bool> m_readerRunning{false};
@@ -166,6 +167,7 @@ private:
     ReplyFrame m_reply;
     std::uint8_t m_txSum = 0;
     std::unique_ptr<QFile> m_traceFile;
+    bool m_traceWriteFailed = false;
     QString m_traceError;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/FrameCodec.h"
+#include "link/SystemError.h"
 
 #include <memory>
 #include <span>
@@ -12,14 +13,15 @@ namespace orbanex {
 // byte at a time with the per-byte timeout, written a frame at a time.
 class SerialPort : public ByteSource {
 public:
-    // On failure nothing stays open and errorText() holds the system's message.
+    // On failure nothing stays open and error() holds the system's reason.
     virtual bool open(const std::string &path) = 0;
     // True when the close succeeded; closing a port that is not open is a no-op (true).
     virtual bool close() = 0;
     virtual bool isOpen() const = 0;
     // Writes all bytes in order; false when the system refused or the write timed out.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
-    virtual std::string errorText() const = 0;
+    // Why the last open failed; code 0 after a successful one.
+    virtual SystemError error() const = 0;
 };
 
 // COM n of the configuration is the n-th serial port of the system: /dev/ttyS(n-1).
@@ -27,8 +29,5 @@ public:
 std::string comDevicePath(int number);
 
 std::unique_ptr<SerialPort> makeTermiosPort();
-
-// The system's message text for an errno value, in the user's locale.
-std::string systemErrorText(int error);
 
 } // namespace orbanex

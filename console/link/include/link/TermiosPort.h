@@ -29,11 +29,11 @@ public:
     bool isOpen() const override { return m_channel.fd() >= 0; }
     bool readByte(std::uint8_t &byte) override { return m_channel.readByte(byte); }
     bool write(std::span<const std::uint8_t> bytes) override { return m_channel.writeAll(bytes); }
-    std::string errorText() const override { return m_errorText; }
+    SystemError error() const override { return m_error; }
 
 private:
     FdChannel m_channel;
-    std::string m_errorText;
+    SystemError m_error;
 };
 
 } // namespace orbanex

@@ -111,7 +111,7 @@ public:
     // Link half.
     bool OpenPort(int number) { return m_link.OpenPort(number); }
     bool OpenDevice(const std::string &path) { return m_link.OpenDevice(path); }
-    std::string openErrorText() const { return m_link.openErrorText(); }
+    SystemError openError() const { return m_link.openError(); }
     void StartReader() { m_link.StartReader(); }
     void StopReader() { m_link.StopReader(); }
     int ClosePort() { return m_link.ClosePort(); }

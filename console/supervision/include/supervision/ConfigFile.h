@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace orbanex {
+
 // The two settings the console keeps between runs.
 struct ConsoleConfig {
     int comPort = 1;                // 0 = USB, else the COM port number
@@ -35,3 +37,5 @@ public:
 private:
     QString m_path;
 };
+
+} // namespace orbanex

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "link/SystemError.h"
 #include "supervision/HotplugMonitor.h"
 #include "supervision/UnitIdentity.h"
 
 #include <QString>
+
+#include <optional>
+
+namespace orbanex {
 
 class ConfigFile;
 class PortDiscovery;
@@ -14,10 +19,10 @@ class SupervisedPort {
 public:
     virtual ~SupervisedPort() = default;
 
-    // Open COM port number, or a device by its name; on failure errorText gets
-    // the system's reason and no port is open.
-    virtual bool OpenPort(int number, QString &errorText) = 0;
-    virtual bool OpenDevice(const QString &deviceName, QString &errorText) = 0;
+    // Open COM port number, or a device by its name. Nothing when it opened; else
+    // the system's reason, and no port is open.
+    virtual std::optional<SystemError> OpenPort(int number) = 0;
+    virtual std::optional<SystemError> OpenDevice(const QString &deviceName) = 0;
     // Sets the window that receives the device events, then starts the reader.
     virtual void StartReader() = 0;
     // Stops the reader and closes the port.
@@ -66,9 +71,10 @@ inline const QString kUsbDriverMissing =
 inline const QString kPermissionAdvice = QStringLiteral(
     "This user may not use the port. Install the orbanex package, whose udev rule gives the logged-in user "
     "the unit's USB port, or join the dialout group for serial ports (sudo adduser $USER dialout) and log in again.");
-// "Error opening ...", the system's reason, and kPermissionAdvice when the reason is a refused permission.
-QString ErrorOpeningCom(int number, const QString &systemText);
-QString ErrorOpeningDevice(const QString &deviceName, const QString &systemText);
+// "Error opening ...", the system's reason, and kPermissionAdvice when the system
+// refused this user the port (EACCES).
+QString ErrorOpeningCom(int number, const SystemError &error);
+QString ErrorOpeningDevice(const QString &deviceName, const SystemError &error);
 } // namespace SupervisionText
 
 // The USB identity whose notices concern the unit.
@@ -126,3 +132,5 @@ private:
     bool m_unitPresent = false;
     bool m_connectedShown = false;
 };
+
+} // namespace orbanex

@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <functional>
 
+namespace orbanex {
+
 // A USB device arrived or was removed.
 struct UsbDeviceNotice {
     enum class Kind { Arrival, Removal };
@@ -24,3 +26,5 @@ public:
     // A second call replaces the handler.
     virtual void Register(NoticeHandler handler) = 0;
 };
+
+} // namespace orbanex

@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+namespace orbanex {
+
 class PortDiscovery;
 
 // Stands in for the system's hot-plug notices where there are none: looks for
@@ -29,3 +31,5 @@ private:
     QString m_unitPort;
     QTimer m_timer;
 };
+
+} // namespace orbanex

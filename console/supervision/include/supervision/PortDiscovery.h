@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <optional>
 
+namespace orbanex {
+
 // One serial port as the system knows it.
 struct SerialPortEntry {
     QString portName;       // e.g. "ttyACM0"
@@ -41,3 +43,5 @@ bool IsUnitPortRegistered(const PortDiscovery &discovery, const QString &name);
 // The device to open for the unit's present port: the first present port whose
 // description equals the unit's, ignoring letter case. Empty when none is.
 QString FindUnitPort(const PortDiscovery &discovery);
+
+} // namespace orbanex

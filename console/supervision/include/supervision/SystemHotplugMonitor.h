@@ -5,11 +5,14 @@
 #include <QString>
 #include <memory>
 
-class PollingHotplugMonitor;
-class PortDiscovery;
 class QSocketNotifier;
 struct udev;
 struct udev_monitor;
+
+namespace orbanex {
+
+class PollingHotplugMonitor;
+class PortDiscovery;
 
 // The system's hot-plug notices for serial ports of USB devices, from a udev
 // monitor watched on the window thread. The notice comes when the port's
@@ -22,7 +25,8 @@ public:
 
     static inline const QString kUdevControl = QStringLiteral("/run/udev/control");
 
-    // log receives the one line about the fallback; by default it goes to qInfo.
+    // log receives the one line about the fallback; by default it is a warning of the
+    // orbanex.supervision log category.
     // udevControl is the socket whose presence shows that udev runs.
     SystemHotplugMonitor(const PortDiscovery &discovery, quint16 vendorId, quint16 productId, LogFunction log = {},
                          QString udevControl = kUdevControl);
@@ -49,3 +53,5 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::unique_ptr<PollingHotplugMonitor> m_polling;
 };
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include "supervision/PortDiscovery.h"
 
+namespace orbanex {
+
 // Port discovery over the running system: the serial port list of Qt for names,
 // descriptions and USB ids, sysfs for the driver of each port. The system keeps
 // no record of unplugged ports, so USB serial ports seen once are remembered in
@@ -40,3 +42,5 @@ private:
 
     Locations m_locations;
 };
+
+} // namespace orbanex

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace orbanex {
+
 // How the handheld unit shows itself on the USB bus and among the serial ports.
 namespace UnitIdentity {
 
@@ -19,3 +21,5 @@ inline constexpr quint16 kVendorId = ORBANEX_USB_VENDOR_ID;
 inline constexpr quint16 kProductId = 0x0001;
 
 } // namespace UnitIdentity
+
+} // namespace orbanex

@@ -21,14 +21,15 @@ public:
     bool isOpen() const override;
     bool readByte(std::uint8_t &byte) override;
     bool write(std::span<const std::uint8_t> bytes) override;
-    std::string errorText() const override;
+    SystemError error() const override;
 
     void feed(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> takeWritten();
     std::size_t pendingInput() const;
     void setReadTimeout(std::chrono::milliseconds timeout);
-    // The next opens fail with this text; empty lets them succeed again.
-    void setOpenError(const std::string &text);
+    // The next opens fail with this errno value and the system's text for it; 0 lets
+    // them succeed again.
+    void setOpenError(int code);
     std::string openedPath() const;
 
 private:
@@ -37,8 +38,8 @@ private:
     std::deque<std::uint8_t> m_input;
     std::vector<std::uint8_t> m_written;
     std::chrono::milliseconds m_readTimeout{0};
-    std::string m_openError;
-    std::string m_errorText;
+    int m_openError = 0;
+    SystemError m_error;
     std::string m_path;
     bool m_open = false;
 };

@@ -2,6 +2,8 @@
 
 #include "supervision/HotplugMonitor.h"
 
+namespace orbanex {
+
 // Hot-plug notices that a test sends by hand.
 class ScriptedHotplugMonitor : public HotplugMonitor {
 public:
@@ -19,3 +21,5 @@ public:
 private:
     NoticeHandler m_handler;
 };
+
+} // namespace orbanex

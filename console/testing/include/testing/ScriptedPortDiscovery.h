@@ -3,6 +3,8 @@
 #include "supervision/PortDiscovery.h"
 #include "supervision/UnitIdentity.h"
 
+namespace orbanex {
+
 // Port discovery whose answers a test sets directly.
 class ScriptedPortDiscovery : public PortDiscovery {
 public:
@@ -38,3 +40,5 @@ inline SerialPortEntry ScriptedPortDiscovery::UnitPort(const QString &portName, 
     port.productId = UnitIdentity::kProductId;
     return port;
 }
+
+} // namespace orbanex

@@ -29,18 +29,20 @@ class CClientWnd;
 class CMenuWnd;
 class ConsoleServiceHost;
 class DialogFileChooser;
+namespace orbanex {
 class HotplugMonitor;
 class PortDiscovery;
+} // namespace orbanex
 
 // What the main window works with besides itself: the session's serial port,
 // where ports and hot-plug notices come from, the message boxes and the
 // configuration file. The program passes the system's; tests pass scripted ones.
 struct ConsoleContext {
     std::unique_ptr<orbanex::SerialPort> port;
-    const PortDiscovery &discovery;
-    HotplugMonitor &hotplug;
+    const orbanex::PortDiscovery &discovery;
+    orbanex::HotplugMonitor &hotplug;
     ConsoleDialogs &dialogs;
-    ConfigFile config;
+    orbanex::ConfigFile config;
     // A device to open instead of the configured port (ORBANEX_DEVICE).
     QString deviceOverride;
     // Where the traffic trace goes; null asks with the save-file dialog.
@@ -80,7 +82,7 @@ public:
     int DoModal();
 
     // The status line's text and picture, repainted at once.
-    void ShowStatus(const QString &text, StatusPicture picture);
+    void ShowStatus(const QString &text, orbanex::StatusPicture picture);
     // The status line's text, repainted at once; the picture stays.
     void ShowStatusText(const QString &text);
     // Where the unit's file requests and reports are chosen; the platform's dialogs
@@ -94,7 +96,7 @@ public:
 
     orbanex::DeviceSession &session() { return m_session; }
     const ComSettingCommands &comSettingCommands() const { return m_comSettingCommands; }
-    const ConnectionSupervisor &supervisor() const { return m_supervisor; }
+    const orbanex::ConnectionSupervisor &supervisor() const { return m_supervisor; }
     CMenuWnd *menuWnd() const { return m_menuWnd.get(); }
     CClientWnd *clientWnd() const { return m_clientWnd.get(); }
     CKiroSysButton &closeButton() { return m_close; }
@@ -153,7 +155,7 @@ private:
     bool draggable() const;
 
     ConsoleDialogs &m_dialogs;
-    ConfigFile m_config;
+    orbanex::ConfigFile m_config;
     QString m_deviceOverride;
     CKiroButton m_comButton;
     CKiroButton m_infoButton;
@@ -162,7 +164,7 @@ private:
     QTimer m_supervisionTimer;
     SessionSupervisedPort m_supervisedPort;
     ConsoleSupervisionView m_supervisionView;
-    ConnectionSupervisor m_supervisor;
+    orbanex::ConnectionSupervisor m_supervisor;
     BorderlessFrame m_frame;
     SaveDialogTraceFileChooser m_saveDialog;
     ComSettingCommands m_comSettingCommands;

@@ -8,11 +8,14 @@
 
 class CKiroButton;
 class CKiroStatic;
-class ConfigFile;
 class ConsoleDialogs;
 class QAction;
 class QComboBox;
 class QMenu;
+
+namespace orbanex {
+class ConfigFile;
+} // namespace orbanex
 
 namespace ComSettingText {
 inline const QString kPrompt = QStringLiteral("Enter com number...");
@@ -34,7 +37,7 @@ public:
     static constexpr int kLastComPort = 50;
     static constexpr int kTraceCommand = 106;
 
-    CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs);
+    CComSetting(QWidget *owner, const orbanex::ConfigFile &config, ConsoleDialogs &dialogs);
 
     // Copies of the owner's state, set before DoModal.
     void setTraceShown(bool shown) { m_traceShown = shown; }
@@ -68,7 +71,7 @@ private:
     void OnOK();
     std::optional<int> chosenPort() const;
 
-    const ConfigFile &m_config;
+    const orbanex::ConfigFile &m_config;
     ConsoleDialogs &m_dialogs;
     QMenu *m_popupMenu = nullptr;
     QAction *m_traceAction = nullptr;

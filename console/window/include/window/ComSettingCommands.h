@@ -5,14 +5,14 @@
 #include <memory>
 
 class CComSetting;
-class ConfigFile;
 class ConsoleDialogs;
 class QWidget;
 class TraceFileChooser;
 
 namespace orbanex {
+class ConfigFile;
 class DeviceSession;
-}
+} // namespace orbanex
 
 namespace ComSettingText {
 inline const QString kUsbPortQuestion =
@@ -29,7 +29,7 @@ public:
     static constexpr int kComSettingCommand = 104;
     static constexpr int kTraceCommand = 106;
 
-    ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const ConfigFile &config,
+    ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const orbanex::ConfigFile &config,
                        ConsoleDialogs &dialogs, TraceFileChooser &traceChooser);
     ~ComSettingCommands();
 
@@ -51,7 +51,7 @@ public:
 private:
     QWidget &m_mainWindow;
     orbanex::DeviceSession &m_session;
-    const ConfigFile &m_config;
+    const orbanex::ConfigFile &m_config;
     ConsoleDialogs &m_dialogs;
     TraceFileChooser &m_traceChooser;
     std::unique_ptr<CComSetting> m_comSetting;

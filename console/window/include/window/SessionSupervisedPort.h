@@ -9,12 +9,12 @@ class DeviceSession;
 
 // The session's serial port as the supervisor drives it; the reader it starts
 // raises its device events at the given sink.
-class SessionSupervisedPort final : public SupervisedPort {
+class SessionSupervisedPort final : public orbanex::SupervisedPort {
 public:
     SessionSupervisedPort(orbanex::DeviceSession &session, orbanex::DeviceEventSink &events);
 
-    bool OpenPort(int number, QString &errorText) override;
-    bool OpenDevice(const QString &deviceName, QString &errorText) override;
+    std::optional<orbanex::SystemError> OpenPort(int number) override;
+    std::optional<orbanex::SystemError> OpenDevice(const QString &deviceName) override;
     void StartReader() override;
     void ClosePort() override;
     bool IsPortOpen() const override;

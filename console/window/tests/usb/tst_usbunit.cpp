@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace orbanex;
 using namespace simunit;
 using namespace usbmock;
 

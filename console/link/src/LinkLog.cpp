@@ -1,0 +1,7 @@
+#include "LinkLog.h"
+
+namespace orbanex {
+
+Q_LOGGING_CATEGORY(lcLink, "orbanex.link", QtWarningMsg)
+
+} // namespace orbanex

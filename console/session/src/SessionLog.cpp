@@ -1,0 +1,7 @@
+#include "SessionLog.h"
+
+namespace orbanex {
+
+Q_LOGGING_CATEGORY(lcSession, "orbanex.session", QtWarningMsg)
+
+} // namespace orbanex
