@@ -1,5 +1,7 @@
 #include "safefile/SaveChoice.h"
 
+#include "safefile/FinalPath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,8 +21,13 @@ QString withDefaultSuffix(const QString &path, const QString &suffix)
 
 bool liesInside(const QString &path, const QString &folder)
 {
-    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString parent = QDir::cleanPath(QFileInfo(path).absolutePath());
+    // Compared where both lie on disk, so neither a linked folder nor a link as the
+    // file leads out unnoticed.
+    const QString target = finalPath(path);
+    if (target.isEmpty())
+        return false;
+    const QString base = resolvedFolder(folder);
+    const QString parent = QFileInfo(target).path();
     return parent == base || parent.startsWith(base == u"/" ? base : base + u'/');
 }
 

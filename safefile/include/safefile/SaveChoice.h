@@ -20,7 +20,8 @@ QString replaceQuestion(const QString &path);
 // itself otherwise, or when suffix is empty.
 QString withDefaultSuffix(const QString &path, const QString &suffix);
 
-// True when path names a file in folder or in one of its subfolders.
+// True when a write to path reaches a file in folder or in one of its subfolders,
+// symbolic links followed: a link in folder that points outside it is outside.
 bool liesInside(const QString &path, const QString &folder);
 
 // Runs a save dialog and completes its answer. Dialogs differ in when they add a
