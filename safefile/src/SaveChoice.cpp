@@ -44,8 +44,9 @@ DialogAnswer SaveChoice::run(const QString &offeredName) const
         if (answer.path.isEmpty())
             return answer;
         const QString completed = withDefaultSuffix(answer.path, m_defaultSuffix);
-        // A name the dialog checked itself needs no second question.
-        if (completed == answer.path || !QFileInfo::exists(completed) || m_ask(completed)) {
+        // A link is asked about too, also one that points at nothing yet.
+        const QFileInfo chosen(completed);
+        if ((!chosen.exists() && !chosen.isSymLink()) || m_ask(completed)) {
             answer.path = completed;
             return answer;
         }

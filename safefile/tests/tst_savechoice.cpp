@@ -24,8 +24,9 @@ private slots:
         const QStringList none;
         QTest::newRow("bare new name gets the suffix")
             << QStringList{"new"} << QList<bool>{} << "new.map" << none << QStringList{"proposed.map"};
-        QTest::newRow("name with the suffix: the dialog asked")
-            << QStringList{"old.map"} << QList<bool>{} << "old.map" << none << QStringList{"proposed.map"};
+        QTest::newRow("name with the suffix finds a file, Yes")
+            << QStringList{"old.map"} << QList<bool>{true} << "old.map" << QStringList{"old.map"}
+            << QStringList{"proposed.map"};
         QTest::newRow("other extension kept")
             << QStringList{"new.bin"} << QList<bool>{} << "new.bin" << none << QStringList{"proposed.map"};
         QTest::newRow("suffix finds a file, Yes") << QStringList{"old"} << QList<bool>{true} << "old.map"

@@ -7,11 +7,11 @@
 #include "mapforge_window/DialogUnits.h"
 #include "mapforge_window/ProgramIcon.h"
 #include "mapforge_window/SaveFileChooser.h"
+#include "safefile_widgets/PlainMessage.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
@@ -179,5 +179,5 @@ void MapforgeWindow::showAbout()
 
 void MapforgeWindow::showMessage(const QString &text)
 {
-    QMessageBox::warning(this, programName(), text);
+    safefile::showPlainMessage(this, QMessageBox::Warning, programName(), text);
 }

@@ -27,9 +27,9 @@ bool liesInside(const QString &path, const QString &folder);
 // Runs a save dialog and completes its answer. Dialogs differ in when they add a
 // default suffix: some add it before they ask about an existing file, the
 // desktop's own dialogs only after they have checked the name as typed. So the
-// dialog is shown without a default suffix, the suffix is added here, and when
-// that names an existing file the user is asked here; No shows the dialog again
-// with the name the user gave.
+// dialog is shown without a default suffix and without a question of its own, the
+// suffix is added here, and when the name then finds an existing file (or a link)
+// the user is asked here; No shows the dialog again with the name the user gave.
 class SaveChoice {
 public:
     // Shows the dialog offering a file name; returns its answer.
