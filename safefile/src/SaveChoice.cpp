@@ -3,7 +3,10 @@
 #include "safefile/FinalPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
 
 namespace safefile {
 
@@ -17,6 +20,21 @@ QString withDefaultSuffix(const QString &path, const QString &suffix)
     if (suffix.isEmpty() || QFileInfo(path).fileName().contains(u'.'))
         return path;
     return path + u'.' + suffix;
+}
+
+QString fittingFileName(const QString &name)
+{
+    const auto fits = [](const QString &candidate) { return QFile::encodeName(candidate).size() <= NAME_MAX; };
+    if (fits(name))
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (QFile::encodeName(extension).size() > NAME_MAX / 2)
+        extension.clear();
+    QString base = name.left(name.size() - extension.size());
+    while (!base.isEmpty() && !fits(base + extension))
+        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    return base + extension;
 }
 
 bool liesInside(const QString &path, const QString &folder)

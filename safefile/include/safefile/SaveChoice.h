@@ -20,6 +20,11 @@ QString replaceQuestion(const QString &path);
 // itself otherwise, or when suffix is empty.
 QString withDefaultSuffix(const QString &path, const QString &suffix);
 
+// The file name shortened to what a file system takes (NAME_MAX bytes in the local
+// encoding, where a Latin-1 letter above 127 takes two), keeping its extension where
+// that leaves room for the rest; the name itself when it fits.
+QString fittingFileName(const QString &name);
+
 // True when a write to path reaches a file in folder or in one of its subfolders,
 // symbolic links followed: a link in folder that points outside it is outside.
 bool liesInside(const QString &path, const QString &folder);
