@@ -1,10 +1,13 @@
-// Figures of the console under a flood of page data: the real console window (off
-// screen) against the simulated unit on a pseudo-terminal, which sends 'D' frames for
-// the values of a page as fast as the line takes them, with the window thread serving
-// its event loop as usual. Printed: frames per second, the process's resident memory
-// at the start, at its peak and at the end of the flood, and the time the read-back
-// sent right after the flood takes to be answered, with whether it held the latest
-// values. A pseudo-terminal has no baud limit, so this is faster than any real line.
+// Figures of the console under floods: the real console window (off screen) against
+// the simulated unit on a pseudo-terminal, which sends as fast as the line takes them,
+// with the window thread serving its event loop as usual:
+// - 'D' frames for the values of a page: frames per second, the process's resident
+//   memory at the start, at its peak and at the end of the flood;
+// - 'J' page changes alternating between two pages of 200 elements;
+// - 'L' frames of 100 lines each to the open list window, which never shrinks.
+// After each flood, the time the read-back sent right after it takes to be answered,
+// with whether it held the latest contents. A pseudo-terminal has no baud limit, so
+// this is faster than any real line.
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
@@ -23,6 +26,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <tuple>
 #include <unistd.h>
 
 using namespace orbanex;
@@ -43,16 +47,41 @@ double residentMiB()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
+constexpr int kPageChanges = 256;
+constexpr int kListFrames = 300;
+constexpr int kLinesPerFrame = 100;
+
+// Page 1: four values. Pages 2 and 3: an edit field and 199 labels each.
 MenuDescription floodMenu()
 {
     MenuDescription menu;
-    menu.item("Live data", 1, 2);
+    menu.item("Live data", 1, 2).item("Big page", 2, 2).item("Other big page", 3, 2);
     menu.page(1)
         .editField(1, {2, 2, 40, 8})
         .label(2, {42, 2, 80, 8}, "RPM")
         .label(3, {2, 10, 40, 16}, "BOOST")
         .label(4, {42, 10, 80, 16}, "TEMP");
+    for (const quint16 pageId : {quint16(2), quint16(3)}) {
+        menu.page(pageId).editField(1, {2, 2, 40, 8});
+        for (int id = 2; id <= 200; ++id) {
+            const auto left = quint8(2 + (id % 10) * 20);
+            const auto top = quint8(10 + (id / 10) * 6);
+            menu.label(quint8(id), {left, top, quint8(left + 18), quint8(top + 5)}, "VALUE");
+        }
+    }
     return menu;
+}
+
+double secondsSince(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void printReadback(const char *flood, double seconds, bool latest)
+{
+    std::printf("  read-back right after the %s flood: answered in %.3f s (target < %.1f s, %s), %s\n", flood, seconds,
+                kReadbackTargetS, seconds < kReadbackTargetS ? "met" : "MISSED",
+                latest ? "with the latest contents" : "NOT with the latest contents");
 }
 
 } // namespace
@@ -120,8 +149,46 @@ int main(int argc, char *argv[])
     std::printf("  resident memory: %.1f MiB at the start, peak %.1f MiB, %.1f MiB at the end;"
                 " growth %.1f MiB (target < %.0f MiB, %s)\n",
                 before, peak.load(), after, growth, kGrowthTargetMiB, growth < kGrowthTargetMiB ? "met" : "MISSED");
-    std::printf("  read-back right after the flood: answered in %.3f s (target < %.1f s, %s), %s\n", readbackS,
-                kReadbackTargetS, readbackS < kReadbackTargetS ? "met" : "MISSED",
-                latest ? "with the latest values\n" : "NOT with the latest values\n");
-    return latest ? 0 : 1;
+    printReadback("'D'", readbackS, latest);
+
+    // Page changes: the unit switches between the two big pages, then sets the field of
+    // the last one and reads it back.
+    const auto [pagesS, pageReadbackS, pageLatest] = testsupport::runWhileServingEvents([&unit] {
+        QElapsedTimer clock;
+        clock.start();
+        bool taken = true;
+        for (int i = 0; i < kPageChanges && taken; ++i)
+            taken = unit.showPage(quint16(2 + i % 2));
+        taken = taken && unit.sendText(1, "last page");
+        const double floodS = secondsSince(clock);
+        clock.restart();
+        const std::optional<QByteArray> answer = unit.readBack(1, 1);
+        return std::tuple{floodS, secondsSince(clock), taken && answer == "last page^"};
+    });
+    std::printf("bench_console_flood: %d 'J' frames alternating between two pages of 200 elements in %.3f s\n",
+                kPageChanges, pagesS);
+    printReadback("'J'", pageReadbackS, pageLatest);
+
+    // List lines: the unit opens the list window and fills it, then reads back.
+    const auto [listS, listReadbackS, listAnswered] = testsupport::runWhileServingEvents([&unit] {
+        bool taken = unit.request('l', "Pick") && unit.status();
+        QElapsedTimer clock;
+        clock.start();
+        for (int frame = 0; frame < kListFrames && taken; ++frame) {
+            QByteArrayList lines;
+            for (int row = 0; row < kLinesPerFrame; ++row)
+                lines << "LINE " + QByteArray::number(frame * kLinesPerFrame + row);
+            taken = unit.sendList(0, lines);
+        }
+        const double floodS = secondsSince(clock);
+        clock.restart();
+        const std::optional<QByteArray> answer = unit.readBack(1, 1);
+        const double answerS = secondsSince(clock);
+        unit.closeRequest();
+        return std::tuple{floodS, answerS, taken && answer.has_value()};
+    });
+    std::printf("bench_console_flood: %d 'L' frames of %d lines to the list window in %.3f s\n", kListFrames,
+                kLinesPerFrame, listS);
+    printReadback("'L'", listReadbackS, listAnswered);
+    return latest && pageLatest && listAnswered ? 0 : 1;
 }

@@ -1,7 +1,12 @@
 #include "safefile/SaveChoice.h"
 
+#include "safefile/FinalPath.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
 
 namespace safefile {
 
@@ -17,10 +22,30 @@ QString withDefaultSuffix(const QString &path, const QString &suffix)
     return path + u'.' + suffix;
 }
 
+QString fittingFileName(const QString &name)
+{
+    const auto fits = [](const QString &candidate) { return QFile::encodeName(candidate).size() <= NAME_MAX; };
+    if (fits(name))
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (QFile::encodeName(extension).size() > NAME_MAX / 2)
+        extension.clear();
+    QString base = name.left(name.size() - extension.size());
+    while (!base.isEmpty() && !fits(base + extension))
+        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
+    return base + extension;
+}
+
 bool liesInside(const QString &path, const QString &folder)
 {
-    const QString base = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString parent = QDir::cleanPath(QFileInfo(path).absolutePath());
+    // Compared where both lie on disk, so neither a linked folder nor a link as the
+    // file leads out unnoticed.
+    const QString target = finalPath(path);
+    if (target.isEmpty())
+        return false;
+    const QString base = resolvedFolder(folder);
+    const QString parent = QFileInfo(target).path();
     return parent == base || parent.startsWith(base == u"/" ? base : base + u'/');
 }
 
@@ -37,8 +62,9 @@ DialogAnswer SaveChoice::run(const QString &offeredName) const
         if (answer.path.isEmpty())
             return answer;
         const QString completed = withDefaultSuffix(answer.path, m_defaultSuffix);
-        // A name the dialog checked itself needs no second question.
-        if (completed == answer.path || !QFileInfo::exists(completed) || m_ask(completed)) {
+        // A link is asked about too, also one that points at nothing yet.
+        const QFileInfo chosen(completed);
+        if ((!chosen.exists() && !chosen.isSymLink()) || m_ask(completed)) {
             answer.path = completed;
             return answer;
         }

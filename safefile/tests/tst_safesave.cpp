@@ -1,6 +1,7 @@
 // Saving a file: the complete new file replaces the old one, and any failure (full disk, folder or target that
-// cannot be written) leaves the old file as it was and says why in the system's words.
+// cannot be written, a link out of the folder) leaves the old file as it was and says why in the system's words.
 #include "safefile/SafeSave.h"
+#include "safefile_testing/FilePermissions.h"
 #include "safefile_testing/FullDisk.h"
 
 #include <QDir>
@@ -8,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,12 +48,63 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Lets this process write files up to `bytes` long, as a quota would, for as long
+// as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+};
+
+// A folder the process may read but not write, holding one file of its own that it may write.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder(const QString &parent, const QByteArray &contents)
+        : m_folder(parent + QStringLiteral("/ro")), m_file(m_folder + QStringLiteral("/mine.csv"))
+    {
+        QDir().mkpath(m_folder);
+        writeFile(m_file, contents);
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder() { QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    QString file() const { return m_file; }
+    QStringList entries() const { return QDir(m_folder).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    QString m_folder;
+    QString m_file;
+};
+
 } // namespace
 
 class TestSafeSave : public QObject {
     Q_OBJECT
 
+    bool m_permissionsApply = false;
+
 private slots:
+    void initTestCase() { m_permissionsApply = safefile::testing::applyFilePermissions(); }
+
     void writesWholeFile_data()
     {
         QTest::addColumn<int>("size");
@@ -139,23 +193,27 @@ private slots:
     }
 
     // A user's own file in a folder the user may not write: replaced in place, as
-    // only that works there; a new file there cannot be made.
-    void readOnlyFolder_data()
+    // only that works there; a new file there cannot be made. A read-only file is
+    // refused with the system's reason wherever it lies.
+    void permissions_data()
     {
+        QTest::addColumn<bool>("folderWritable");
         QTest::addColumn<bool>("existing");
         QTest::addColumn<bool>("fileWritable");
         QTest::addColumn<QString>("action");
-        QTest::newRow("writable file is replaced") << true << true << QString();
-        QTest::newRow("read-only file") << true << false << QStringLiteral("replace");
-        QTest::newRow("new file") << false << true << QStringLiteral("create");
+        QTest::newRow("writable file in a read-only folder is replaced") << false << true << true << QString();
+        QTest::newRow("read-only file in a read-only folder") << false << true << false << QStringLiteral("replace");
+        QTest::newRow("new file in a read-only folder") << false << false << true << QStringLiteral("create");
+        QTest::newRow("read-only file in a writable folder") << true << true << false << QStringLiteral("replace");
     }
-    void readOnlyFolder()
+    void permissions()
     {
+        QFETCH(bool, folderWritable);
         QFETCH(bool, existing);
         QFETCH(bool, fileWritable);
         QFETCH(QString, action);
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders; run the tests as a normal user to check this");
+        if (!m_permissionsApply)
+            QSKIP("this process writes regardless of permissions");
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("ro"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ro")));
@@ -164,7 +222,8 @@ private slots:
             writeFile(path, kOld);
         if (!fileWritable)
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (!folderWritable)
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
 
         const auto failure = safefile::saveFile(path, "new contents");
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -178,6 +237,120 @@ private slots:
         QCOMPARE(failure->reason, systemText(EACCES));
         if (existing)
             QCOMPARE(readFile(path), kOld);
+    }
+
+    // Rewriting in place on a full disk: the room for the whole new file is made sure
+    // of before the first old byte is overwritten, so the old file survives a new one
+    // that does not fit, and one that fits in the old file's room is written.
+    void inPlaceOnFullDisk_data()
+    {
+        QTest::addColumn<int>("oldSize");
+        QTest::addColumn<int>("newSize");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("larger file: the old one stays") << 100 << 200000 << false;
+        QTest::newRow("larger by a few pages: the old one stays") << 6000 << 30000 << false;
+        QTest::newRow("smaller file fits where the old one was") << 6000 << 3000 << true;
+    }
+    void inPlaceOnFullDisk()
+    {
+        QFETCH(int, oldSize);
+        QFETCH(int, newSize);
+        QFETCH(bool, written);
+        if (!m_permissionsApply)
+            QSKIP("this process writes regardless of permissions");
+        safefile::testing::FullDisk disk;
+        QVERIFY(disk.isValid());
+        const QByteArray old = QByteArray(oldSize, 'o');
+        ReadOnlyFolder folder(disk.path(), old);
+        disk.fill();
+
+        const auto failure = safefile::saveFile(folder.file(), pattern(newSize));
+        disk.empty();
+        QCOMPARE(folder.entries(), QStringList{"mine.csv"});
+        if (written) {
+            QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
+            QCOMPARE(readFile(folder.file()), pattern(newSize));
+            return;
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->action(), QStringLiteral("write"));
+        QCOMPARE(failure->reason, disk.reason());
+        QCOMPARE(readFile(folder.file()), old);
+    }
+
+    // A rewrite in place that fails after it began (here a size limit stops it half
+    // way): the old contents are put back, and where even that fails the reason says
+    // the file is damaged.
+    void inPlaceWriteStopsHalfWay_data()
+    {
+        QTest::addColumn<int>("oldSize");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("old contents put back") << 1000 << true;
+        QTest::newRow("old contents too large to put back") << 6000 << false;
+    }
+    void inPlaceWriteStopsHalfWay()
+    {
+        QFETCH(int, oldSize);
+        QFETCH(bool, restored);
+        if (!m_permissionsApply)
+            QSKIP("this process writes regardless of permissions");
+        QTemporaryDir dir;
+        const QByteArray old = QByteArray(oldSize, 'o');
+        ReadOnlyFolder folder(dir.path(), old);
+
+        std::optional<SaveFailure> failure;
+        {
+            FileSizeLimit limit(4096);
+            failure = safefile::saveFile(folder.file(), pattern(10000));
+        }
+        QVERIFY(failure);
+        QCOMPARE(failure->action(), QStringLiteral("write"));
+        QVERIFY2(failure->reason.startsWith(systemText(EFBIG)), qPrintable(failure->reason));
+        QCOMPARE(failure->reason.contains(QStringLiteral("damaged")), !restored);
+        if (restored)
+            QCOMPARE(readFile(folder.file()), old);
+        QCOMPARE(folder.entries(), QStringList{"mine.csv"});
+    }
+
+    // A symbolic link as the file is followed only to a file in its own folder: a link
+    // out of it, dangling or not, writes nothing anywhere.
+    void links_data()
+    {
+        QTest::addColumn<QString>("linkTarget");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("dangling link out of the folder") << QStringLiteral("../outside/x.fu1") << false;
+        QTest::newRow("link to an existing file outside") << QStringLiteral("../outside/old.fu1") << false;
+        QTest::newRow("absolute link to a file outside") << QStringLiteral("<outside>/old.fu1") << false;
+        QTest::newRow("link through a link out of the folder") << QStringLiteral("HOP.FU1") << false;
+        QTest::newRow("link to a file beside it") << QStringLiteral("real.fu1") << true;
+        QTest::newRow("dangling link to a new file in a subfolder") << QStringLiteral("sub/new.fu1") << true;
+    }
+    void links()
+    {
+        QFETCH(QString, linkTarget);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("folder/sub")) && root.mkdir(QStringLiteral("outside")));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        writeFile(outside + QStringLiteral("/old.fu1"), kOld);
+        writeFile(dir.filePath(QStringLiteral("folder/real.fu1")), kOld);
+        QVERIFY(QFile::link(QStringLiteral("../outside/old.fu1"), dir.filePath(QStringLiteral("folder/HOP.FU1"))));
+        const QString link = dir.filePath(QStringLiteral("folder/DANGLING.FU1"));
+        QVERIFY(QFile::link(QString(linkTarget).replace(QStringLiteral("<outside>"), outside), link));
+
+        const auto failure = safefile::saveFile(link, "new contents");
+        QCOMPARE(readFile(outside + QStringLiteral("/old.fu1")), kOld);
+        QCOMPARE(QDir(outside).entryList(QDir::Files | QDir::Hidden), QStringList{"old.fu1"});
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (written) {
+            QVERIFY2(!failure, failure ? qPrintable(failure->reason) : "");
+            QCOMPARE(readFile(link), QByteArray("new contents"));
+            return;
+        }
+        QVERIFY(failure);
+        QVERIFY2(failure->reason.contains(QStringLiteral("outside its folder")), qPrintable(failure->reason));
+        QVERIFY2(failure->reason.contains(outside), qPrintable(failure->reason));
     }
 };
 

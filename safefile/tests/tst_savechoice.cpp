@@ -24,8 +24,9 @@ private slots:
         const QStringList none;
         QTest::newRow("bare new name gets the suffix")
             << QStringList{"new"} << QList<bool>{} << "new.map" << none << QStringList{"proposed.map"};
-        QTest::newRow("name with the suffix: the dialog asked")
-            << QStringList{"old.map"} << QList<bool>{} << "old.map" << none << QStringList{"proposed.map"};
+        QTest::newRow("name with the suffix finds a file, Yes")
+            << QStringList{"old.map"} << QList<bool>{true} << "old.map" << QStringList{"old.map"}
+            << QStringList{"proposed.map"};
         QTest::newRow("other extension kept")
             << QStringList{"new.bin"} << QList<bool>{} << "new.bin" << none << QStringList{"proposed.map"};
         QTest::newRow("suffix finds a file, Yes") << QStringList{"old"} << QList<bool>{true} << "old.map"
@@ -95,6 +96,47 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, folder);
         QTEST(safefile::liesInside(path, folder), "inside");
+    }
+
+    // Where the file is written counts, not how its path is spelt.
+    void liesInsideFollowsLinks_data()
+    {
+        QTest::addColumn<QString>("path"); // in the fixture of liesInsideFollowsLinks
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("plain file") << "folder/a.fu1"
+                                    << "folder" << true;
+        QTest::newRow("dangling link out of the folder") << "folder/DANGLING.FU1"
+                                                         << "folder" << false;
+        QTest::newRow("link to an existing file outside") << "folder/EXISTING.FU1"
+                                                          << "folder" << false;
+        QTest::newRow("link to a file beside it") << "folder/BESIDE.FU1"
+                                                  << "folder" << true;
+        QTest::newRow("subfolder that is a link out") << "folder/away/a.fu1"
+                                                      << "folder" << false;
+        QTest::newRow("folder reached through a link") << "linked/a.fu1"
+                                                       << "folder" << true;
+        QTest::newRow("links in a loop") << "folder/LOOP.FU1"
+                                         << "folder" << false;
+    }
+    void liesInsideFollowsLinks()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QVERIFY(root.mkdir(QStringLiteral("folder")) && root.mkdir(QStringLiteral("outside")));
+        QFile(dir.filePath(QStringLiteral("outside/x.fu1"))).open(QIODevice::WriteOnly);
+        QFile(dir.filePath(QStringLiteral("folder/b.fu1"))).open(QIODevice::WriteOnly);
+        const QList<std::pair<const char *, const char *>> links{{"folder/DANGLING.FU1", "../outside/new.fu1"},
+                                                                 {"folder/EXISTING.FU1", "../outside/x.fu1"},
+                                                                 {"folder/BESIDE.FU1", "b.fu1"},
+                                                                 {"folder/away", "../outside"},
+                                                                 {"linked", "folder"},
+                                                                 {"folder/LOOP.FU1", "LOOP.FU1"}};
+        for (const auto &[name, target] : links)
+            QVERIFY(QFile::link(QLatin1String(target), dir.filePath(QLatin1String(name))));
+        QTEST(safefile::liesInside(dir.filePath(path), dir.filePath(folder)), "inside");
     }
 };
 

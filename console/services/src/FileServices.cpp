@@ -1,5 +1,6 @@
 #include "services/FileServices.h"
 
+#include "safefile/FinalPath.h"
 #include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 #include "session/DeviceSession.h"
@@ -38,6 +39,12 @@ QString textBeforeNul(QByteArrayView text)
 
 QString outsideFolderText(const QString &path, const QString &folder)
 {
+    if (QFileInfo(path).isSymLink()) {
+        const QString target = safefile::finalPath(path);
+        return QStringLiteral("Nothing was written: \"%1\" is a link to \"%2\", outside the folder \"%3\" the dialog "
+                              "showed.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), QDir::toNativeSeparators(folder));
+    }
     return QStringLiteral("Nothing was written: \"%1\" is outside the folder \"%2\" the dialog showed.")
         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder));
 }
@@ -51,12 +58,16 @@ QString plainFileName(QByteArrayView proposed)
     }
     const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     name = name.mid(cut + 1);
+    // A file dialog reads quotes as the bounds of a name and goes by what is
+    // inside them: "~root" would name the folder /root.
+    name.remove(u'"');
     // A file dialog reads a leading '~' as a home folder.
     while (name.startsWith(u'~'))
         name.remove(0, 1);
     if (name == u"." || name == u"..")
         return {};
-    return name;
+    // Offered only as long as the file system takes it, so it does not fail after Save.
+    return safefile::fittingFileName(name);
 }
 
 namespace {
@@ -176,10 +187,16 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
 
 bool saveReport(FileChooser &chooser, const QByteArray &text)
 {
-    const QString path =
-        chooser.chooseFileToSave({reportFilter(), QStringLiteral("report"), QStringLiteral("txt")}).path;
+    const safefile::DialogAnswer chosen =
+        chooser.chooseFileToSave({reportFilter(), QStringLiteral("report"), QStringLiteral("txt")});
+    const QString &path = chosen.path;
     if (path.isEmpty())
         return false;
+    // Its contents are the unit's: like a stored file it goes where the user was looking.
+    if (!safefile::liesInside(path, chosen.folder)) {
+        chooser.tellUser(outsideFolderText(path, chosen.folder));
+        return false;
+    }
     const QString error =
         writeFileForUnit(path, {reinterpret_cast<const std::uint8_t *>(text.constData()), std::size_t(text.size())});
     if (!error.isEmpty()) {

@@ -91,6 +91,12 @@ private slots:
         QTest::newRow("NUL at the end") << QByteArray("LOG.FU1\0", 8) << QStringLiteral("LOG.FU1_");
         QTest::newRow("control bytes") << QByteArray("A\x01\x1F\x7F\x85.FU1") << QStringLiteral("A____.FU1");
         QTest::newRow("control byte before a tilde") << QByteArray("\n~x") << QStringLiteral("_~x");
+        QTest::newRow("quoted home folder") << QByteArray("\"~root\"") << QStringLiteral("root");
+        QTest::newRow("quotes inside") << QByteArray("a\"b\".FU1") << QStringLiteral("ab.FU1");
+        QTest::newRow("128 high Latin-1 letters")
+            << QByteArray(128, '\xE9') + ".FU1" << QString(125, QChar(0xE9)) + QStringLiteral(".FU1");
+        QTest::newRow("127 high Latin-1 letters, no extension") << QByteArray(127, '\xE9') << QString(127, QChar(0xE9));
+        QTest::newRow("250 high Latin-1 letters, no extension") << QByteArray(250, '\xE9') << QString(127, QChar(0xE9));
     }
     void plainNames()
     {
@@ -308,6 +314,55 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("33 bytes of an earlier recording"));
         QCOMPARE(chooser.messages,
                  QStringList{QStringLiteral("Cannot write the file \"%1\": %2").arg(path, disk.reason())});
+    }
+
+    // A long 8-bit name the unit proposes is offered as long as the file system takes
+    // it, so Save writes it instead of failing.
+    void longNameIsOfferedShortened()
+    {
+        QTemporaryDir dir;
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, QByteArray(200, '\xE9') + ".FU1", "abc");
+        ScriptedFileChooser chooser;
+        chooser.onDialog = [&] { chooser.answers << dir.filePath(chooser.saveSetups.constLast().defaultName); };
+
+        QCOMPARE(int(runSaveRequest(session, chooser, "")), 2);
+        QVERIFY(chooser.messages.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QString(125, QChar(0xE9)) + ".FU1"});
+    }
+
+    // A link in the folder the dialog showed is written only when it leads to a file
+    // in that folder, for stored files and reports alike.
+    void linksOutOfTheFolderWriteNothing_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<QString>("linkTarget");
+        QTest::newRow("stored file, dangling link") << false << QStringLiteral("../outside/x.fu1");
+        QTest::newRow("stored file, link to an existing file") << false << QStringLiteral("../outside/old.fu1");
+        QTest::newRow("report, dangling link") << true << QStringLiteral("../outside/x.fu1");
+        QTest::newRow("report, link to an existing file") << true << QStringLiteral("../outside/old.fu1");
+    }
+    void linksOutOfTheFolderWriteNothing()
+    {
+        QFETCH(bool, report);
+        QFETCH(QString, linkTarget);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("shown")) && QDir(dir.path()).mkdir(QStringLiteral("outside")));
+        writeFile(dir.filePath(QStringLiteral("outside/old.fu1")), "old");
+        const QString link = dir.filePath(QStringLiteral("shown/DANGLING.FU1"));
+        QVERIFY(QFile::link(linkTarget, link));
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "DANGLING.FU1", "abc");
+        ScriptedFileChooser chooser;
+        chooser.shownFolder = dir.filePath(QStringLiteral("shown"));
+        chooser.answers << link;
+
+        const bool written = report ? saveReport(chooser, "report") : runSaveRequest(session, chooser, "") == 2;
+        QVERIFY(!written);
+        QCOMPARE(chooser.messages, QStringList{outsideFolderText(link, chooser.shownFolder)});
+        QVERIFY2(chooser.messages[0].contains(QStringLiteral("is a link to")), qPrintable(chooser.messages[0]));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList{"old.fu1"});
+        QCOMPARE(readAll(dir.filePath(QStringLiteral("outside/old.fu1"))), QByteArray("old"));
     }
 
     // Whatever the dialog made of the unit's name, a path outside the folder it

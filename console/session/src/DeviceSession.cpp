@@ -250,10 +250,19 @@ void SessionProtocol::Dispatch(StepContext &step)
     case 'S':
         replyStatus(out);
         break;
-    case 'J':
-        post(WM_DEV_SHOW_PAGE, qintptr(byteAt(data, 0)) << 8 | byteAt(data, 1));
+    case 'J': {
+        const std::uint32_t pageId = std::uint32_t(byteAt(data, 0)) << 8 | byteAt(data, 1);
+        const bool pressesKey = withModels([pageId](const SessionModels &models) {
+            for (int index = 0; index < models.menu.pageCount(); ++index) {
+                if (models.menu.page(index).pageId == pageId && models.menu.page(index).autoKey != 0)
+                    return true;
+            }
+            return false;
+        });
+        post(WM_DEV_SHOW_PAGE, qintptr(pageId), pressesKey ? 1 : 0);
         setReply(out, 'K', noData);
         break;
+    }
     case 'L': {
         std::optional<ListContent> list = updateModels([&](SessionModels &models) -> std::optional<ListContent> {
             if (!sameContent)

@@ -6,12 +6,42 @@ namespace orbanex {
 
 namespace {
 
-bool isReplaceable(const PendingMessages::Entry &entry)
+// The element id of a progress that also moves the transport pad's bar.
+constexpr int kTransportElement = 255;
+
+bool isPosted(const PendingMessages::Entry &entry)
 {
-    return entry.sendSerial == 0
-           && (std::holds_alternative<TextContent>(entry.message.content)
-               || std::holds_alternative<ProgressContent>(entry.message.content)
-               || std::holds_alternative<DataContent>(entry.message.content));
+    return entry.sendSerial == 0;
+}
+
+bool isPageChange(const PendingMessages::Entry &entry)
+{
+    return isPosted(entry) && entry.message.event == WM_DEV_SHOW_PAGE;
+}
+
+bool isListWindowAppend(const PendingMessages::Entry &entry)
+{
+    const auto *list = std::get_if<ListContent>(&entry.message.content);
+    return isPosted(entry) && list && list->listId == 0;
+}
+
+// A posted content that may be merged with another one of its kind.
+bool isMergeable(const PendingMessages::Entry &entry)
+{
+    return isPosted(entry) && !std::holds_alternative<std::monostate>(entry.message.content);
+}
+
+// A content that only fills controls of the page shown; the next page change takes
+// those controls away.
+bool isPageBound(const PendingMessages::Entry &entry)
+{
+    if (!isMergeable(entry))
+        return false;
+    if (const auto *list = std::get_if<ListContent>(&entry.message.content))
+        return list->listId != 0;
+    if (const auto *progress = std::get_if<ProgressContent>(&entry.message.content))
+        return progress->elementId != kTransportElement;
+    return true;
 }
 
 // True when `older` is wholly superseded by `newer` and can go; a data content loses
@@ -26,6 +56,10 @@ bool supersede(EventContent &older, const EventContent &newer)
         const auto *old = std::get_if<ProgressContent>(&older);
         return old && old->elementId == progress->elementId;
     }
+    if (const auto *list = std::get_if<ListContent>(&newer)) {
+        const auto *old = std::get_if<ListContent>(&older);
+        return old && old->listId == list->listId;
+    }
     const auto *data = std::get_if<DataContent>(&newer);
     auto *old = std::get_if<DataContent>(&older);
     if (!data || !old)
@@ -39,19 +73,65 @@ bool supersede(EventContent &older, const EventContent &newer)
 
 } // namespace
 
+std::size_t PendingMessages::runStart(std::size_t end, bool (*inRun)(const Entry &)) const
+{
+    while (end > 0 && inRun(m_entries[end - 1]))
+        --end;
+    return end;
+}
+
+bool PendingMessages::absorbPageChange(const Entry &change)
+{
+    const std::size_t contents = runStart(m_entries.size(), isPageBound);
+    if (contents == 0 || !isPageChange(m_entries[contents - 1]))
+        return false;
+    Entry &waiting = m_entries[contents - 1];
+    // Showing the page that is about to be shown again keeps its controls as they are.
+    if (waiting.message.wParam == change.message.wParam)
+        return change.message.lParam == 0;
+    // A page whose own key must reach the unit is shown as it is.
+    if (waiting.message.lParam != 0)
+        return false;
+    // The waiting page would be built only to be taken down again: it becomes a
+    // change to no page, which takes the shown controls down as the later change
+    // would, and the contents for its controls go with it.
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(contents), m_entries.end());
+    waiting.message.wParam = kNoPage;
+    const std::size_t before = runStart(contents - 1, isPageBound);
+    if (before > 0 && isPageChange(m_entries[before - 1]) && m_entries[before - 1].message.wParam == kNoPage)
+        m_entries.erase(m_entries.begin() + std::ptrdiff_t(before), m_entries.end());
+    return false;
+}
+
+bool PendingMessages::mergeContent(Entry &entry)
+{
+    const std::size_t first = runStart(m_entries.size(), isMergeable);
+    if (isListWindowAppend(entry)) {
+        // Lines for the list window are appended: one waiting append takes them all.
+        for (std::size_t i = m_entries.size(); i > first; --i) {
+            if (isListWindowAppend(m_entries[i - 1])) {
+                std::get<ListContent>(m_entries[i - 1].message.content).lines +=
+                    std::get<ListContent>(entry.message.content).lines;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (auto older = m_entries.begin() + std::ptrdiff_t(first); older != m_entries.end();) {
+        if (supersede(older->message.content, entry.message.content))
+            older = m_entries.erase(older);
+        else
+            ++older;
+    }
+    return false;
+}
+
 void PendingMessages::post(DeviceMessage message)
 {
     Entry entry{std::move(message), 0};
-    if (isReplaceable(entry)) {
-        auto first = m_entries.end();
-        while (first != m_entries.begin() && isReplaceable(*std::prev(first)))
-            --first;
-        const auto kept = std::remove_if(first, m_entries.end(), [&entry](Entry &older) {
-            return supersede(older.message.content, entry.message.content);
-        });
-        m_entries.erase(kept, m_entries.end());
-    }
-    m_entries.push_back(std::move(entry));
+    const bool absorbed = isPageChange(entry) ? absorbPageChange(entry) : isMergeable(entry) && mergeContent(entry);
+    if (!absorbed)
+        m_entries.push_back(std::move(entry));
 }
 
 void PendingMessages::send(DeviceMessage message, std::uint64_t serial)

@@ -1,6 +1,6 @@
-// The queue of device messages to the window: a newer text, progress or data content
-// replaces a waiting one for the same element, never across a list, a page change or a
-// sent message, so the window ends up showing the same as without merging.
+// The queue of device messages to the window: a newer text, progress, data or list content replaces a waiting one
+// for the same element, list window lines join, a page change superseded before it is shown builds nothing, never
+// across a window, a menu or a sent message, so the window ends up showing the same as without merging.
 #include "session/PendingMessages.h"
 
 #include <QRandomGenerator>
@@ -33,14 +33,30 @@ Step progress(int id, int position)
     return {{WM_DEV_PROGRESS, 0, 0, ProgressContent{id, 100, position}}};
 }
 
-Step list(int id)
+Step list(int id, QByteArrayList lines = {"line"})
 {
-    return {{WM_DEV_LIST, id, 0, ListContent{id, {"line"}}}};
+    return {{WM_DEV_LIST, id, 0, ListContent{id, std::move(lines)}}};
 }
 
-Step page(int id)
+Step listWindow(QByteArrayList lines)
+{
+    return list(0, std::move(lines));
+}
+
+Step page(qintptr id)
 {
     return {{WM_DEV_SHOW_PAGE, id, 0, {}}};
+}
+
+// A page that presses a key of its own when shown.
+Step keyPage(int id)
+{
+    return {{WM_DEV_SHOW_PAGE, id, 1, {}}};
+}
+
+Step request()
+{
+    return {{WM_DEV_REQUEST, 0, 0, {}}};
 }
 
 Step readback()
@@ -79,6 +95,8 @@ private slots:
     void merging_data();
     void merging();
     void floodOfValuesStaysBounded();
+    void floodOfPageChangesBuildsTheLastPage();
+    void floodOfListWindowLinesKeepsEveryLine();
 };
 
 void TestPendingMessages::merging_data()
@@ -101,9 +119,35 @@ void TestPendingMessages::merging_data()
     QTest::newRow("data that sets nothing goes when more data comes") << Steps{data({}), data({})} << Steps{data({})};
     QTest::newRow("a text and a progress of one element are different things")
         << Steps{text(5, "a"), progress(5, 1)} << Steps{text(5, "a"), progress(5, 1)};
-    QTest::newRow("nothing merges across a list")
-        << Steps{text(3, "a"), list(7), text(3, "b")} << Steps{text(3, "a"), list(7), text(3, "b")};
-    QTest::newRow("lists are never merged") << Steps{list(7), list(7)} << Steps{list(7), list(7)};
+    QTest::newRow("a list box's list does not hold texts back")
+        << Steps{text(3, "a"), list(7), text(3, "b")} << Steps{list(7), text(3, "b")};
+    QTest::newRow("a newer list for the same list box replaces the older")
+        << Steps{list(7, {"a"}), list(8), list(7, {"b"})} << Steps{list(8), list(7, {"b"})};
+    QTest::newRow("lines for the list window join the waiting ones")
+        << Steps{listWindow({"a"}), text(3, "x"), listWindow({"b", "c"})}
+        << Steps{listWindow({"a", "b", "c"}), text(3, "x")};
+    QTest::newRow("list window lines never join across a window")
+        << Steps{listWindow({"a"}), request(), listWindow({"b"})}
+        << Steps{listWindow({"a"}), request(), listWindow({"b"})};
+    QTest::newRow("a page superseded before it is shown is not built")
+        << Steps{page(1), text(3, "a"), list(7), progress(5, 1), page(2), text(3, "b")}
+        << Steps{page(kNoPage), page(2), text(3, "b")};
+    QTest::newRow("alternating pages leave one change to no page")
+        << Steps{page(1), page(2), data({{1, "a"}}), page(1), page(2)} << Steps{page(kNoPage), page(2)};
+    QTest::newRow("what came before the superseded page stays")
+        << Steps{text(3, "a"), page(1), text(3, "b"), page(2)} << Steps{text(3, "a"), page(kNoPage), page(2)};
+    QTest::newRow("the page waiting already keeps its contents")
+        << Steps{page(1), text(3, "a"), page(1)} << Steps{page(1), text(3, "a")};
+    QTest::newRow("a page that presses its own key is shown")
+        << Steps{keyPage(6), text(3, "a"), page(2)} << Steps{keyPage(6), text(3, "a"), page(2)};
+    QTest::newRow("a page that presses its own key is shown again")
+        << Steps{page(6), keyPage(6)} << Steps{page(6), keyPage(6)};
+    QTest::newRow("the list window's lines keep the page before them")
+        << Steps{page(1), listWindow({"a"}), page(2)} << Steps{page(1), listWindow({"a"}), page(2)};
+    QTest::newRow("the transport pad's progress keeps the page before it")
+        << Steps{page(1), progress(255, 1), page(2)} << Steps{page(1), progress(255, 1), page(2)};
+    QTest::newRow("pages are never merged across a sent message")
+        << Steps{page(1), readback(), page(2)} << Steps{page(1), readback(), page(2)};
     QTest::newRow("nothing merges across a page change")
         << Steps{data({{1, "a"}}), page(2), data({{1, "b"}})} << Steps{data({{1, "a"}}), page(2), data({{1, "b"}})};
     QTest::newRow("nothing merges across a sent message")
@@ -160,6 +204,47 @@ void TestPendingMessages::floodOfValuesStaysBounded()
     }
     QCOMPARE(shownData, lastData);
     QCOMPARE(shownText, lastText);
+}
+
+void TestPendingMessages::floodOfPageChangesBuildsTheLastPage()
+{
+    // 256 page changes alternating between two pages, each followed by values for its
+    // 200 elements, then a read-back: only the last page is built before the read-back.
+    PendingMessages queue;
+    for (int i = 0; i < 256; ++i) {
+        const int id = 1 + i % 2;
+        queue.post(page(id).message);
+        for (int element = 1; element <= 200; ++element)
+            queue.post(text(element, QByteArray::number(id)).message);
+        QVERIFY2(queue.size() <= 203, qPrintable(QString::number(queue.size())));
+    }
+    push(queue, readback());
+    const Steps shown = drain(queue);
+    std::vector<qintptr> pagesBuilt;
+    for (const Step &step : shown) {
+        if (step.message.event == WM_DEV_SHOW_PAGE && step.message.wParam != kNoPage)
+            pagesBuilt.push_back(step.message.wParam);
+    }
+    QCOMPARE(pagesBuilt, std::vector<qintptr>{2});
+    QCOMPARE(shown.size(), std::size_t(1 + 1 + 200 + 1));
+    QCOMPARE(shown.back(), readback());
+}
+
+void TestPendingMessages::floodOfListWindowLinesKeepsEveryLine()
+{
+    // 300 list frames of 100 lines each for the open list window, then a read-back:
+    // one append with every line in order.
+    PendingMessages queue;
+    QByteArrayList all;
+    for (int frame = 0; frame < 300; ++frame) {
+        QByteArrayList lines;
+        for (int line = 0; line < 100; ++line)
+            lines << QByteArray::number(frame * 100 + line);
+        all += lines;
+        queue.post(listWindow(lines).message);
+    }
+    push(queue, readback());
+    QCOMPARE(drain(queue), (Steps{listWindow(all), readback()}));
 }
 
 QTEST_GUILESS_MAIN(TestPendingMessages)

@@ -130,14 +130,14 @@ void TestQtEventSink::postedEventsArriveInOrder()
 {
     LiveSession live;
     live.feed('J', {0, 1});
-    live.feed('J', {0, 2});
     live.feed('X');
+    live.feed('J', {0, 2});
     // Posted: the reader answers all three without waiting for the window.
     QTRY_COMPARE(live.repliesWritten('K'), 3);
     QTRY_COMPARE(live.handled.size(), std::size_t(3));
     QCOMPARE(live.handled, (std::vector<Handled>{postedHere(WM_DEV_SHOW_PAGE, 1),
-                                                 postedHere(WM_DEV_SHOW_PAGE, 2),
-                                                 {{WM_DEV_REQUEST, 0, 1, {}}, false, true}}));
+                                                 {{WM_DEV_REQUEST, 0, 1, {}}, false, true},
+                                                 postedHere(WM_DEV_SHOW_PAGE, 2)}));
 }
 
 void TestQtEventSink::postedContentsAreTheirFramesOwn_data()
@@ -198,17 +198,21 @@ void TestQtEventSink::floodOfValuesIsMergedAndReadbackStaysPrompt()
 void TestQtEventSink::readerWaitsWhileTheWindowIsFarBehind()
 {
     LiveSession live;
-    constexpr int kLists = 1000;
-    for (int i = 0; i < kLists; ++i)
+    constexpr int kLists = 500;
+    for (int i = 0; i < kLists; ++i) {
         live.feed('L', Bytes{std::uint8_t(i % 250 + 1)} + bytesOf("line^"));
-    // Lists are never dropped, so the reader stops taking frames once the window has
-    // a full queue, until the window catches up.
+        live.feed('X');
+    }
+    // A window request is never dropped and nothing merges across it, so the reader
+    // stops taking frames once the window has a full queue, until the window catches up.
     QVERIFY(live.waitWithoutEvents([&] { return live.repliesWritten('K') == int(QtEventSink::kRoomLimit); }));
     QVERIFY(live.port->pendingInput() > 0);
-    QTRY_COMPARE(live.handled.size(), std::size_t(kLists));
-    QCOMPARE(live.repliesWritten('K'), kLists);
-    for (int i = 0; i < kLists; ++i)
-        QCOMPARE(live.handled[std::size_t(i)].message.wParam, qintptr(i % 250 + 1));
+    QTRY_COMPARE(live.handled.size(), std::size_t(2 * kLists));
+    QCOMPARE(live.repliesWritten('K'), 2 * kLists);
+    for (int i = 0; i < kLists; ++i) {
+        QCOMPARE(live.handled[std::size_t(2 * i)].message.wParam, qintptr(i % 250 + 1));
+        QCOMPARE(live.handled[std::size_t(2 * i + 1)].message.event, WM_DEV_REQUEST);
+    }
 }
 
 void TestQtEventSink::closingWhileTheReaderWaitsOnASentEvent()
@@ -238,7 +242,7 @@ void TestQtEventSink::closingWhileTheReaderWaitsForRoom()
 {
     LiveSession live;
     for (std::size_t i = 0; i <= QtEventSink::kRoomLimit; ++i)
-        live.feed('L', Bytes{7} + bytesOf("line^"));
+        live.feed('X');
     QVERIFY(live.waitWithoutEvents([&] { return live.repliesWritten('K') == int(QtEventSink::kRoomLimit); }));
     QElapsedTimer clock;
     clock.start();

@@ -1,6 +1,7 @@
 #include "supervision/SystemPortDiscovery.h"
 
 #include "SupervisionLog.h"
+#include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 #include "supervision/ConfigFile.h"
 #include "supervision/UnitIdentity.h"
@@ -156,8 +157,9 @@ QList<SerialPortEntry> SystemPortDiscovery::RegisteredPorts() const
 QList<SerialPortEntry> SystemPortDiscovery::ReadRecord() const
 {
     QList<SerialPortEntry> ports;
-    QFile file(m_locations.recordPath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A pipe or a device in its place would block the start.
+    QFile file;
+    if (!safefile::openRegularFile(file, m_locations.recordPath, QIODevice::ReadOnly | QIODevice::Text).isEmpty())
         return ports;
     while (!file.atEnd()) {
         const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <future>
+#include <sys/stat.h>
+
 using namespace orbanex;
 
 namespace {
@@ -51,6 +55,8 @@ private slots:
     void usbSerialDriverFromSysfsOrModuleList_data();
     void usbSerialDriverFromSysfsOrModuleList();
     void unpluggedUsbPortStaysRegistered();
+    void rememberedPortsReadOnlyFromARegularFile_data();
+    void rememberedPortsReadOnlyFromARegularFile();
     void stableLinkPreferredForItsPort_data();
     void stableLinkPreferredForItsPort();
 };
@@ -289,6 +295,41 @@ void TestPortDiscovery::stableLinkPreferredForItsPort()
         QVERIFY(QFile::link(linkTarget, link));
     const QString port = dev.filePath(QStringLiteral("ttyACM0"));
     QCOMPARE(SystemPortDiscovery::PreferredLocation(port, link), preferred ? link : port);
+}
+
+// The remembered ports are read as every other file: a named pipe or a folder in
+// their place is passed over at once instead of holding up the start.
+void TestPortDiscovery::rememberedPortsReadOnlyFromARegularFile_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("named pipe") << true;
+    QTest::newRow("folder") << false;
+}
+
+void TestPortDiscovery::rememberedPortsReadOnlyFromARegularFile()
+{
+    QFETCH(bool, pipe);
+    QTemporaryDir root;
+    const QString record = root.filePath(QStringLiteral("usb-ports"));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+    else
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("usb-ports")));
+    SystemDiscoveryWithPorts discovery(
+        {root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("modules")), record});
+    discovery.present = {ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription)};
+
+    auto registered = std::async(std::launch::async, [&discovery] { return discovery.RegisteredPorts(); });
+    if (registered.wait_for(std::chrono::seconds(30)) == std::future_status::timeout) {
+        QFile writer(record); // lets the blocked reader go before the test fails
+        writer.open(QIODevice::WriteOnly);
+        writer.close();
+        registered.wait();
+        QFAIL("reading the remembered ports waited for a writer");
+    }
+    const QList<SerialPortEntry> ports = registered.get();
+    QCOMPARE(ports.size(), 1);
+    QCOMPARE(ports[0].portName, QStringLiteral("ttyACM0"));
 }
 
 QTEST_GUILESS_MAIN(TestPortDiscovery)

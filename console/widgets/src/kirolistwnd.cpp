@@ -44,6 +44,8 @@ CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title) : CKiroDialog(
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new ChosenOnlyDelegate(m_list));
+    // Every line is one line of text in one font; the unit may append tens of thousands.
+    m_list->setUniformItemSizes(true);
 
     const QRect box = m_list->geometry();
     const int left = box.left();

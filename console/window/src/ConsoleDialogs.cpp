@@ -1,7 +1,8 @@
 #include "window/ConsoleDialogs.h"
 
+#include "safefile_widgets/PlainMessage.h"
+
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -14,13 +15,12 @@ QMessageBox::Icon boxIcon(ConsoleDialogs::Icon icon)
 
 bool MessageBoxDialogs::AskYesNo(QWidget *parent, const QString &text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No,
-                    parent);
-    return box.exec() == QMessageBox::Yes;
+    return safefile::showPlainMessage(parent, boxIcon(icon), QCoreApplication::applicationName(), text,
+                                      QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 void MessageBoxDialogs::Tell(QWidget *parent, const QString &text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    safefile::showPlainMessage(parent, boxIcon(icon), QCoreApplication::applicationName(), text);
 }

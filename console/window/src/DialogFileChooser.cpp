@@ -1,10 +1,10 @@
 #include "window/DialogFileChooser.h"
 
+#include "safefile_widgets/PlainMessage.h"
 #include "safefile_widgets/SaveDialog.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QMessageBox>
 
 DialogFileChooser::DialogFileChooser(QWidget *parent, std::function<void(const QString &)> tell,
                                      std::function<bool(const QString &)> ask)
@@ -47,5 +47,5 @@ void DialogFileChooser::tellUser(const QString &message)
         m_tell(message);
         return;
     }
-    QMessageBox::warning(m_parent, QGuiApplication::applicationDisplayName(), message);
+    safefile::showPlainMessage(m_parent, QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message);
 }

@@ -166,8 +166,11 @@ void RequestWindows::fillListWindow(const QByteArrayList &lines)
 {
     if (!m_listWindow)
         return;
+    QStringList texts;
+    texts.reserve(lines.size());
     for (const QByteArray &line : lines)
-        m_listWindow->list()->addItem(unitText(line));
+        texts << unitText(line);
+    m_listWindow->list()->addItems(texts); // one insertion, however many lines
 }
 
 bool RequestWindows::showFileProgress(int total, int position)

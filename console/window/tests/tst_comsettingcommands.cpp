@@ -321,13 +321,13 @@ void TestComSettingCommands::saveDialogOffersVerboseTxt()
     QFETCH(QString, typed);
     QString offered;
     QStringList filters;
-    bool asksBeforeReplacing = false;
+    bool dialogAsksItself = true;
     QTimer::singleShot(0, this, [&] {
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())));
         offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
         filters = dialog->nameFilters();
-        asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialogAsksItself = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         dialog->setDirectory(m_dir->path());
         dialog->selectFile(typed);
         // QFileDialog hides accept(); through QDialog it checks and takes the name.
@@ -342,7 +342,8 @@ void TestComSettingCommands::saveDialogOffersVerboseTxt()
 
     QCOMPARE(offered, QStringLiteral("Verbose.txt"));
     QCOMPARE(filters, (QStringList{QStringLiteral("(*.txt)"), QStringLiteral("(*.*)")}));
-    QVERIFY(asksBeforeReplacing);
+    // The question before replacing is put in plain text after the dialog, never by the dialog.
+    QVERIFY(!dialogAsksItself);
     if (confirmed)
         QCOMPARE(chosen, std::optional<QString>(m_dir->filePath(QStringLiteral("Verbose.txt"))));
     else

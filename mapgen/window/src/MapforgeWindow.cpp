@@ -8,12 +8,12 @@
 #include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/ProgramIcon.h"
 #include "mapforge_window/SaveFileChooser.h"
+#include "safefile_widgets/PlainMessage.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -298,9 +298,7 @@ void MapforgeWindow::showAbout()
 
 void MapforgeWindow::showMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, programName(), text, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    safefile::showPlainMessage(this, QMessageBox::Warning, programName(), text);
 }
 
 } // namespace mapforge

@@ -165,7 +165,7 @@ void TestSaveFileChooser::addsSuffixToBareName()
 void TestSaveFileChooser::asksBeforeReplacing_data()
 {
     QTest::addColumn<QString>("typed");
-    // The dialog itself asks about the name as typed.
+    // The name as typed finds the file.
     QTest::newRow("typed with .map") << QStringLiteral("old.map");
     // The name as typed does not exist; only the added suffix finds the file.
     QTest::newRow("bare name") << QStringLiteral("old");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArrayView>
 #include <QString>
 
@@ -22,12 +23,24 @@ struct SaveFailure {
     QString action() const;
 };
 
+// The reason given when a save would follow a symbolic link out of the folder
+// that holds the link.
+QString linkOutsideFolderReason(const QString &finalPath);
+
 // Saves one file so that an existing file is replaced only by the complete new
 // one: the bytes go to a temporary file beside the target, every write is checked
 // and the data is on disk before the temporary file is renamed over the target.
+//
+// A symbolic link as the target is followed only to a file in the same folder (or
+// one below it); a link that leads out of the folder is refused, so a name in a
+// folder never writes elsewhere.
+//
 // Only where the folder refuses the temporary file but the target itself may be
-// written (the user's file in a folder the user cannot write) does the save
-// write the target in place.
+// written (the user's file in a folder the user cannot write) is the target
+// rewritten in place. The new contents are then held until commit(), the space
+// for all of them is reserved before the first old byte is overwritten, and a
+// write that fails anyway puts the old contents back. Only when even that fails
+// does the reason say that the file is damaged.
 //
 //     SafeSave save(path);
 //     if (save.open()) { write to save.device() ...; save.commit(); }
@@ -44,7 +57,7 @@ public:
     // system's reason; after a failure every further write fails too.
     QIODevice &device();
     // Makes the new file the target. False when this or any earlier step failed;
-    // the target is then as it was (unless it was being written in place).
+    // the target is then as it was, unless the reason says it is damaged.
     bool commit();
 
     const std::optional<SaveFailure> &failure() const { return m_failure; }
@@ -53,10 +66,14 @@ private:
     class CheckedFile;
 
     void fail(SaveFailure::Step step, const QString &reason);
+    bool rewriteInPlace();
 
     QString m_path;
+    QString m_finalPath; // m_path with its folder resolved and a link as the file followed
     bool m_targetExisted = false;
+    bool m_inPlace = false;
     std::unique_ptr<CheckedFile> m_file;
+    QBuffer m_held; // the new contents of a file rewritten in place
     std::optional<SaveFailure> m_failure;
 };
 

@@ -20,15 +20,21 @@ QString replaceQuestion(const QString &path);
 // itself otherwise, or when suffix is empty.
 QString withDefaultSuffix(const QString &path, const QString &suffix);
 
-// True when path names a file in folder or in one of its subfolders.
+// The file name shortened to what a file system takes (NAME_MAX bytes in the local
+// encoding, where a Latin-1 letter above 127 takes two), keeping its extension where
+// that leaves room for the rest; the name itself when it fits.
+QString fittingFileName(const QString &name);
+
+// True when a write to path reaches a file in folder or in one of its subfolders,
+// symbolic links followed: a link in folder that points outside it is outside.
 bool liesInside(const QString &path, const QString &folder);
 
 // Runs a save dialog and completes its answer. Dialogs differ in when they add a
 // default suffix: some add it before they ask about an existing file, the
 // desktop's own dialogs only after they have checked the name as typed. So the
-// dialog is shown without a default suffix, the suffix is added here, and when
-// that names an existing file the user is asked here; No shows the dialog again
-// with the name the user gave.
+// dialog is shown without a default suffix and without a question of its own, the
+// suffix is added here, and when the name then finds an existing file (or a link)
+// the user is asked here; No shows the dialog again with the name the user gave.
 class SaveChoice {
 public:
     // Shows the dialog offering a file name; returns its answer.

@@ -1,7 +1,8 @@
 #include "safefile_widgets/SaveDialog.h"
 
+#include "safefile_widgets/PlainMessage.h"
+
 #include <QFileDialog>
-#include <QMessageBox>
 
 namespace safefile {
 
@@ -10,6 +11,9 @@ DialogAnswer showSaveDialog(QWidget *parent, const QString &nameFilter, const QS
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The question before a file is replaced is SaveChoice's, which shows the name as
+    // written; the dialog's own would read a name like "<img src=...>" as markup.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (!nameFilter.isEmpty())
         dialog.setNameFilter(nameFilter);
     if (!offeredName.isEmpty())
@@ -21,7 +25,9 @@ DialogAnswer showSaveDialog(QWidget *parent, const QString &nameFilter, const QS
 
 bool askToReplaceFile(QWidget *parent, const QString &title, const QString &path)
 {
-    return QMessageBox::question(parent, title, replaceQuestion(path)) == QMessageBox::Yes;
+    return showPlainMessage(parent, QMessageBox::Question, title, replaceQuestion(path),
+                            QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 DialogAnswer chooseFileToSave(QWidget *parent, const QString &title, const QString &nameFilter,

@@ -92,6 +92,7 @@ QWidget *CMainFrame::createTimeBar()
 void CMainFrame::createOpenStatus()
 {
     m_openLabel = new QLabel;
+    m_openLabel->setTextFormat(Qt::PlainText); // it shows a file name
     m_openProgress = new QProgressBar;
     m_openProgress->setRange(0, 100);
     m_openProgress->setMaximumWidth(300);

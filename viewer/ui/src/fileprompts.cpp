@@ -1,10 +1,10 @@
 #include "logscope_ui/fileprompts.h"
 
 #include "logscope_ui/dialogunits.h"
+#include "safefile_widgets/PlainMessage.h"
 #include "safefile_widgets/SaveDialog.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 QString DialogFilePrompts::logToOpen(QWidget *parent)
 {
@@ -19,5 +19,5 @@ QString DialogFilePrompts::csvToSave(QWidget *parent)
 
 void DialogFilePrompts::showError(QWidget *parent, const QString &message)
 {
-    QMessageBox::warning(parent, kProgramName, message);
+    safefile::showPlainMessage(parent, QMessageBox::Warning, kProgramName, message);
 }

@@ -10,6 +10,7 @@
 #include "logscope_ui/fileprompts.h"
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile_testing/FullDisk.h"
+#include "safefile_testing/OpenWatch.h"
 
 #include <QAction>
 #include <QDir>
@@ -90,6 +91,7 @@ private slots:
     void openRunsInTheBackgroundWithProgress();
     void cancelledReadKeepsThePreviousLog();
     void failedOpenKeepsThePreviousLog();
+    void markupInANameIsShownAsText();
     void cancelledOpenChangesNothing();
     void openByNameAsksNothing();
     void droppedLogOpens();
@@ -250,6 +252,35 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
     QCOMPARE(frame.document().sampleCount(), 3);
     QCOMPARE(frame.document().sample(1)[0], qint16(10));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+}
+
+// A pipe named like markup: the status bar shows the name as written and reads no
+// file the markup points at, and the pipe is refused at once.
+void TstMainFrame::markupInANameIsShownAsText()
+{
+    const QString bait = m_dir.filePath(QStringLiteral("bait.png"));
+    writeFile(bait, "");
+    const QString name = QStringLiteral("<img src=file:%1>.fu1").arg(QString(bait).replace(u'/', QLatin1String("%2F")));
+    const QString pipe = m_dir.filePath(name);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    safefile::testing::OpenWatch watch(bait);
+    QVERIFY(watch.isValid());
+    ScriptedPrompts prompts;
+    prompts.openAnswers << pipe;
+    CMainFrame frame(prompts);
+    frame.show();
+    openAndWait(frame);
+
+    QLabel *opening = nullptr;
+    for (QLabel *label : frame.statusBar()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("Opening")))
+            opening = label;
+    }
+    QVERIFY(opening);
+    QCOMPARE(opening->text(), QStringLiteral("Opening ") + name);
+    opening->sizeHint(); // laid out as the status bar lays it out when shown
+    QVERIFY(!watch.opened());
+    QCOMPARE(prompts.errors, QStringList{QStringLiteral("Cannot open \"%1\": Not a regular file.").arg(pipe)});
 }
 
 // The command line's "logscope FILE" path: no chooser, the same reading and reporting.

@@ -38,13 +38,15 @@ public:
 };
 
 inline const QString kFileTooLongText = QStringLiteral("File too long");
-// Why a stored file was not written where the dialog pointed.
+// Why a stored file was not written where the dialog pointed (naming where a link
+// there leads).
 QString outsideFolderText(const QString &path, const QString &folder);
 
 // The unit's name for a file it stores, reduced to a plain file name: control
 // bytes (NUL included) become '_', then the part after the last '/' or '\'
-// without leading '~', and nothing when that is "." or "..". The unit's name is
-// a proposal only; it must not choose a folder.
+// without quotes and leading '~', nothing when that is "." or "..", shortened to
+// what the file system takes. The unit's name is a proposal only; it must not
+// choose a folder.
 QString plainFileName(QByteArrayView proposed);
 // The unit's filter ("description|pattern|description|pattern|", up to a NUL) in the
 // dialog's form, "description (patterns)", the patterns shown once even when the unit's
@@ -72,7 +74,8 @@ std::uint8_t runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteA
 // it. A path outside the folder the dialog showed is refused. Returns 2 when
 // written, 4 when cancelled, refused or not written (the user is told why).
 std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
-// The page report: saved where the user chooses; a cancel leaves no file. Returns
+// The page report: saved where the user chooses, refused outside the folder the
+// dialog showed as a stored file is; a cancel leaves no file. Returns
 // true when a file was written.
 bool saveReport(FileChooser &chooser, const QByteArray &text);
 

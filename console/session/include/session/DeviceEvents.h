@@ -26,6 +26,12 @@ enum DeviceEvent : int {
     WM_DEV_REPORT = 1036,
 };
 
+// WM_DEV_SHOW_PAGE carries the page id (16 bits from the unit) in wParam and, in
+// lParam, 1 when that page presses a key of its own when shown. A page change that
+// the queue found superseded before it was shown carries kNoPage, an id no page has:
+// showing it takes the shown page down and builds nothing.
+inline constexpr qintptr kNoPage = 0x10000;
+
 // What a posted content event announces, copied when the frame was parsed: the reader
 // may overwrite the models with the next content before the window gets to the event,
 // so the window shows this copy, never the model.

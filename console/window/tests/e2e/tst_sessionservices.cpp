@@ -452,6 +452,78 @@ private slots:
         QVERIFY2(dataShown <= 2, qPrintable(QStringLiteral("%1 of %2 data frames shown").arg(dataShown).arg(sent)));
     }
 
+    // 256 page changes alternating between two pages while the window thread is held
+    // up: the page is built once, the last one, and a read-back right after sees it.
+    void floodOfPageChangesBuildsTheLastPage()
+    {
+        auto *sink = dynamic_cast<QtEventSink *>(m_rig->window->session().notifyWindow());
+        QVERIFY(sink);
+        std::vector<qintptr> built;
+        const QMetaObject::Connection counting =
+            connect(sink, &QtEventSink::deviceEvent, this, [&built](const DeviceMessage &message) {
+                if (message.event == WM_DEV_SHOW_PAGE && message.wParam != kNoPage)
+                    built.push_back(message.wParam);
+            });
+        auto flood = std::async(std::launch::async, [this] {
+            for (int i = 0; i < 256; ++i) {
+                if (!m_rig->unit->showPage(i % 2 == 0 ? 5 : 7))
+                    return false;
+            }
+            return m_rig->unit->sendText(1, "last");
+        });
+        QVERIFY(flood.get());
+        const auto readback = m_rig->unitDo([](SimulatedUnit &unit) { return unit.readBack(1, 1); });
+        disconnect(counting);
+        QCOMPARE(readback, std::optional<QByteArray>("last^"));
+        QCOMPARE(built, std::vector<qintptr>{7});
+        QVERIFY(m_rig->control<QLineEdit>(0, 2));
+        QVERIFY(!m_rig->control<CKiroButton>(0, 0));
+    }
+
+    // 300 list frames of 100 lines for the open list window while the window thread is
+    // held up: they reach the window as one append with every line in order.
+    void floodOfListWindowLinesKeepsEveryLine()
+    {
+        auto *sink = dynamic_cast<QtEventSink *>(m_rig->window->session().notifyWindow());
+        QVERIFY(sink);
+        int appendsShown = 0;
+        QByteArrayList linesShown;
+        const QMetaObject::Connection counting =
+            connect(sink, &QtEventSink::deviceEvent, this, [&](const DeviceMessage &message) {
+                if (const auto *list = std::get_if<ListContent>(&message.content); list && list->listId == 0) {
+                    ++appendsShown;
+                    linesShown += list->lines;
+                }
+            });
+        std::promise<void> flooded;
+        std::shared_future<void> floodDone = flooded.get_future().share();
+        m_rig->whenReady([this] { return m_rig->services().listWindow() != nullptr; },
+                         [floodDone] { floodDone.wait(); });
+        constexpr int kFrames = 300;
+        const auto readback = m_rig->unitDo([&flooded](SimulatedUnit &unit) {
+            unit.request('l', "Pick");
+            waitOpen(unit);
+            for (int frame = 0; frame < kFrames; ++frame) {
+                QByteArrayList lines;
+                for (int line = 0; line < 100; ++line)
+                    lines << QByteArray::number(frame * 100 + line);
+                unit.sendList(0, lines);
+            }
+            flooded.set_value();
+            const std::optional<QByteArray> answer = unit.readBack(1, 1);
+            unit.closeRequest();
+            return answer;
+        });
+        disconnect(counting);
+        QVERIFY(readback);
+        QByteArrayList expected;
+        for (int line = 0; line < kFrames * 100; ++line)
+            expected << QByteArray::number(line);
+        QCOMPARE(linesShown, expected);
+        QVERIFY2(appendsShown <= 3,
+                 qPrintable(QStringLiteral("%1 appends for %2 frames").arg(appendsShown).arg(kFrames)));
+    }
+
     // While the reader holds sessionLock (waiting for a sent event, say), key presses
     // and transport keys wait at most a second and are then dropped, so the window
     // never deadlocks against the reader.
