@@ -9,7 +9,9 @@
 //                 buffer, a 50000-byte menu or a 5000-byte list, or queue hundreds of events
 //   FE n bytes    n raw bytes on the line (noise, broken frames)
 //   FD a          the user's answer to the next questions, choices and file dialogs
-//   FC n          the window takes n waiting events now (255: all of them)
+//   FC n          from now on the window takes n waiting events after each step (255, the
+//                 start: all of them; 0: none, it is busy until the queue is full or the
+//                 reader waits for it)
 //   FB            tracing on or off
 //   c f n data    anything else: a good frame, command c, flag f, n data bytes
 //
@@ -43,7 +45,7 @@ namespace {
 constexpr std::uint8_t kRepeatOp = 0xFF;
 constexpr std::uint8_t kRawOp = 0xFE;
 constexpr std::uint8_t kAnswerOp = 0xFD;
-constexpr std::uint8_t kTakeOp = 0xFC;
+constexpr std::uint8_t kPaceOp = 0xFC;
 constexpr std::uint8_t kTraceOp = 0xFB;
 constexpr std::uint8_t kTakeAll = 0xFF;
 // Bounds one input's work: enough for the file buffer, filled frame by frame, twice.
@@ -241,18 +243,17 @@ public:
         }
     }
 
-    // The reader's wait between two steps: it goes on once fewer than the room's
-    // worth of events wait.
+    // Events the window takes after each step.
+    void setPace(std::uint8_t eventsPerStep) { m_pace = eventsPerStep == kTakeAll ? SIZE_MAX : eventsPerStep; }
+
+    // Between two steps: the window takes what its pace allows, and the reader goes on
+    // once fewer than the room's worth of events wait.
     void betweenSteps()
     {
         require(m_waiting.size() <= QtEventSink::kRoomLimit);
-        while (m_waiting.size() >= QtEventSink::kRoomLimit)
+        for (std::size_t i = 0; i < m_pace && !m_waiting.empty(); ++i)
             takeOne();
-    }
-
-    void take(std::size_t count)
-    {
-        for (std::size_t i = 0; i < count && !m_waiting.empty(); ++i)
+        while (m_waiting.size() >= QtEventSink::kRoomLimit)
             takeOne();
     }
 
@@ -448,6 +449,7 @@ private:
     PendingMessages m_waiting;
     Shown m_shown;  // through the queue
     Shown m_atOnce; // had every event been taken at once
+    std::size_t m_pace = SIZE_MAX;
     int m_messageBoxLetter = 0;
     bool m_transportPadOpen = false;
     QString m_stored;
@@ -486,8 +488,8 @@ public:
             case kAnswerOp:
                 m_window.answer = count;
                 break;
-            case kTakeOp:
-                m_window.take(count == kTakeAll ? SIZE_MAX : count);
+            case kPaceOp:
+                m_window.setPace(count);
                 break;
             default: {
                 const std::uint8_t flag = count;

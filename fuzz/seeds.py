@@ -8,7 +8,7 @@ other seeds alone."""
 import pathlib
 
 CORPUS = pathlib.Path("fuzz/corpus")
-REPEAT, RAW, ANSWER, TAKE, TRACE = 0xFF, 0xFE, 0xFD, 0xFC, 0xFB
+REPEAT, RAW, ANSWER, PACE, TRACE = 0xFF, 0xFE, 0xFD, 0xFC, 0xFB
 
 
 def frame(command, data=b"", flag=1):
@@ -81,15 +81,15 @@ SEEDS = {
     + request("l", b"Pick^") + bytes([ANSWER, 4]) + request("l", b"Again^") + frame("S"),
     # Page changes and list-window appends faster than the window takes them: the
     # queue fills to its room of 256, then the read-back is asked for.
-    "event_flood": hello() + CONTROL_MENU + frame("J", b"\x00\x01") + frame("J", b"\x00\x02") + repeat(300)
+    "event_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("J", b"\x00\x02") + repeat(300)
     + frame("L", b"\x00" + b"row|" * 40 + b"x^") + repeat(300) + frame("T", b"\x02abc^") + repeat(300)
     + frame("D", b"\x01\x08one|two|three|four|five|six|seven|eight^") + repeat(300)
     + frame("P", b"\x07" + b"100|" + b"50|") + repeat(300) + frame("R", b"\x01\x08")
-    + bytes([TAKE, 10]) + frame("S"),
+    + bytes([PACE, 1]) + frame("S") + repeat(3),
     # Every kind of control read back and reported, with a list line chosen.
     "readback_report": hello() + CONTROL_MENU + frame("J", b"\x00\x01") + frame("L", b"\x03alpha|beta|gamma^")
     + frame("T", b"\x02WDD123^") + frame("D", b"\x01\x06|||88|^") + frame("T", b"\x01Fourth^")
-    + bytes([ANSWER, 2, TAKE, 255]) + frame("R", b"\x01\x08") + frame("R", b"\x00\xff")
+    + bytes([ANSWER, 2]) + frame("R", b"\x01\x08") + frame("R", b"\x00\xff")
     + frame("W", bytes([1, 253, 2, 254, 3, 252, 4, 5, 6, 7, 8, 9]), 0) + frame("W", bytes([254, 1, 0]))
     + frame("W", b"\x00") + frame("S"),
     # Every request letter, with answers both ways, windows closed by 'Z'.
