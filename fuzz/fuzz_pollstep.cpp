@@ -298,7 +298,7 @@ private:
             if (index < 0 || models.menu.page(index).autoKey == 0)
                 return;
             const auto key = autoKeyBytes(models.menu.page(index).autoKey);
-            // Every byte of a key differs from 0, which the unit reads as no key.
+            // A zero byte of the key goes out as 255: no key byte on the wire is 0.
             require(key[0] != 0 && key[1] != 0 && key[2] != 0);
             models.status.bytes.keyCode = key;
         });
