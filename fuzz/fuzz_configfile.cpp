@@ -2,16 +2,14 @@
 // and window state read from it are values the file's own format can write back, and
 // writing them back and reading again gives the same settings.
 #include "FuzzCheck.h"
+#include "Scratch.h"
 #include "supervision/ConfigFile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const QTemporaryDir folder;
-    require(folder.isValid());
-    const orbanex::ConfigFile config(folder.filePath(QStringLiteral("orbanex.cfg")));
+    static const orbanex::ConfigFile config(scratchFolder().filePath(QStringLiteral("orbanex.cfg")));
     {
         QFile file(config.path());
         require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,8 +1,10 @@
 // Fuzz target: the bytes of a log file, read by the viewer and turned into what it
 // shows and exports. Every whole record becomes one sample however the reads split
-// the file, and the export line and values panel (with one cursor or two) keep their
-// shape for any values.
+// the file, read from memory or from disk; the export from the command line writes a
+// header and one line per sample; and the export line and values panel (with one
+// cursor or two) keep their shape for any values.
 #include "FuzzCheck.h"
+#include "Scratch.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/linesettings.h"
@@ -42,6 +44,28 @@ bool sameSamples(const std::vector<LogSample> &a, const std::vector<LogSample> &
                       [](const LogSample &x, const LogSample &y) { return x.values == y.values; });
 }
 
+// The file as the viewer opens it and as the command line exports it.
+void checkFromDisk(const QByteArray &bytes, const std::vector<LogSample> &samples)
+{
+    static const QString logPath = scratchFolder().filePath(QStringLiteral("fuzz.fu1"));
+    static const QString csvPath = scratchFolder().filePath(QStringLiteral("fuzz.csv"));
+    {
+        QFile log(logPath);
+        require(log.open(QIODevice::WriteOnly | QIODevice::Truncate) && log.write(bytes) == bytes.size());
+    }
+    const LogReadResult fromDisk = readLogFile(logPath);
+    require(fromDisk.ok && sameSamples(fromDisk.log.samples, samples));
+
+    QFile::remove(csvPath);
+    if (!exportLogFile(logPath, csvPath).isEmpty()) {
+        // Only a log without samples may be refused, and then nothing is written.
+        require(samples.empty() && !QFile::exists(csvPath));
+        return;
+    }
+    const QByteArray csv = fileContents(csvPath);
+    require(csv.startsWith(csvHeader()) && csv.count('\n') == qsizetype(samples.size()) + 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -60,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TricklingFile trickle(bytes, 1 + qint64(size % 97));
     const LogReadResult split = readLog(trickle);
     require(split.ok && sameSamples(split.log.samples, read.log.samples));
+
+    checkFromDisk(bytes, read.log.samples);
 
     CLogscopeDoc doc;
     doc.adopt(std::move(read.log), QStringLiteral("/logs/fuzz.fu1"));

@@ -1,59 +1,591 @@
-// Fuzz target: an arbitrary byte stream on the line, served poll step by poll step by
-// a whole session on an in-memory port. Every reply must be a well-formed frame.
+// Fuzz target: the unit's side of a whole session, a script of frames played on an
+// in-memory port and served poll step by poll step. A stand-in window takes the device
+// events through the console's queue of waiting events, answers the unit's requests
+// (file dialogs included, in a scratch folder), reads the shown page's controls back
+// and saves reports.
+//
+// The script is a list of records:
+//   FF n          the last frame again, n times: a few bytes fill the 393216-byte file
+//                 buffer, a 50000-byte menu or a 5000-byte list, or queue hundreds of events
+//   FE n bytes    n raw bytes on the line (noise, broken frames)
+//   FD a          the user's answer to the next questions, choices and file dialogs
+//   FC n          from now on the window takes n waiting events after each step (255, the
+//                 start: all of them; 0: none, it is busy until the queue is full or the
+//                 reader waits for it)
+//   FB            tracing on or off
+//   c f n data    anything else: a good frame, command c, flag f, n data bytes
+//
+// Checks: every reply is a well-formed frame, status and read-back replies end as
+// they must; no more than the queue's room of events ever waits; what the window
+// shows through the queue, where newer contents replace waiting ones, is what it
+// would show had it taken every event at once, whenever the reader waits for the
+// window and at the end; a file stored for the unit holds its bytes, a file read for
+// it lands whole in the file buffer, and nothing is written outside the scratch folder.
+#include "FuzzCheck.h"
+#include "Scratch.h"
+#include "ScratchChooser.h"
+#include "link/SerialPort.h"
+#include "services/FileServices.h"
+#include "services/PageReading.h"
+#include "services/ServiceRules.h"
+#include "services/UnitText.h"
 #include "session/DeviceSession.h"
+#include "session/PendingMessages.h"
+#include "session/QtEventSink.h"
 #include "testing/DequeByteSource.h"
-#include "testing/MemoryPort.h"
-#include "testing/RecordingEventSink.h"
 
-#include <cstdlib>
+#include <map>
+#include <string_view>
+#include <vector>
 
 using namespace orbanex;
 
 namespace {
 
-// Stands in for the window's sent-event handlers, which write into the models.
-void answerSentEvent(DeviceSession &session, DeviceEvent event, qintptr first, qintptr last)
-{
-    session.updateModels([&](SessionModels &models) {
-        if (event == WM_DEV_READBACK) {
-            for (qintptr id = first; id <= last; ++id)
-                models.data.appendReadback(models.data.text(int(id)));
-            models.data.finishReadback();
-        } else if (event == WM_DEV_REPORT) {
-            models.report.rewind();
-            while (models.report.nextCode() != 0) {
+constexpr std::uint8_t kRepeatOp = 0xFF;
+constexpr std::uint8_t kRawOp = 0xFE;
+constexpr std::uint8_t kAnswerOp = 0xFD;
+constexpr std::uint8_t kPaceOp = 0xFC;
+constexpr std::uint8_t kTraceOp = 0xFB;
+constexpr std::uint8_t kTakeAll = 0xFF;
+// Bounds one input's work: enough for the file buffer, filled frame by frame, twice.
+constexpr std::size_t kMaxLineBytes = std::size_t(2) * 1024 * 1024;
+
+// The line in memory, for the one thread that plays the script: a read of an empty
+// line fails at once, as a silent line does after its timeout. Unlike the tests'
+// shared port it takes no lock per byte, which would cost more than the step itself
+// when the script fills the file buffer.
+class ScriptPort final : public SerialPort {
+public:
+    bool open(const std::string &) override { return m_open = true; }
+    bool close() override
+    {
+        m_open = false;
+        return true;
+    }
+    bool isOpen() const override { return m_open; }
+    bool readByte(std::uint8_t &byte) override
+    {
+        if (!m_open || m_next == m_input.size())
+            return false;
+        byte = m_input[m_next++];
+        return true;
+    }
+    bool write(std::span<const std::uint8_t> bytes) override
+    {
+        m_written.insert(m_written.end(), bytes.begin(), bytes.end());
+        return m_open;
+    }
+    std::string errorText() const override { return {}; }
+
+    void feed(std::span<const std::uint8_t> bytes)
+    {
+        if (m_next == m_input.size()) {
+            m_input.clear();
+            m_next = 0;
+        }
+        m_input.insert(m_input.end(), bytes.begin(), bytes.end());
+    }
+    std::size_t pendingInput() const { return m_input.size() - m_next; }
+    const std::vector<std::uint8_t> &written() const { return m_written; }
+
+private:
+    std::vector<std::uint8_t> m_input;
+    std::size_t m_next = 0;
+    std::vector<std::uint8_t> m_written;
+    bool m_open = false;
+};
+
+// What the window shows of the device events: the page, and on it the texts, data,
+// progress and lists the unit sent; the list window's lines; the file progress.
+struct Shown {
+    std::uint32_t pageId = 0;
+    bool pageShown = false;
+    std::map<int, QByteArray> texts;
+    std::map<int, QByteArray> data;
+    std::map<int, std::pair<int, int>> progress;
+    std::map<int, QByteArrayList> lists;
+    QByteArrayList listWindow;
+    std::pair<qintptr, qintptr> fileProgress;
+
+    bool operator==(const Shown &) const = default;
+
+    void take(const DeviceMessage &message)
+    {
+        switch (message.event) {
+        case WM_DEV_SHOW_PAGE: {
+            // A new page has new controls; the list window stays.
+            QByteArrayList keptListWindow = std::move(listWindow);
+            const auto keptFileProgress = fileProgress;
+            *this = {};
+            listWindow = std::move(keptListWindow);
+            fileProgress = keptFileProgress;
+            pageId = std::uint32_t(message.wParam);
+            pageShown = true;
+            break;
+        }
+        case WM_DEV_LIST:
+            if (const auto *list = std::get_if<ListContent>(&message.content)) {
+                if (list->listId == 0)
+                    listWindow += list->lines;
+                else
+                    lists[list->listId] = list->lines;
+            }
+            break;
+        case WM_DEV_TEXT:
+            if (const auto *text = std::get_if<TextContent>(&message.content))
+                texts[text->elementId] = text->text;
+            break;
+        case WM_DEV_DATA:
+            if (const auto *set = std::get_if<DataContent>(&message.content)) {
+                for (const DataText &text : set->texts)
+                    data[text.index] = text.text;
+            }
+            break;
+        case WM_DEV_PROGRESS:
+            if (const auto *bar = std::get_if<ProgressContent>(&message.content))
+                progress[bar->elementId] = {bar->total, bar->position};
+            break;
+        case WM_DEV_FILE_PROGRESS:
+            fileProgress = {message.wParam, message.lParam};
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// The shown page's controls as the read-back and the report see them: the elements of
+// the page the unit described, holding what the unit sent them; a list box's selected
+// line is the user's answer.
+class ShownPage final : public PageView {
+public:
+    ShownPage(std::vector<PageElement> elements, const Shown &shown, std::uint8_t answer)
+        : m_elements(std::move(elements)), m_shown(shown), m_answer(answer)
+    {
+    }
+
+    int elementCount() const override { return int(m_elements.size()); }
+    std::uint8_t elementId(int index) const override { return at(index).id; }
+    char elementKind(int index) const override { return char(at(index).kind); }
+    bool hasControl(int index) const override
+    {
+        return std::string_view("bceklpstx").find(elementKind(index)) != std::string_view::npos;
+    }
+    QByteArray value(int index) const override
+    {
+        const PageElement &element = at(index);
+        switch (element.kind) {
+        case 'l': {
+            const auto list = m_shown.lists.find(element.id);
+            if (list == m_shown.lists.end() || list->second.isEmpty())
+                return {};
+            const qsizetype line = m_answer % (list->second.size() + 1);
+            return line == 0 ? QByteArray() : list->second[line - 1];
+        }
+        case 's':
+            if (const auto data = m_shown.data.find(element.id); data != m_shown.data.end())
+                return data->second;
+            return element.secondText();
+        default:
+            if (const auto text = m_shown.texts.find(element.id); text != m_shown.texts.end())
+                return text->second;
+            return element.kind == 'c' ? element.secondText() : element.text;
+        }
+    }
+    QByteArray caption(int index) const override { return at(index).firstText(); }
+
+private:
+    const PageElement &at(int index) const { return m_elements[std::size_t(index)]; }
+
+    std::vector<PageElement> m_elements;
+    const Shown &m_shown;
+    std::uint8_t m_answer;
+};
+
+// The console window as the reader sees it: posted events wait in the console's queue
+// until the window takes them; a sent event is taken after everything waiting before
+// it, as the window's event loop does.
+class Window final : public DeviceEventSink {
+public:
+    Window(DeviceSession &session, const QString &folder) : m_session(session) { m_chooser.folder = folder; }
+
+    std::uint8_t answer = 0;
+
+    void post(DeviceMessage message) override
+    {
+        m_atOnce.take(message);
+        m_waiting.post(std::move(message));
+    }
+
+    void send(DeviceEvent event, qintptr wParam, qintptr lParam) override
+    {
+        takeAll();
+        const DeviceMessage message{event, wParam, lParam, {}};
+        m_atOnce.take(message);
+        m_shown.take(message);
+        require(m_shown == m_atOnce);
+        switch (event) {
+        case WM_DEV_READBACK: {
+            const ShownPage page = shownPage();
+            m_session.updateModels(
+                [&](SessionModels &models) { buildReadback(page, int(wParam), int(lParam), models.data); });
+            break;
+        }
+        case WM_DEV_REPORT:
+            saveTheReport();
+            break;
+        case WM_DEV_CLOSE:
+            closeWindows();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Events the window takes after each step.
+    void setPace(std::uint8_t eventsPerStep) { m_pace = eventsPerStep == kTakeAll ? SIZE_MAX : eventsPerStep; }
+
+    // Between two steps: the window takes what its pace allows, and the reader goes on
+    // once fewer than the room's worth of events wait.
+    void betweenSteps()
+    {
+        require(m_waiting.size() <= QtEventSink::kRoomLimit);
+        for (std::size_t i = 0; i < m_pace && !m_waiting.empty(); ++i)
+            takeOne();
+        while (m_waiting.size() >= QtEventSink::kRoomLimit)
+            takeOne();
+    }
+
+    void takeAll()
+    {
+        while (!m_waiting.empty())
+            takeOne();
+    }
+
+    void checkShown() const { require(m_shown == m_atOnce); }
+
+private:
+    void takeOne()
+    {
+        const std::optional<PendingMessages::Entry> next = m_waiting.takeFirst();
+        require(next.has_value());
+        m_shown.take(next->message);
+        if (next->message.event == WM_DEV_REQUEST && next->message.lParam == 0)
+            openRequest();
+        else if (next->message.event == WM_DEV_SHOW_PAGE)
+            pressAutoKey();
+    }
+
+    ShownPage shownPage() const
+    {
+        std::vector<PageElement> elements = m_session.withModels([&](const SessionModels &models) {
+            std::vector<PageElement> copied;
+            const int index = m_shown.pageShown ? models.menu.findPage(m_shown.pageId) : -1;
+            if (index >= 0) {
+                for (const auto &element : models.menu.page(index).used())
+                    copied.push_back(*element);
+            }
+            return copied;
+        });
+        return ShownPage(std::move(elements), m_shown, answer);
+    }
+
+    void pressAutoKey()
+    {
+        m_session.updateModels([this](SessionModels &models) {
+            const int index = models.menu.findPage(m_shown.pageId);
+            if (index < 0 || models.menu.page(index).autoKey == 0)
+                return;
+            const auto key = autoKeyBytes(models.menu.page(index).autoKey);
+            // A zero byte of the key goes out as 255: no key byte on the wire is 0.
+            require(key[0] != 0 && key[1] != 0 && key[2] != 0);
+            models.status.bytes.keyCode = key;
+        });
+    }
+
+    void saveTheReport()
+    {
+        const ShownPage page = shownPage();
+        const Report report =
+            m_session.updateModels([&](SessionModels &models) { return buildReport(page, models.report); });
+        if (!report.hadCodes)
+            return;
+        if (saveReport(m_chooser, report.text))
+            require(fileContents(m_chooser.savedPath) == report.text);
+    }
+
+    void openRequest()
+    {
+        const auto [letter, text] = m_session.withModels([](const SessionModels &models) {
+            return std::pair{models.request.requestLetter(), models.request.text()};
+        });
+        const std::optional<RequestRule> rule = requestRule(letter);
+        if (!rule)
+            return;
+        // A request opens no second window in a slot that holds one.
+        if ((rule->slot == RequestSlot::MessageBox && m_messageBoxLetter != 0)
+            || (rule->slot == RequestSlot::TransportPad && m_transportPadOpen))
+            return;
+        if (!rule->modal) {
+            if (rule->slot == RequestSlot::MessageBox)
+                m_messageBoxLetter = letter;
+            else
+                openTransportPad();
+            return;
+        }
+        std::uint8_t state = rule->otherState;
+        QByteArray reply;
+        std::uint8_t choice = kNone;
+        switch (rule->slot) {
+        case RequestSlot::MessageBox:
+            state = answer % 2 == 0 ? rule->acceptedState : rule->otherState;
+            break;
+        case RequestSlot::ListWindow:
+            if (!m_shown.listWindow.isEmpty() && answer % 2 == 0) {
+                const qsizetype line = answer / 2 % m_shown.listWindow.size();
+                reply = m_shown.listWindow[line];
+                choice = std::uint8_t(std::min<qsizetype>(line + 1, 254));
+                state = rule->acceptedState;
+            }
+            break;
+        case RequestSlot::TextWindow:
+            // The user keeps the start of the offered text.
+            reply = toUnit(unitText(text)).left(answer);
+            require(reply == text.left(answer));
+            state = rule->acceptedState;
+            break;
+        case RequestSlot::FileDialog:
+            state = letter == 'o' ? openFile(text) : storeFile(text);
+            break;
+        case RequestSlot::TransportPad:
+            break;
+        }
+        m_session.updateModels([&](SessionModels &models) {
+            models.status.bytes.requestState = state;
+            models.status.bytes.choice = choice;
+            models.status.replyText = reply;
+        });
+    }
+
+    void openTransportPad()
+    {
+        m_transportPadOpen = true;
+        const auto key = transportKeyBytes(answer);
+        require(key[2] == kNone && (answer == kTransportStopCode) == (key[0] == kNone));
+        m_session.updateModels([&](SessionModels &models) { models.status.bytes.keyCode = key; });
+    }
+
+    std::uint8_t storeFile(const QByteArray &filter)
+    {
+        m_chooser.messages.clear();
+        const std::uint8_t state = runSaveRequest(m_session, m_chooser, filter);
+        require(state == 2 || state == 4);
+        if (state == 2) {
+            const QByteArray held = m_session.withModels([](const SessionModels &models) {
+                const auto bytes = models.file.contents();
+                return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+            });
+            require(fileContents(m_chooser.savedPath) == held);
+            m_stored = m_chooser.savedPath;
+        } else {
+            require(m_chooser.messages.size() == 1);
+        }
+        return state;
+    }
+
+    // The user opens the file stored last, a file too long for the buffer or the folder.
+    std::uint8_t openFile(const QByteArray &filter)
+    {
+        switch (answer % 3) {
+        case 0:
+            m_chooser.openAnswer = m_stored;
+            break;
+        case 1:
+            m_chooser.openAnswer = tooLongFile();
+            break;
+        default:
+            m_chooser.openAnswer = m_chooser.folder;
+            break;
+        }
+        m_chooser.messages.clear();
+        const std::uint8_t state = runOpenRequest(m_session, m_chooser, filter);
+        if (state == 2) {
+            const auto [contents, size] = m_session.withModels([](const SessionModels &models) {
+                const auto bytes = models.file.contents();
+                return std::pair{QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())),
+                                 models.file.declaredSize()};
+            });
+            require(contents == fileContents(m_chooser.openAnswer) && size == contents.size());
+        } else {
+            require(state == 4 && m_chooser.messages.size() == int(!m_chooser.openAnswer.isEmpty()));
+        }
+        return state;
+    }
+
+    static QString tooLongFile()
+    {
+        static const QString path = [] {
+            const QString made = scratchFolder().filePath(QStringLiteral("too-long.bin"));
+            QFile file(made);
+            require(file.open(QIODevice::WriteOnly) && file.resize(kFileBufferBytes + 1));
+            return made;
+        }();
+        return path;
+    }
+
+    void closeWindows()
+    {
+        const ClosePlan plan = closePlan(m_messageBoxLetter, m_messageBoxLetter != 0, false, false, m_transportPadOpen);
+        require(!plan.cancelListWindow && !plan.cancelTextWindow);
+        if (plan.destroyMessageBox)
+            m_messageBoxLetter = 0;
+        if (plan.destroyTransportPad)
+            m_transportPadOpen = false;
+    }
+
+    DeviceSession &m_session;
+    ScratchChooser m_chooser;
+    PendingMessages m_waiting;
+    Shown m_shown;  // through the queue
+    Shown m_atOnce; // had every event been taken at once
+    std::size_t m_pace = SIZE_MAX;
+    int m_messageBoxLetter = 0;
+    bool m_transportPadOpen = false;
+    QString m_stored;
+};
+
+// Plays the script on the port, one step at a time until the line is empty.
+class Player {
+public:
+    Player(DeviceSession &session, ScriptPort &port, Window &window)
+        : m_session(session), m_port(port), m_window(window)
+    {
+    }
+
+    void play(const std::uint8_t *data, std::size_t size)
+    {
+        const std::uint8_t *const end = data + size;
+        std::vector<std::uint8_t> lastFrame;
+        while (data < end && m_fed < kMaxLineBytes) {
+            const std::uint8_t op = *data++;
+            if (op == kTraceOp) {
+                toggleTrace();
+                continue;
+            }
+            const std::uint8_t count = data < end ? *data++ : 0;
+            switch (op) {
+            case kRepeatOp:
+                for (int i = 0; i < count && !lastFrame.empty() && m_fed < kMaxLineBytes; ++i)
+                    feed(lastFrame);
+                break;
+            case kRawOp: {
+                const std::size_t n = std::min<std::size_t>(count, std::size_t(end - data));
+                feed({data, n});
+                data += n;
+                break;
+            }
+            case kAnswerOp:
+                m_window.answer = count;
+                break;
+            case kPaceOp:
+                m_window.setPace(count);
+                break;
+            default: {
+                const std::uint8_t flag = count;
+                const std::size_t n =
+                    data < end ? std::min<std::size_t>({*data++, std::size_t(end - data), std::size_t(kMaxRxDataBytes)})
+                               : 0;
+                lastFrame = encodeFrame(op, flag, {data, n});
+                data += n;
+                feed(lastFrame);
+                break;
+            }
             }
         }
-    });
+    }
+
+    void finish()
+    {
+        if (m_session.isTracing())
+            require(m_session.CloseTrace());
+        m_window.takeAll();
+        m_window.checkShown();
+    }
+
+private:
+    void feed(std::span<const std::uint8_t> bytes)
+    {
+        m_port.feed(bytes);
+        m_fed += bytes.size();
+        // Every step consumes at least one byte, so this ends. No reader runs, so no
+        // step is refused.
+        while (m_port.pendingInput() > 0) {
+            require(m_session.PollOnce() == PollResult::Stepped);
+            m_window.betweenSteps();
+        }
+    }
+
+    void toggleTrace()
+    {
+        if (m_session.isTracing())
+            require(m_session.CloseTrace());
+        else
+            require(m_session.OpenTrace(scratchFolder().filePath(QStringLiteral("trace.txt")))
+                    == TraceOpenResult::Opened);
+    }
+
+    DeviceSession &m_session;
+    ScriptPort &m_port;
+    Window &m_window;
+    std::size_t m_fed = 0;
+};
+
+void checkReplies(const std::vector<std::uint8_t> &written)
+{
+    DequeByteSource replies(written);
+    while (!replies.empty()) {
+        ReceivedFrame reply;
+        require(readFrame(replies, reply) == FrameError::None);
+        require(reply.rxFlag == 1 && reply.rxLength <= kMaxTxDataBytes);
+        const auto data = reply.data();
+        switch (reply.rxCommand) {
+        case 'A': // three key bytes, state, choice, menu loaded, the reply text, '^'
+            require(data.size() >= 7 && data.back() == '^');
+            break;
+        case 'N':
+            require(!data.empty() && data.back() == '^');
+            break;
+        case 'O':
+            require(data.size() <= std::size_t(kMaxReadbackReply) && (data.empty() || data.back() == '^'));
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    auto owned = std::make_unique<MemoryPort>();
-    MemoryPort *port = owned.get();
-    RecordingEventSink events;
+    const QString folder = emptyScratchFolder(QStringLiteral("files"));
+    auto owned = std::make_unique<ScriptPort>();
+    ScriptPort *port = owned.get();
     DeviceSession session(std::move(owned));
-    session.OpenDevice("/dev/fuzz");
-    session.setNotifyWindow(&events);
-    events.setSentHandler([&](DeviceEvent event, qintptr w, qintptr l) { answerSentEvent(session, event, w, l); });
+    require(session.OpenDevice("/dev/fuzz"));
+    Window window(session, folder);
+    session.setNotifyWindow(&window);
 
-    port->feed({data, size});
-    // Every step consumes at least one byte, so this ends. No reader runs, so no step
-    // is refused.
-    while (port->pendingInput() > 0) {
-        if (session.PollOnce() != PollResult::Stepped)
-            std::abort();
-    }
+    Player player(session, *port, window);
+    player.play(data, size);
+    player.finish();
+    checkReplies(port->written());
 
-    DequeByteSource replies(port->takeWritten());
-    while (!replies.empty()) {
-        ReceivedFrame reply;
-        if (readFrame(replies, reply) != FrameError::None || reply.rxFlag != 1 || reply.rxLength > kMaxTxDataBytes)
-            std::abort();
-    }
     session.ClosePort();
     session.setNotifyWindow(nullptr);
+    // Files go only where the window put them.
+    for (const QString &name : scratchContents())
+        require(name == u"files" || name == u"trace.txt" || name == u"too-long.bin");
     return 0;
 }

@@ -154,15 +154,15 @@ QList<SerialPortEntry> SystemPortDiscovery::RegisteredPorts() const
     return registered + remembered;
 }
 
-QList<SerialPortEntry> SystemPortDiscovery::ReadRecord() const
+QList<SerialPortEntry> SystemPortDiscovery::ParseRecord(const QByteArray &text)
 {
     QList<SerialPortEntry> ports;
-    // A pipe or a device in its place would block the start.
-    QFile file;
-    if (!safefile::openRegularFile(file, m_locations.recordPath, QIODevice::ReadOnly | QIODevice::Text).isEmpty())
-        return ports;
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(QLatin1Char('\t'));
+    for (QByteArray line : text.split('\n')) {
+        // Only the line end goes: a field keeps the spaces it was written with, control
+        // characters among them, or it would not read back as written.
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
         if (fields.size() != kRecordFields)
             continue;
         bool vendorOk = false;
@@ -181,7 +181,7 @@ QList<SerialPortEntry> SystemPortDiscovery::ReadRecord() const
     return ports;
 }
 
-void SystemPortDiscovery::WriteRecord(const QList<SerialPortEntry> &ports) const
+QByteArray SystemPortDiscovery::FormatRecord(const QList<SerialPortEntry> &ports)
 {
     QByteArray text;
     for (const SerialPortEntry &port : ports) {
@@ -189,6 +189,21 @@ void SystemPortDiscovery::WriteRecord(const QList<SerialPortEntry> &ports) const
                                  ToHex(port.vendorId.value_or(0)), ToHex(port.productId.value_or(0))};
         text += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
     }
+    return text;
+}
+
+QList<SerialPortEntry> SystemPortDiscovery::ReadRecord() const
+{
+    // A pipe or a device in its place would block the start.
+    QFile file;
+    if (!safefile::openRegularFile(file, m_locations.recordPath, QIODevice::ReadOnly | QIODevice::Text).isEmpty())
+        return {};
+    return ParseRecord(file.readAll());
+}
+
+void SystemPortDiscovery::WriteRecord(const QList<SerialPortEntry> &ports) const
+{
+    const QByteArray text = FormatRecord(ports);
     QDir().mkpath(QFileInfo(m_locations.recordPath).absolutePath());
     if (const auto failed = safefile::saveFile(m_locations.recordPath, text))
         qCWarning(lcSupervision).noquote()

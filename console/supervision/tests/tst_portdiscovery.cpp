@@ -57,6 +57,8 @@ private slots:
     void unpluggedUsbPortStaysRegistered();
     void rememberedPortsReadOnlyFromARegularFile_data();
     void rememberedPortsReadOnlyFromARegularFile();
+    void rememberedPortReadsBackAsWritten_data();
+    void rememberedPortReadsBackAsWritten();
     void stableLinkPreferredForItsPort_data();
     void stableLinkPreferredForItsPort();
 };
@@ -268,6 +270,40 @@ void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
     QCOMPARE(registered.last().productId, std::optional<quint16>(UnitIdentity::kProductId));
     QVERIFY(IsUnitPortRegistered(unplugged, UnitIdentity::kDescription));
     QCOMPARE(FindUnitPort(unplugged), QString());
+}
+
+void TestPortDiscovery::rememberedPortReadsBackAsWritten_data()
+{
+    QTest::addColumn<QString>("portName");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("readName"); // control characters are written as spaces
+    QTest::addColumn<QString>("readDescription");
+    QTest::newRow("plain") << QStringLiteral("ttyACM0") << QStringLiteral("Orbanex") << QStringLiteral("ttyACM0")
+                           << QStringLiteral("Orbanex");
+    QTest::newRow("control characters around the name") << QStringLiteral("\x01ttyACM0\x7f") << QStringLiteral("Unit")
+                                                        << QStringLiteral(" ttyACM0 ") << QStringLiteral("Unit");
+    QTest::newRow("spaces around name and description") << QStringLiteral(" ttyACM1 ") << QStringLiteral(" Unit ")
+                                                        << QStringLiteral(" ttyACM1 ") << QStringLiteral(" Unit ");
+    QTest::newRow("tab and line end in the description") << QStringLiteral("ttyACM2") << QStringLiteral("\tUnit\r\n")
+                                                         << QStringLiteral("ttyACM2") << QStringLiteral(" Unit  ");
+}
+
+void TestPortDiscovery::rememberedPortReadsBackAsWritten()
+{
+    QFETCH(QString, portName);
+    QFETCH(QString, description);
+    QFETCH(QString, readName);
+    QFETCH(QString, readDescription);
+    const SerialPortEntry port = ScriptedPortDiscovery::UnitPort(portName, description);
+
+    const QByteArray written = SystemPortDiscovery::FormatRecord({port});
+    const QList<SerialPortEntry> read = SystemPortDiscovery::ParseRecord(written);
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read[0].portName, readName);
+    QCOMPARE(read[0].description, readDescription);
+    QCOMPARE(read[0].vendorId, port.vendorId);
+    QCOMPARE(read[0].productId, port.productId);
+    QCOMPARE(SystemPortDiscovery::FormatRecord(read), written);
 }
 
 void TestPortDiscovery::stableLinkPreferredForItsPort_data()

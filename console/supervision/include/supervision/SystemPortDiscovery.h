@@ -36,6 +36,13 @@ public:
 
     static QString FriendlyName(const QString &description, const QString &portName);
 
+    // The remembered ports' file: one port a line, its name, driver, description and
+    // hexadecimal vendor and product ids separated by tabs. Lines that do not hold
+    // all five fields with both ids are passed over; control characters in a field
+    // are written as spaces, so no field breaks its line or columns.
+    static QList<SerialPortEntry> ParseRecord(const QByteArray &text);
+    static QByteArray FormatRecord(const QList<SerialPortEntry> &ports);
+
 private:
     QList<SerialPortEntry> ReadRecord() const;
     void WriteRecord(const QList<SerialPortEntry> &ports) const;
