@@ -5,6 +5,8 @@
 #include "FuzzCheck.h"
 #include "supervision/SystemPortDiscovery.h"
 
+using namespace orbanex;
+
 namespace {
 
 bool samePorts(const QList<SerialPortEntry> &a, const QList<SerialPortEntry> &b)
