@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/StatusPicture.h"
 #include "supervision/HotplugMonitor.h"
 #include "supervision/UnitIdentity.h"
 
@@ -26,7 +27,7 @@ public:
     virtual bool IsLinkAlive() const = 0;
 };
 
-enum class StatusPicture { Ready, Busy };
+using orbanex::StatusPicture;
 
 // What the supervisor asks of the console window.
 class SupervisionView {
