@@ -6,6 +6,7 @@
 //
 // Usage: bench_console_cpu [seconds per page, default 20]. It draws off screen unless
 // QT_QPA_PLATFORM names a platform or a display is set.
+#include "testing/ConsoleTestAccess.h"
 #include "testing/PaintCounter.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
@@ -89,7 +90,7 @@ Figures measure(int seconds, testsupport::PaintCounter &paints)
 
 CKiroButton *menuButton(const COrbanexNewDlg &window, const QString &caption)
 {
-    for (CKiroButton *button : window.menuWnd()->findChildren<CKiroButton *>()) {
+    for (CKiroButton *button : ConsoleTestAccess(window).menuWnd()->findChildren<CKiroButton *>()) {
         if (button->text() == caption && button->isVisible())
             return button;
     }
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
     const bool ready = runUntil(
         [&] {
             return menuButton(*window, QStringLiteral("About")) && onlyMainWindowShown(*window)
-                   && window->statusLine().text() == QStringLiteral("Orbanex ready...");
+                   && ConsoleTestAccess(*window).statusLine().text() == QStringLiteral("Orbanex ready...");
         },
         kStartTimeoutMs);
     if (!ready)

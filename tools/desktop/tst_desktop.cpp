@@ -7,6 +7,7 @@
 #include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/MapforgeWindow.h"
 #include "mapforge_window/SaveFileChooser.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/MemoryPort.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
@@ -144,10 +145,10 @@ void TestDesktop::consoleWindows()
                                           QString()});
     console.Initialise();
     QVERIFY(QTest::qWaitForWindowActive(&console));
-    QVERIFY(!console.comButton().hasFocus());
+    QVERIFY(!ConsoleTestAccess(console).comButton().hasFocus());
 
     checkWindow(
-        &console, "COM setting window", [&] { console.comButton().click(); },
+        &console, "COM setting window", [&] { ConsoleTestAccess(console).comButton().click(); },
         [&](QWidget *shown) {
             checkCentredOver(&console, shown);
             auto *setting = qobject_cast<CComSetting *>(shown);
@@ -173,9 +174,9 @@ void TestDesktop::consoleWindows()
                          qPrintable(describe(onScreen(menu))));
             menu->close();
         });
-    checkWindow(&console, "information box", [&] { console.infoButton().click(); });
+    checkWindow(&console, "information box", [&] { ConsoleTestAccess(console).infoButton().click(); });
     checkWindow(&console, "close question", [&] { QTest::keyClick(&console, Qt::Key_Escape); });
-    QVERIFY(!console.isClosed());
+    QVERIFY(!ConsoleTestAccess(console).isClosed());
 
     const auto centred = [&](QWidget *shown) { checkCentredOver(&console, shown); };
     CKiroListWnd list(&console, QStringLiteral("Pick a fault"));

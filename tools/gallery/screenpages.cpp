@@ -7,7 +7,6 @@
 #include "widgets/kirodraw.h"
 #include "widgets/kirolistwnd.h"
 #include "widgets/kiromenu.h"
-#include "widgets/kiromessages.h"
 #include "widgets/kiroscrollbar.h"
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostringwnd.h"
@@ -80,7 +79,7 @@ const char *BarLookProperty = "galleryBarLook";
 
 // A scrolling window as the console builds them: a large drawn surface moved
 // by one vertical and one horizontal bar; the wheel goes to the vertical bar.
-class ScrollDemo : public QWidget, public CKiroMessageTarget {
+class ScrollDemo : public QWidget {
 public:
     static constexpr QSize ContentSize{640, 960};
 
@@ -89,15 +88,12 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         m_vbar.Create(CKiroScrollBar::Vertical, this);
         m_hbar.Create(CKiroScrollBar::Horizontal, this);
-    }
-
-    qintptr onKiroMessage(QWidget *, int message, quintptr, qintptr) override
-    {
-        if (message == kiro::WM_SB_VSCROLL || message == kiro::WM_SB_HSCROLL) {
-            m_offset = QPoint(m_hbar.GetPos(), m_vbar.GetPos());
-            update();
+        for (CKiroScrollBar *bar : {&m_vbar, &m_hbar}) {
+            connect(bar, &CKiroScrollBar::scrolled, this, [this] {
+                m_offset = QPoint(m_hbar.GetPos(), m_vbar.GetPos());
+                update();
+            });
         }
-        return 0;
     }
 
 protected:
@@ -112,10 +108,7 @@ protected:
         m_offset = {};
     }
 
-    void wheelEvent(QWheelEvent *event) override
-    {
-        sendKiroMessage(&m_vbar, this, kiro::WM_SB_WHEEL, quintptr(qintptr(event->angleDelta().y())));
-    }
+    void wheelEvent(QWheelEvent *event) override { m_vbar.wheel(event->angleDelta().y()); }
 
     void paintEvent(QPaintEvent *) override
     {
@@ -247,7 +240,7 @@ QWidget *buildValueBoxPage()
 
 // A menu window as the console builds it: the tree menu with one vertical and
 // one horizontal scroll bar and the last item command shown below.
-class MenuDemo : public QWidget, public CKiroMessageTarget {
+class MenuDemo : public QWidget {
 public:
     explicit MenuDemo(QWidget *parent) : QWidget(parent)
     {
@@ -261,38 +254,28 @@ public:
         m_hbar.Create(CKiroScrollBar::Horizontal, this);
         m_lastCommand = new QLabel(this);
         m_lastCommand->setFont(kiro::makeFont(QStringLiteral("Arial"), 13, 0, QFont::Normal));
+        connect(m_menu, &CKiroMenu::contentResized, this, [this](int contentWidth, int contentHeight) {
+            m_vbar.SetRange(0, contentHeight, menuArea().height());
+            m_vbar.SetPos(m_lastV);
+            m_vbar.repaint();
+            m_hbar.SetRange(0, contentWidth, menuArea().width());
+            m_hbar.SetPos(m_lastH);
+            m_hbar.repaint();
+        });
+        connect(&m_vbar, &CKiroScrollBar::scrolled, this, [this](int pos) {
+            m_menu->Scroll(0, m_lastV - pos);
+            m_lastV = pos;
+        });
+        connect(&m_hbar, &CKiroScrollBar::scrolled, this, [this](int pos) {
+            m_menu->Scroll(m_lastH - pos, 0);
+            m_lastH = pos;
+        });
+        connect(m_menu, &CKiroMenu::menuCommand, this,
+                [this](int commandId) { m_lastCommand->setText(QStringLiteral("menu command %1").arg(commandId)); });
     }
 
     CKiroMenu *menu() const { return m_menu; }
     CKiroScrollBar *vbar() { return &m_vbar; }
-
-    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam) override
-    {
-        switch (message) {
-        case kiro::WM_MENU_SIZE:
-            m_vbar.SetRange(0, int(lParam), menuArea().height());
-            m_vbar.SetPos(m_lastV);
-            m_vbar.repaint();
-            m_hbar.SetRange(0, int(wParam), menuArea().width());
-            m_hbar.SetPos(m_lastH);
-            m_hbar.repaint();
-            break;
-        case kiro::WM_SB_VSCROLL:
-            m_menu->Scroll(0, m_lastV - m_vbar.GetPos());
-            m_lastV = m_vbar.GetPos();
-            break;
-        case kiro::WM_SB_HSCROLL:
-            m_menu->Scroll(m_lastH - m_hbar.GetPos(), 0);
-            m_lastH = m_hbar.GetPos();
-            break;
-        case kiro::WM_MENU_COMMAND:
-            m_lastCommand->setText(QStringLiteral("WM_MENU_COMMAND, command %1").arg(wParam));
-            break;
-        default:
-            break;
-        }
-        return 0;
-    }
 
 protected:
     void resizeEvent(QResizeEvent *) override
@@ -306,10 +289,7 @@ protected:
         m_lastCommand->setGeometry(0, height() - 20, width(), 20);
     }
 
-    void wheelEvent(QWheelEvent *event) override
-    {
-        sendKiroMessage(&m_vbar, this, kiro::WM_SB_WHEEL, quintptr(qintptr(event->angleDelta().y())));
-    }
+    void wheelEvent(QWheelEvent *event) override { m_vbar.wheel(event->angleDelta().y()); }
 
 private:
     QRect menuArea() const { return kiro::rectLTRB(0, 0, width() - 15, height() - 35); }
@@ -346,7 +326,8 @@ void fillSampleMenu(CKiroMenu *menu)
 // Opens an entry's branch the way its button's click does.
 void openBranch(CKiroMenu *menu, int index)
 {
-    sendKiroMessage(menu, menu->button(index), kiro::WM_COMMAND, quintptr(CKiroMenu::BranchCommandFirst + index));
+    if (CKiroButton *branch = menu->button(index))
+        branch->click();
 }
 
 QWidget *buildTreeMenuPage()
@@ -382,7 +363,7 @@ void arrangeTreeMenus(QWidget *page)
     openBranch(scrolled, 4);
     openBranch(scrolled, 7);
     for (int i = 0; i < 6; ++i)
-        sendKiroMessage(demos[2]->vbar(), demos[2], kiro::WM_SB_WHEEL, quintptr(qintptr(-120)));
+        demos[2]->vbar()->wheel(-120);
     if (CKiroButton *item = scrolled->button(5))
         sendMouse(item, QEvent::MouseMove, item->rect().center(), Qt::NoButton, Qt::NoButton);
 }

@@ -5,6 +5,8 @@
 #include "safefile/SafeSave.h"
 #include "session/DeviceSession.h"
 
+#include "ServicesLogging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,22 +138,23 @@ QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> byte
     return {};
 }
 
-std::uint8_t runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+RequestState runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
 {
     const QString path = chooser.chooseFileToOpen({dialogFilter(unitFilter), {}, {}});
     if (path.isEmpty())
-        return 4;
+        return RequestState::Cancelled;
     const FetchedFile fetched = readFileForUnit(path);
     if (fetched.outcome != FetchedFile::Read) {
+        qCWarning(lcServices, "A file for the unit was not read: %s", qUtf8Printable(fetched.message));
         chooser.tellUser(fetched.message);
-        return 4;
+        return RequestState::Cancelled;
     }
     const QByteArray name = QFileInfo(path).fileName().toLatin1();
     session.updateModels([&](SessionModels &models) { models.file.load(fetched.contents, name); });
-    return 2;
+    return RequestState::Done;
 }
 
-std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
 {
     const auto [name, extension] = session.withModels([](const SessionModels &models) {
         return std::pair{models.file.name(), models.file.extension()};
@@ -164,12 +167,14 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     const safefile::DialogAnswer chosen =
         chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});
     if (chosen.path.isEmpty())
-        return 4;
+        return RequestState::Cancelled;
     // The unit proposed the name; whatever the dialog made of it, the file goes
     // where the user was looking.
     if (!safefile::liesInside(chosen.path, chosen.folder)) {
+        qCWarning(lcServices, "The unit's file was not saved: %s lies outside %s", qUtf8Printable(chosen.path),
+                  qUtf8Printable(chosen.folder));
         chooser.tellUser(outsideFolderText(chosen.path, chosen.folder));
-        return 4;
+        return RequestState::Cancelled;
     }
     // Copied out, so the reader is never held up while the disk is written.
     const QByteArray contents = session.withModels([](const SessionModels &models) {
@@ -179,10 +184,11 @@ std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     const QString error = writeFileForUnit(
         chosen.path, {reinterpret_cast<const std::uint8_t *>(contents.constData()), std::size_t(contents.size())});
     if (!error.isEmpty()) {
+        qCWarning(lcServices, "The unit's file was not saved: %s", qUtf8Printable(error));
         chooser.tellUser(error);
-        return 4;
+        return RequestState::Cancelled;
     }
-    return 2;
+    return RequestState::Done;
 }
 
 bool saveReport(FileChooser &chooser, const QByteArray &text)
@@ -200,6 +206,7 @@ bool saveReport(FileChooser &chooser, const QByteArray &text)
     const QString error =
         writeFileForUnit(path, {reinterpret_cast<const std::uint8_t *>(text.constData()), std::size_t(text.size())});
     if (!error.isEmpty()) {
+        qCWarning(lcServices, "The report was not saved: %s", qUtf8Printable(error));
         chooser.tellUser(error);
         return false;
     }

@@ -4,40 +4,48 @@
 
 namespace orbanex {
 
-namespace {
-
-// The read-back of one element: input controls give their value, the others nothing.
-QByteArray readbackValue(const PageView &page, int index)
+ElementReading elementReading(ElementKind kind)
 {
-    if (!page.hasControl(index))
-        return {};
-    switch (page.elementKind(index)) {
-    case 'c':
-    case 'e':
-    case 'l':
-    case 's':
-        return page.value(index);
-    default:
+    // Input controls are read back; whatever shows a text goes into the report.
+    switch (kind) {
+    case ElementKind::ChoiceBox:
+    case ElementKind::ValueBox:
+        return {true, ReportPart::CaptionAndValue};
+    case ElementKind::EntryField:
+    case ElementKind::ListBox:
+        return {true, ReportPart::Value};
+    case ElementKind::TextField:
+    case ElementKind::Label:
+        return {false, ReportPart::Value};
+    case ElementKind::KeyButton:
+    case ElementKind::ProgressBar:
         return {};
     }
+    return {};
+}
+
+namespace {
+
+QByteArray readbackValue(const PageView &page, int index)
+{
+    if (!page.hasControl(index) || !elementReading(page.elementKind(index)).readBack)
+        return {};
+    return page.value(index);
 }
 
 QByteArray reportPart(const PageView &page, int index)
 {
     if (!page.hasControl(index))
         return {};
-    switch (page.elementKind(index)) {
-    case 'c':
-    case 's':
+    switch (elementReading(page.elementKind(index)).report) {
+    case ReportPart::CaptionAndValue:
         return page.caption(index) + ": " + page.value(index);
-    case 'e':
-    case 'x':
-    case 't':
-    case 'l':
+    case ReportPart::Value:
         return page.value(index);
-    default:
+    case ReportPart::Nothing:
         return {};
     }
+    return {};
 }
 
 int firstElementWithId(const PageView &page, int id)

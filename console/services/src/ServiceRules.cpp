@@ -6,18 +6,22 @@ namespace orbanex {
 
 namespace {
 
+constexpr auto kFirst = RequestState::FirstAnswer;
+constexpr auto kDone = RequestState::Done;
+constexpr auto kCancelled = RequestState::Cancelled;
+
 constexpr std::array<RequestRule, 11> kRequestTable{{
-    {'y', RequestSlot::MessageBox, true, 1, 3, 4},
-    {'k', RequestSlot::MessageBox, true, 2, 2, 4},
-    {'q', RequestSlot::MessageBox, true, 6, 3, 4},
-    {'t', RequestSlot::MessageBox, false, 3, 0, 0},
-    {'w', RequestSlot::MessageBox, false, 4, 0, 0},
-    {'p', RequestSlot::MessageBox, false, 5, 0, 0},
-    {'l', RequestSlot::ListWindow, true, 0, 2, 4},
-    {'n', RequestSlot::TextWindow, true, 0, 2, 4},
-    {'o', RequestSlot::FileDialog, true, 0, 2, 4},
-    {'s', RequestSlot::FileDialog, true, 0, 2, 4},
-    {'a', RequestSlot::TransportPad, false, 0, 0, 0},
+    {'y', RequestSlot::MessageBox, true, 1, kFirst, kCancelled},
+    {'k', RequestSlot::MessageBox, true, 2, kDone, kCancelled},
+    {'q', RequestSlot::MessageBox, true, 6, kFirst, kCancelled},
+    {'t', RequestSlot::MessageBox, false, 3, {}, {}},
+    {'w', RequestSlot::MessageBox, false, 4, {}, {}},
+    {'p', RequestSlot::MessageBox, false, 5, {}, {}},
+    {'l', RequestSlot::ListWindow, true, 0, kDone, kCancelled},
+    {'n', RequestSlot::TextWindow, true, 0, kDone, kCancelled},
+    {'o', RequestSlot::FileDialog, true, 0, kDone, kCancelled},
+    {'s', RequestSlot::FileDialog, true, 0, kDone, kCancelled},
+    {'a', RequestSlot::TransportPad, false, 0, {}, {}},
 }};
 
 } // namespace

@@ -307,8 +307,8 @@ private slots:
         chooser.answers << path;
         disk.fill();
 
-        const bool written =
-            report ? saveReport(chooser, QByteArray(500, 'r')) : runSaveRequest(session, chooser, "") == 2;
+        const bool written = report ? saveReport(chooser, QByteArray(500, 'r'))
+                                    : runSaveRequest(session, chooser, "") == RequestState::Done;
         disk.empty();
         QVERIFY(!written);
         QCOMPARE(readAll(path), QByteArray("33 bytes of an earlier recording"));

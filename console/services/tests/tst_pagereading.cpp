@@ -40,7 +40,7 @@ public:
     }
     int elementCount() const override { return int(m_elements.size()); }
     std::uint8_t elementId(int index) const override { return m_elements[std::size_t(index)].id; }
-    char elementKind(int index) const override { return m_elements[std::size_t(index)].kind; }
+    ElementKind elementKind(int index) const override { return ElementKind(m_elements[std::size_t(index)].kind); }
     bool hasControl(int index) const override { return m_elements[std::size_t(index)].control; }
     QByteArray value(int index) const override { return m_elements[std::size_t(index)].value; }
     QByteArray caption(int index) const override { return m_elements[std::size_t(index)].caption; }

@@ -94,23 +94,24 @@ private slots:
         QCOMPARE(int(rule.letter), letter);
         if (!rule.modal) {
             // A modeless window reports nothing when it ends.
-            QCOMPARE(int(rule.acceptedState), 0);
-            QCOMPARE(int(rule.otherState), 0);
+            QVERIFY(!rule.acceptedState);
+            QVERIFY(!rule.otherState);
             return;
         }
         // The unit must tell the accepting button from anything else, and read both as answered.
         QVERIFY(rule.acceptedState != rule.otherState);
         simunit::UnitStatus status;
-        for (const std::uint8_t state : {rule.acceptedState, rule.otherState}) {
-            status.requestState = state;
-            QVERIFY2(status.requestAnswered(), qPrintable(QString::number(state)));
+        QVERIFY(rule.acceptedState && rule.otherState);
+        for (const RequestState state : {*rule.acceptedState, *rule.otherState}) {
+            status.requestState = quint8(state);
+            QVERIFY2(status.requestAnswered(), qPrintable(QString::number(int(state))));
         }
         // Escape, closing and the second button all read as the second answer or a cancel;
         // only a box that offers two answers reports its first button as an answer.
-        QCOMPARE(int(rule.otherState), kSecondAnswerOrCancelled);
+        QCOMPARE(int(*rule.otherState), kSecondAnswerOrCancelled);
         const bool twoAnswers = rule.slot == RequestSlot::MessageBox
                                 && (rule.boxKind == kQuestionKind || rule.boxKind == kSourceChoiceKind);
-        QCOMPARE(int(rule.acceptedState), twoAnswers ? kFirstAnswer : kDone);
+        QCOMPARE(int(*rule.acceptedState), twoAnswers ? kFirstAnswer : kDone);
     }
 
     void boxKindMatchesHowTheBoxRuns_data() { addKnownLetterRows(); }

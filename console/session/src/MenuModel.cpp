@@ -187,7 +187,7 @@ void MenuModel::parsePages()
 int MenuModel::readElement(int q, PageElement &element) const
 {
     element.id = noneAsZero(at(q));
-    element.kind = at(q + 1);
+    element.kind = ElementKind(at(q + 1));
     element.left = at(q + 2);
     element.top = at(q + 3);
     element.right = at(q + 4);

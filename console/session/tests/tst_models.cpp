@@ -103,7 +103,7 @@ void TestModels::menuDescription()
     QCOMPARE(first.autoKey, 1u);
     QCOMPARE(first.elementCount, 3);
     const PageElement &button = *first.elements[0];
-    QCOMPARE(button.kind, std::uint8_t('b'));
+    QCOMPARE(button.kind, orbanex::ElementKind::KeyButton);
     QCOMPARE(button.pixelRect(), QRect(QPoint(10, 20), QPoint(199, 49)));
     QCOMPARE(button.keyCode, 0x010203u);
     QCOMPARE(button.iconId, 157u);

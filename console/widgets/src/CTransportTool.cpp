@@ -14,8 +14,7 @@ CTransportTool::CTransportTool(QWidget *parent) : CKiroDialog(parent, false)
         button->setGeometry(kiro::dluToPixels(key.x, KeyTop, key.width, KeyHeight));
         button->setAutoDefault(false);
         const int code = key.code;
-        connect(button, &QPushButton::clicked, this,
-                [this, code] { sendKiroMessage(parentWidget(), this, kiro::WM_TRANSPORT_KEY, quintptr(code), 0); });
+        connect(button, &QPushButton::clicked, this, [this, code] { emit transportKey(code); });
         m_keys[i] = button;
     }
     const QRect c = rect();

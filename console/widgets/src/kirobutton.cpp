@@ -1,7 +1,6 @@
 #include "widgets/kirobutton.h"
 
 #include "widgets/kirodraw.h"
-#include "widgets/kiromessages.h"
 #include "widgets/memdc.h"
 
 #include <QPainter>
@@ -179,9 +178,9 @@ void CKiroButton::onLeftPress()
 void CKiroButton::onLeftRelease()
 {
     if (has(SendChoiceNext))
-        sendKiroMessageToParent(this, kiro::WM_CHOICE_NEXT, 0, 0);
+        emit choiceNext();
     else if (has(SendKeyPress))
-        sendKiroMessageToParent(this, kiro::WM_KEY_PRESS, m_buttonKeyCode, 0);
+        emit keyPressed(m_buttonKeyCode);
 }
 
 void CKiroButton::paintEvent(QPaintEvent *)

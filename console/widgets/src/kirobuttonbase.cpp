@@ -1,7 +1,5 @@
 #include "widgets/kirobuttonbase.h"
 
-#include "widgets/kiromessages.h"
-
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -10,8 +8,7 @@ CKiroButtonBase::CKiroButtonBase(QWidget *parent) : QAbstractButton(parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
-    connect(this, &QAbstractButton::clicked, this,
-            [this] { sendKiroMessageToParent(this, kiro::WM_COMMAND, static_cast<quintptr>(m_commandId)); });
+    connect(this, &QAbstractButton::clicked, this, [this] { emit command(m_commandId); });
 }
 
 void CKiroButtonBase::mouseMoveEvent(QMouseEvent *event)

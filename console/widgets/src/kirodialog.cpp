@@ -26,11 +26,9 @@ int CKiroDialog::DoModal()
     return result;
 }
 
-qintptr CKiroDialog::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr)
+void CKiroDialog::takeCommandsOf(const CKiroButtonBase &button)
 {
-    if (message == kiro::WM_COMMAND)
-        OnCommand(static_cast<int>(wParam));
-    return 0;
+    connect(&button, &CKiroButtonBase::command, this, [this](int id) { OnCommand(id); });
 }
 
 void CKiroDialog::accept()
@@ -109,6 +107,7 @@ void CKiroDialog::createSystemButtons()
     m_minimise = new CKiroSysButton(this);
     m_minimise->Create(CKiroSysButton::Minimise, 0, 0, 15, this, MinimiseCommand);
     for (CKiroSysButton *button : {m_close, m_minimise}) {
+        takeCommandsOf(*button);
         button->SetBackColor(band);
         button->SetGlyphColors(QColor(40, 40, 40), band, kiro::DarkBevelColor, QColor(40, 40, 40));
     }

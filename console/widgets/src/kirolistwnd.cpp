@@ -54,6 +54,7 @@ CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title) : CKiroDialog(
     m_ok = new CKiroButton(this);
     m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace, kiro::rectLTRB(left, bottom + 10, right, bottom + 50),
                  this, kiro::IDOK);
+    takeCommandsOf(*m_ok);
 
     m_list->setFocus();
 }

@@ -85,6 +85,7 @@ int CKiroMenu::AddItem(const QString &text, int commandId, int parentIndex, cons
 
 int CKiroMenu::addEntry(MenuTree::Kind kind, const QString &text, int parentIndex, std::unique_ptr<CKiroButton> button)
 {
+    connect(button.get(), &CKiroButtonBase::command, this, &CKiroMenu::onEntryCommand);
     const int index = m_tree.add(kind, text, parentIndex);
     m_buttons[index] = std::move(button);
     relayout();
@@ -108,7 +109,7 @@ void CKiroMenu::relayout()
     }
     m_contentWidth = layout.contentWidth;
     m_contentHeight = layout.contentHeight;
-    sendKiroMessageToParent(this, kiro::WM_MENU_SIZE, quintptr(m_contentWidth), qintptr(m_contentHeight));
+    emit contentResized(m_contentWidth, m_contentHeight);
     // The layout is in unscrolled coordinates; the view keeps its offset.
     moveButtons(m_scrollX, m_scrollY);
     update();
@@ -133,28 +134,19 @@ void CKiroMenu::Scroll(int dx, int dy)
 
 void CKiroMenu::RequestClose()
 {
-    postToParent(kiro::WM_MENU_CLOSE, 0, 0);
-}
-
-void CKiroMenu::postToParent(int message, quintptr wParam, qintptr lParam)
-{
     QMetaObject::invokeMethod(
-        this, [this, message, wParam, lParam] { sendKiroMessageToParent(this, message, wParam, lParam); },
-        Qt::QueuedConnection);
+        this, [this] { emit closeRequested(); }, Qt::QueuedConnection);
 }
 
-qintptr CKiroMenu::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+void CKiroMenu::onEntryCommand(int commandId)
 {
-    if (message != kiro::WM_COMMAND)
-        return 0;
-    if (quintptr(BranchCommandFirst) <= wParam && wParam <= quintptr(BranchCommandLast)) {
-        const int index = int(wParam) - BranchCommandFirst;
-        if (m_tree.toggle(index))
+    if (BranchCommandFirst <= commandId && commandId <= BranchCommandLast) {
+        if (m_tree.toggle(commandId - BranchCommandFirst))
             relayout();
-        return 0;
+        return;
     }
-    postToParent(kiro::WM_MENU_COMMAND, wParam, lParam);
-    return 0;
+    QMetaObject::invokeMethod(
+        this, [this, commandId] { emit menuCommand(commandId); }, Qt::QueuedConnection);
 }
 
 void CKiroMenu::paintEvent(QPaintEvent *)

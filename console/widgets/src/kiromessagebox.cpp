@@ -141,6 +141,7 @@ CKiroButton *CKiroMessageBox::makeButton(const QString &caption, const QRect &re
 {
     auto *button = new CKiroButton(this);
     button->Create(caption, CKiroButton::Frame | CKiroButton::HideInNormal, rect, this, commandId);
+    takeCommandsOf(*button);
     button->SetBackColor(ButtonBack);
     button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor, kiro::DarkBevelColor,
                            kiro::DarkBevelColor);

@@ -101,11 +101,10 @@ int CKiroScrollBar::alongBar(QPoint point) const
     return m_model.isVertical() ? point.y() : point.x();
 }
 
-qintptr CKiroScrollBar::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr)
+void CKiroScrollBar::wheel(int turn)
 {
-    if (message != kiro::WM_SB_WHEEL || m_model.isInactive())
-        return 0;
-    const auto turn = static_cast<qintptr>(wParam);
+    if (m_model.isInactive())
+        return;
     if (turn > 0)
         m_model.applyStep(ScrollBarModel::Step::WheelForward);
     else if (turn < 0)
@@ -113,22 +112,19 @@ qintptr CKiroScrollBar::onKiroMessage(QWidget *, int message, quintptr wParam, q
     else
         m_model.placeThumb();
     drawNow();
-    // The wheel always scrolls the view vertically, and the parent hears of
-    // it even when the position did not move.
-    sendKiroMessageToParent(this, kiro::WM_SB_VSCROLL);
-    return 0;
+    notifyScrolled();
 }
 
 void CKiroScrollBar::step(ScrollBarModel::Step step)
 {
     m_model.applyStep(step);
     drawNow();
-    notifyParent();
+    notifyScrolled();
 }
 
-void CKiroScrollBar::notifyParent()
+void CKiroScrollBar::notifyScrolled()
 {
-    sendKiroMessageToParent(this, m_model.isVertical() ? kiro::WM_SB_VSCROLL : kiro::WM_SB_HSCROLL);
+    emit scrolled(m_model.pos());
 }
 
 void CKiroScrollBar::drawNow()
@@ -197,7 +193,7 @@ void CKiroScrollBar::repeatTick()
         m_repeatLineDec = m_repeatLineInc = m_repeatPageDec = m_repeatPageInc = false;
         m_repeatTimer.stop();
         if (m_model.isVertical())
-            sendKiroMessageToParent(this, kiro::WM_SB_VSCROLL);
+            notifyScrolled();
         return;
     }
     if (m_repeatLineDec)
@@ -248,7 +244,7 @@ void CKiroScrollBar::mouseReleaseEvent(QMouseEvent *event)
         return;
     if (m_dragging) {
         m_model.takePosFromThumb();
-        notifyParent();
+        notifyScrolled();
     }
     endPressAndDrag();
 }

@@ -33,6 +33,7 @@ CKiroStringWnd::CKiroStringWnd(QWidget *parent, const QString &title) : CKiroDia
     m_ok = new CKiroButton(this);
     m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace, kiro::rectLTRB(left, top + 100, right, top + 140), this,
                  kiro::IDOK);
+    takeCommandsOf(*m_ok);
 
     m_edit->setFocus();
 }

@@ -1,7 +1,6 @@
 // CKiroButton and CKiroSysButton: what a release tells the parent and in which order, toggling, and the drawn looks.
 #include "testing/MouseDrive.h"
 #include "widgets/kirobutton.h"
-#include "widgets/kiromessages.h"
 #include "widgets/kirosysbutton.h"
 
 #include <QPainter>
@@ -9,24 +8,35 @@
 
 namespace {
 
+enum class Note { Command, Key, ChoiceNext };
+
 struct Message {
-    int message;
-    quintptr wParam;
+    Note note;
+    quint32 value;
     int buttonStateThen;
 
     friend bool operator==(const Message &, const Message &) = default;
 };
 
-// A parent that records every message its children send it.
-class Recorder : public QWidget, public CKiroMessageTarget {
+// A parent that records what the buttons it watches report, in order, with the
+// button's state at that moment.
+class Recorder : public QWidget {
 public:
     QList<Message> received;
 
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr) override
+    void watch(CKiroButtonBase *button)
     {
-        const auto *button = qobject_cast<CKiroButtonBase *>(sender);
-        received.append({message, wParam, button ? button->state() : 0});
-        return 0;
+        connect(button, &CKiroButtonBase::command, this, [this, button](int id) {
+            received.append({Note::Command, quint32(id), button->state()});
+        });
+        if (auto *general = qobject_cast<CKiroButton *>(button)) {
+            connect(general, &CKiroButton::keyPressed, this, [this, general](quint32 code) {
+                received.append({Note::Key, code, general->state()});
+            });
+            connect(general, &CKiroButton::choiceNext, this, [this, general] {
+                received.append({Note::ChoiceNext, 0, general->state()});
+            });
+        }
     }
 };
 
@@ -88,9 +98,9 @@ void TestKiroButton::releaseNotifiesBeforeTheClick_data()
     QTest::addColumn<bool>("releasedOver");
     QTest::addColumn<QList<Message>>("expected");
 
-    const Message click{kiro::WM_COMMAND, Command, CKiroButtonBase::Hot};
-    const Message key{kiro::WM_KEY_PRESS, KeyCode, CKiroButtonBase::Hot};
-    const Message choice{kiro::WM_CHOICE_NEXT, 0, CKiroButtonBase::Hot};
+    const Message click{Note::Command, Command, CKiroButtonBase::Hot};
+    const Message key{Note::Key, KeyCode, CKiroButtonBase::Hot};
+    const Message choice{Note::ChoiceNext, 0, CKiroButtonBase::Hot};
 
     QTest::newRow("OK button 1024") << quint32(1024) << true << QList<Message>{click};
     QTest::newRow("OK button 1024 released off") << quint32(1024) << false << QList<Message>{};
@@ -114,6 +124,7 @@ void TestKiroButton::releaseNotifiesBeforeTheClick()
     parent.resize(300, 200);
     auto *button = new CKiroButton;
     button->Create(QStringLiteral("Key"), flags, QRect(50, 50, 100, 40), &parent, Command);
+    parent.watch(button);
     button->SetKeyCode(KeyCode);
     parent.show();
 
@@ -133,6 +144,7 @@ void TestKiroButton::otherButtonsAndKeyboardSendNoNotification()
     parent.resize(300, 200);
     auto *button = new CKiroButton;
     button->Create(QStringLiteral("Key"), 9216, QRect(50, 50, 100, 40), &parent, Command);
+    parent.watch(button);
     parent.show();
 
     const QPoint centre = button->rect().center();
@@ -142,7 +154,7 @@ void TestKiroButton::otherButtonsAndKeyboardSendNoNotification()
 
     // A click by keyboard is a click only: the key code goes out on mouse releases.
     button->click();
-    QCOMPARE(parent.received, (QList<Message>{{kiro::WM_COMMAND, Command, CKiroButtonBase::Normal}}));
+    QCOMPARE(parent.received, (QList<Message>{{Note::Command, Command, CKiroButtonBase::Normal}}));
 }
 
 void TestKiroButton::toggleFlipsOnEveryPress_data()
@@ -170,6 +182,7 @@ void TestKiroButton::toggleFlipsOnEveryPress()
     auto *button = new CKiroButton;
     button->Create(QStringLiteral("Toggle"), CKiroButton::Toggle | CKiroButton::SendKeyPress, QRect(50, 50, 100, 40),
                    &parent, Command);
+    parent.watch(button);
     parent.show();
 
     const QPoint centre = button->rect().center();
@@ -185,7 +198,7 @@ void TestKiroButton::toggleFlipsOnEveryPress()
     }
     QCOMPARE(button->toggled(), toggled);
     const auto keys = std::count_if(parent.received.cbegin(), parent.received.cend(),
-                                    [](const Message &m) { return m.message == kiro::WM_KEY_PRESS; });
+                                    [](const Message &m) { return m.note == Note::Key; });
     QCOMPARE(int(keys), keyPresses);
 }
 
@@ -368,11 +381,12 @@ void TestKiroButton::sysButtonClickReachesParent()
     parent.resize(100, 100);
     auto *button = new CKiroSysButton;
     button->Create(CKiroSysButton::Close, 10, 10, 15, &parent, 101);
+    parent.watch(button);
     parent.show();
     hover(button);
     press(button);
     releaseAt(button, button->rect().center());
-    QCOMPARE(parent.received, (QList<Message>{{kiro::WM_COMMAND, 101, CKiroButtonBase::Hot}}));
+    QCOMPARE(parent.received, (QList<Message>{{Note::Command, 101, CKiroButtonBase::Hot}}));
 }
 
 QTEST_MAIN(TestKiroButton)

@@ -1,6 +1,7 @@
 // CKiroDialog's results, where it places itself, minimising and dragging by the band, and how CKiroStatic lays out
 // its text.
 #include "testing/MouseDrive.h"
+#include "widgets/kirobutton.h"
 #include "widgets/kirodialog.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirosysbutton.h"
@@ -18,6 +19,21 @@ using testsupport::clickButton;
 using testsupport::sendMouse;
 
 using Action = std::function<void(CKiroDialog *)>;
+
+// A popup window with one button whose clicks are commands of the window, as the
+// console's popup windows have their OK and answer buttons.
+class CommandButtonDialog : public CKiroDialog {
+public:
+    CommandButtonDialog() : CKiroDialog(nullptr, true) {}
+
+    CKiroButton *addCommandButton(int id)
+    {
+        auto *button = new CKiroButton(this);
+        button->Create(QString::number(id), CKiroButton::NormalFace, QRect(20, 40, 80, 30), this, id);
+        takeCommandsOf(*button);
+        return button;
+    }
+};
 
 // Runs the dialog modally and does `action` once it is on screen.
 int runModal(CKiroDialog &dialog, const Action &action)
@@ -66,7 +82,8 @@ void TestKiroDialog::doModalResults_data()
     QTest::addColumn<int>("result");
 
     const auto command = [](int id) {
-        return Action([id](CKiroDialog *d) { d->onKiroMessage(nullptr, kiro::WM_COMMAND, quintptr(id), 0); });
+        return Action(
+            [id](CKiroDialog *d) { clickButton(static_cast<CommandButtonDialog *>(d)->addCommandButton(id)); });
     };
     const auto key = [](Qt::Key k) { return Action([k](CKiroDialog *d) { QTest::keyClick(d, k); }); };
 
@@ -120,7 +137,7 @@ void TestKiroDialog::doModalResults()
     QFETCH(Action, action);
     QFETCH(int, result);
 
-    CKiroDialog dialog(nullptr, true);
+    CommandButtonDialog dialog;
     dialog.resize(300, 150);
     QCOMPARE(runModal(dialog, action), result);
     QVERIFY(!dialog.isModalRun());

@@ -3,7 +3,6 @@
 // never chose.
 #include "widgets/kirobutton.h"
 #include "widgets/kiromenu.h"
-#include "widgets/kiromessages.h"
 #include "widgets/menutree.h"
 
 #include <QImage>
@@ -25,26 +24,33 @@ MenuTree::Sizes consoleSizes()
     return sizes;
 }
 
+enum class Told { ContentSize, MenuCommand, Close };
+
 // Menu window stand-in: records what the tree menu tells it.
-class MenuParent : public QWidget, public CKiroMessageTarget {
+class MenuParent : public QWidget {
 public:
     struct Note {
-        int message;
-        quintptr wParam;
-        qintptr lParam;
+        Told what;
+        int first = 0;
+        int second = 0;
     };
 
-    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam) override
+    void watch(CKiroMenu *menu)
     {
-        notes.push_back({message, wParam, lParam});
-        return 0;
+        connect(menu, &CKiroMenu::contentResized, this, [this](int width, int height) {
+            notes.push_back({Told::ContentSize, width, height});
+        });
+        connect(menu, &CKiroMenu::menuCommand, this, [this](int commandId) {
+            notes.push_back({Told::MenuCommand, commandId});
+        });
+        connect(menu, &CKiroMenu::closeRequested, this, [this] { notes.push_back({Told::Close}); });
     }
 
-    std::vector<Note> notesOf(int message) const
+    std::vector<Note> notesOf(Told what) const
     {
         std::vector<Note> found;
         for (const Note &note : notes)
-            if (note.message == message)
+            if (note.what == what)
                 found.push_back(note);
         return found;
     }
@@ -99,6 +105,7 @@ void TestKiroMenu::makeMenu(Fixture &f)
 {
     f.parent.resize(400, 400);
     f.menu = new CKiroMenu(&f.parent);
+    f.parent.watch(f.menu);
     f.menu->SetBranchSize(30, 180);
     f.menu->SetItemSize(45, 200);
     f.menu->SetIndent(30);
@@ -229,11 +236,11 @@ void TestKiroMenu::addingAndOpeningReportsContentSize()
     const int b = f.menu->AddItem(QStringLiteral("B"), 58, 0, QIcon(), 32, 32);
     QCOMPARE((QList<int>{a, item, b}), (QList<int>{1, 2, 3}));
 
-    const auto sizes = f.parent.notesOf(kiro::WM_MENU_SIZE);
+    const auto sizes = f.parent.notesOf(Told::ContentSize);
     QCOMPARE(sizes.size(), size_t(3));
-    QCOMPARE(QSize(int(sizes[0].wParam), int(sizes[0].lParam)), QSize(180, 32));
-    QCOMPARE(QSize(int(sizes[1].wParam), int(sizes[1].lParam)), QSize(180, 32));
-    QCOMPARE(QSize(int(sizes[2].wParam), int(sizes[2].lParam)), QSize(200, 79));
+    QCOMPARE(QSize(sizes[0].first, sizes[0].second), QSize(180, 32));
+    QCOMPARE(QSize(sizes[1].first, sizes[1].second), QSize(180, 32));
+    QCOMPARE(QSize(sizes[2].first, sizes[2].second), QSize(200, 79));
 
     QCOMPARE(f.menu->button(a)->geometry(), QRect(0, 2, 180, 30));
     QVERIFY(!f.menu->button(item)->isVisible());
@@ -244,15 +251,15 @@ void TestKiroMenu::addingAndOpeningReportsContentSize()
     QVERIFY(f.menu->button(item)->isVisible());
     QCOMPARE(f.menu->button(item)->geometry(), QRect(30, 34, 200, 45));
     QCOMPARE(f.menu->button(b)->geometry(), QRect(0, 81, 200, 45));
-    const auto last = f.parent.notesOf(kiro::WM_MENU_SIZE).back();
-    QCOMPARE(QSize(int(last.wParam), int(last.lParam)), QSize(230, 126));
+    const auto last = f.parent.notesOf(Told::ContentSize).back();
+    QCOMPARE(QSize(last.first, last.second), QSize(230, 126));
     QCOMPARE(QSize(f.menu->GetContentWidth(), f.menu->GetContentHeight()), QSize(230, 126));
 
     QTest::mouseClick(f.menu->button(a), Qt::LeftButton);
     QVERIFY(!f.menu->button(item)->isVisible());
     QCOMPARE(f.menu->GetContentHeight(), 79);
     QCoreApplication::processEvents();
-    QVERIFY(f.parent.notesOf(kiro::WM_MENU_COMMAND).empty());
+    QVERIFY(f.parent.notesOf(Told::MenuCommand).empty());
 }
 
 void TestKiroMenu::entryButtonsCarryTheirStyleAndCommand()
@@ -278,7 +285,8 @@ void TestKiroMenu::commandsFromButtons_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<bool>("toggles");
     QTest::addColumn<bool>("passedUp");
-    // Entries 1 (branch A) to 3 exist.
+    // Entries 1 (branch A) to 3 exist; the clicked item is entry 4. Item ids in the
+    // branch range are taken as branch commands, which is why the unit's must lie outside it.
     QTest::newRow("item command") << 57 << false << true;
     QTest::newRow("just below the branch range") << 799 << false << true;
     QTest::newRow("just above the branch range") << 1001 << false << true;
@@ -295,21 +303,22 @@ void TestKiroMenu::commandsFromButtons()
     const int a = f.menu->AddBranch(QStringLiteral("A"), 0);
     f.menu->AddItem(QStringLiteral("a1"), 57, a, QIcon(), 32, 32);
     f.menu->AddItem(QStringLiteral("B"), 58, 0, QIcon(), 32, 32);
-    f.parent.notes.clear();
-
     QFETCH(int, command);
     QFETCH(bool, toggles);
     QFETCH(bool, passedUp);
-    sendKiroMessage(f.menu, f.menu->button(a), kiro::WM_COMMAND, quintptr(command), 0);
+    const int clicked = f.menu->AddItem(QStringLiteral("C"), command, 0, QIcon(), 32, 32);
+    f.parent.notes.clear();
+
+    f.menu->button(clicked)->click();
     QCOMPARE(f.menu->tree().entry(a).expanded, toggles);
-    QCOMPARE(f.parent.notesOf(kiro::WM_MENU_SIZE).size(), size_t(toggles ? 1 : 0));
+    QCOMPARE(f.parent.notesOf(Told::ContentSize).size(), size_t(toggles ? 1 : 0));
     // Item commands are posted: they arrive from the event loop, not during the click.
-    QVERIFY(f.parent.notesOf(kiro::WM_MENU_COMMAND).empty());
+    QVERIFY(f.parent.notesOf(Told::MenuCommand).empty());
     QCoreApplication::processEvents();
-    const auto commands = f.parent.notesOf(kiro::WM_MENU_COMMAND);
+    const auto commands = f.parent.notesOf(Told::MenuCommand);
     QCOMPARE(commands.size(), size_t(passedUp ? 1 : 0));
     if (passedUp)
-        QCOMPARE(commands[0].wParam, quintptr(command));
+        QCOMPARE(commands[0].first, command);
 }
 
 void TestKiroMenu::itemClickPostsCommand()
@@ -321,9 +330,9 @@ void TestKiroMenu::itemClickPostsCommand()
     f.parent.notes.clear();
 
     QTest::mouseClick(f.menu->button(item), Qt::LeftButton);
-    QTRY_COMPARE(f.parent.notesOf(kiro::WM_MENU_COMMAND).size(), size_t(1));
-    QCOMPARE(f.parent.notesOf(kiro::WM_MENU_COMMAND)[0].wParam, quintptr(57));
-    QVERIFY(f.parent.notesOf(kiro::WM_MENU_SIZE).empty());
+    QTRY_COMPARE(f.parent.notesOf(Told::MenuCommand).size(), size_t(1));
+    QCOMPARE(f.parent.notesOf(Told::MenuCommand)[0].first, 57);
+    QVERIFY(f.parent.notesOf(Told::ContentSize).empty());
     QCOMPARE(f.menu->button(item)->geometry(), before);
 }
 
@@ -378,7 +387,7 @@ void TestKiroMenu::requestClosePostsClose()
     makeMenu(f);
     f.menu->RequestClose();
     QVERIFY(f.parent.notes.empty());
-    QTRY_COMPARE(f.parent.notesOf(kiro::WM_MENU_CLOSE).size(), size_t(1));
+    QTRY_COMPARE(f.parent.notesOf(Told::Close).size(), size_t(1));
 }
 
 void TestKiroMenu::paintsBackgroundAndBranchFaces()
@@ -416,7 +425,7 @@ void TestKiroMenu::focusNeverJumpsToABystander()
 
     // A focused branch that a layout hides leaves the focus with the window.
     f.menu->button(inner)->setFocus();
-    sendKiroMessage(f.menu, f.menu->button(outer), kiro::WM_COMMAND, quintptr(f.menu->button(outer)->commandId()), 0);
+    f.menu->button(outer)->click();
     QVERIFY(!f.menu->button(inner)->isVisible());
     QCOMPARE(QApplication::focusWidget(), &f.parent);
     QVERIFY(!freeze->hasFocus());

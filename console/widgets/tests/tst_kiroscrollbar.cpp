@@ -1,7 +1,6 @@
-// Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps and the messages to the
-// parent.
+// Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps and the positions it
+// reports.
 #include "widgets/kirodraw.h"
-#include "widgets/kiromessages.h"
 #include "widgets/kiroscrollbar.h"
 #include "widgets/scrollbarmodel.h"
 
@@ -15,20 +14,20 @@ namespace {
 using Step = ScrollBarModel::Step;
 using Zone = ScrollBarModel::Zone;
 
-// Parent window that records what its scroll bars tell it, with the position
-// read at that moment, as the console's scrolling windows do.
-class ScrollParent : public QWidget, public CKiroMessageTarget {
+// Parent window that records the positions its scroll bar reports, and what the
+// bar's GetPos() said at that moment, as the console's scrolling windows read it.
+class ScrollParent : public QWidget {
 public:
     struct Note {
-        int message;
+        int reported;
         int pos;
     };
 
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr, qintptr) override
+    void watch(CKiroScrollBar *bar)
     {
-        auto *bar = qobject_cast<CKiroScrollBar *>(sender);
-        notes.push_back({message, bar ? bar->GetPos() : -1});
-        return 0;
+        connect(bar, &CKiroScrollBar::scrolled, this, [this, bar](int reported) {
+            notes.push_back({reported, bar->GetPos()});
+        });
     }
 
     std::vector<Note> notes;
@@ -64,8 +63,8 @@ private slots:
     void untouchedBarIgnoresInput();
     void holdingIncArrowRepeatsUntilExtent();
     void trackPressRepeatsUntilThumbUnderPointer();
-    void wheelStepsAlwaysReportVertically_data();
-    void wheelStepsAlwaysReportVertically();
+    void wheelStepsAreReported_data();
+    void wheelStepsAreReported();
     void thumbDragReportsOnlyOnRelease();
     void leavingEndsDragWithoutNewPosition();
     void drawsTrackThumbAndArrowsInTheirColours();
@@ -85,6 +84,7 @@ void TestKiroScrollBar::makeVertical(Fixture &f, int length, int maxPos, int pag
     f.parent.resize(100, length + 20);
     f.bar = new CKiroScrollBar;
     f.bar->Create(CKiroScrollBar::Vertical, &f.parent);
+    f.parent.watch(f.bar);
     f.bar->setGeometry(0, 0, CKiroScrollBar::thickness, length);
     f.bar->SetRange(0, maxPos, page);
     f.bar->show();
@@ -266,6 +266,7 @@ void TestKiroScrollBar::untouchedBarIgnoresInput()
     parent.resize(200, 200);
     auto *bar = new CKiroScrollBar(&parent);
     bar->Create(CKiroScrollBar::Vertical, &parent);
+    parent.watch(bar);
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     QVERIFY(bar->model().isInactive());
@@ -273,7 +274,7 @@ void TestKiroScrollBar::untouchedBarIgnoresInput()
     QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(7, bar->height() - 5));
     QTest::mouseMove(bar, QPoint(7, bar->height() - 6));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(7, bar->height() - 6));
-    sendKiroMessage(bar, &parent, kiro::WM_SB_WHEEL, quintptr(-120));
+    bar->wheel(-120);
     QVERIFY(parent.notes.empty());
     QCOMPARE(bar->GetPos(), 0);
     QVERIFY(!bar->isRepeating());
@@ -303,7 +304,7 @@ void TestKiroScrollBar::holdingIncArrowRepeatsUntilExtent()
 
     int previous = 0;
     for (const auto &note : f.parent.notes) {
-        QCOMPARE(note.message, kiro::WM_SB_VSCROLL);
+        QCOMPARE(note.reported, note.pos);
         QCOMPARE(note.pos, std::min(previous + 5, 20));
         previous = note.pos;
     }
@@ -337,7 +338,7 @@ void TestKiroScrollBar::trackPressRepeatsUntilThumbUnderPointer()
     QCOMPARE(f.bar->GetPos(), 260);
 }
 
-void TestKiroScrollBar::wheelStepsAlwaysReportVertically_data()
+void TestKiroScrollBar::wheelStepsAreReported_data()
 {
     QTest::addColumn<int>("startPos");
     QTest::addColumn<int>("turn");
@@ -348,17 +349,17 @@ void TestKiroScrollBar::wheelStepsAlwaysReportVertically_data()
     QTest::newRow("no turn, still reported") << 100 << 0 << 100;
 }
 
-void TestKiroScrollBar::wheelStepsAlwaysReportVertically()
+void TestKiroScrollBar::wheelStepsAreReported()
 {
     Fixture f;
     makeVertical(f, 332, 1000, 200);
     QFETCH(int, startPos);
     QFETCH(int, turn);
     f.bar->SetPos(startPos);
-    QCOMPARE(sendKiroMessage(f.bar, &f.parent, kiro::WM_SB_WHEEL, quintptr(qintptr(turn))), qintptr(0));
+    f.bar->wheel(turn);
     QTEST(f.bar->GetPos(), "expected");
     QCOMPARE(f.parent.notes.size(), size_t(1));
-    QCOMPARE(f.parent.notes[0].message, kiro::WM_SB_VSCROLL);
+    QTEST(f.parent.notes[0].reported, "expected");
 }
 
 void TestKiroScrollBar::thumbDragReportsOnlyOnRelease()
@@ -367,6 +368,7 @@ void TestKiroScrollBar::thumbDragReportsOnlyOnRelease()
     parent.resize(400, 100);
     auto *bar = new CKiroScrollBar;
     bar->Create(CKiroScrollBar::Horizontal, &parent);
+    parent.watch(bar);
     bar->setGeometry(0, 0, 332, CKiroScrollBar::thickness);
     bar->SetRange(0, 1000, 200);
     bar->show();
@@ -388,7 +390,7 @@ void TestKiroScrollBar::thumbDragReportsOnlyOnRelease()
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(100, 7));
     QCOMPARE(bar->GetPos(), 200);
     QCOMPARE(parent.notes.size(), size_t(1));
-    QCOMPARE(parent.notes[0].message, kiro::WM_SB_HSCROLL);
+    QCOMPARE(parent.notes[0].reported, 200);
     QCOMPARE(parent.notes[0].pos, 200);
     QVERIFY(!bar->isDragging());
 }
@@ -409,7 +411,7 @@ void TestKiroScrollBar::leavingEndsDragWithoutNewPosition()
     QVERIFY(f.parent.notes.empty());
     // The thumb stays where it was left until the next step places it by the position.
     QCOMPARE(f.bar->thumbRect().top(), 76);
-    sendKiroMessage(f.bar, &f.parent, kiro::WM_SB_WHEEL, 0);
+    f.bar->wheel(0);
     QCOMPARE(f.bar->thumbRect().top(), 16);
 }
 

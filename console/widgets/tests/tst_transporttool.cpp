@@ -1,25 +1,11 @@
-// The transport pad: its ten keys send their codes to the owner and wait for it, its bar sits under them, and nothing
-// but its owner closes it.
+// The transport pad: its ten keys report their codes, its bar sits under them, and nothing but its owner closes it.
 #include "widgets/CTransportTool.h"
 #include "widgets/kiroprogress.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
-
-namespace {
-
-class RecordingOwner final : public QWidget, public CKiroMessageTarget {
-public:
-    QList<std::pair<int, quintptr>> messages;
-    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr) override
-    {
-        messages.append({message, wParam});
-        return 0;
-    }
-};
-
-} // namespace
 
 class TestTransportTool : public QObject {
     Q_OBJECT
@@ -47,21 +33,21 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(int, code);
-        RecordingOwner owner;
+        QWidget owner;
         CTransportTool pad(&owner);
+        QSignalSpy keys(&pad, &CTransportTool::transportKey);
         pad.show();
         QPushButton *button = pad.keyButton(caption);
         QVERIFY(button);
         QTEST(button->geometry(), "pixels");
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(owner.messages.size(), 1);
-        QCOMPARE(owner.messages[0].first, kiro::WM_TRANSPORT_KEY);
-        QCOMPARE(int(owner.messages[0].second), code);
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(keys[0][0].toInt(), code);
     }
 
     void barAndSize()
     {
-        RecordingOwner owner;
+        QWidget owner;
         CTransportTool pad(&owner);
         QCOMPARE(pad.size(), QSize(411, 109));
         // (c.left + 10, c.bottom - 35) to (c.right - 12, c.bottom - 10), right and bottom exclusive.
@@ -72,14 +58,15 @@ private slots:
 
     void enterAndEscapeKeepItOpen()
     {
-        RecordingOwner owner;
+        QWidget owner;
         CTransportTool pad(&owner);
+        QSignalSpy keys(&pad, &CTransportTool::transportKey);
         pad.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pad));
         QTest::keyClick(&pad, Qt::Key_Escape);
         QTest::keyClick(&pad, Qt::Key_Return);
         QVERIFY(pad.isVisible());
-        QCOMPARE(owner.messages.size(), 0);
+        QCOMPARE(keys.size(), 0);
     }
 };
 

@@ -30,6 +30,7 @@ void CChooseBox::Create(QWidget *parent, int left, int top, int right, int botto
     m_valueBox.SetCaption(QString());
     m_change.Create(QStringLiteral("Change"), kChangeButtonStyle, kiro::rectLTRB(w - 45, 0, w, h), this,
                     kChangeCommand);
+    connect(&m_change, &CKiroButton::choiceNext, this, &CChooseBox::OnChoiceNext);
     m_change.SetBackColor(kiro::HotFillColor);
     m_change.SetIcons(ConsoleArt::ChangeIcon(1), 32, 32, ConsoleArt::ChangeIcon(2), 32, 32, ConsoleArt::ChangeIcon(3),
                       32, 32);
@@ -53,11 +54,10 @@ void CChooseBox::SelectChoice(const QString &text)
         m_valueBox.SetValue(m_choices.current());
 }
 
-qintptr CChooseBox::onKiroMessage(QWidget *, int message, quintptr, qintptr)
+void CChooseBox::OnChoiceNext()
 {
-    if (message == kiro::WM_CHOICE_NEXT && m_choices.Next())
+    if (m_choices.Next())
         m_valueBox.SetValue(m_choices.current());
-    return 0;
 }
 
 void CChooseBox::paintEvent(QPaintEvent *)

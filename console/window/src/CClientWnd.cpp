@@ -85,13 +85,6 @@ void CClientForm::paintEvent(QPaintEvent *)
     CMemDC dc(painter, rect(), kiro::HotFillColor);
 }
 
-qintptr CClientForm::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
-{
-    if (message == kiro::WM_KEY_PRESS)
-        sendKiroMessage(m_ownerWindow, this, message, wParam, lParam);
-    return 0;
-}
-
 void CClientForm::CreateElementControl(const orbanex::PageElement &element)
 {
     if (m_controls.contains(&element))
@@ -117,8 +110,9 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
     const QRect rect = element.pixelRect();
     const int controlId = kFirstControlId + element.id;
 
+    using orbanex::ElementKind;
     switch (element.kind) {
-    case 'b': {
+    case ElementKind::KeyButton: {
         auto button = std::make_unique<CKiroButton>();
         if (element.iconType != 0) {
             button->Create(first, kIconKeyStyle, rect, this, controlId);
@@ -130,22 +124,23 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
             button->Create(first, kPlainKeyStyle, rect, this, controlId);
         }
         button->SetKeyCode(element.keyCode);
+        connect(button.get(), &CKiroButton::keyPressed, this, &CClientForm::keyPressed);
         return button;
     }
-    case 'c': {
+    case ElementKind::ChoiceBox: {
         auto box = std::make_unique<CChooseBox>();
         box->Create(this, rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
         box->SetCaption(first);
         box->SetChoices(orbanex::unitText(element.secondText()));
         return box;
     }
-    case 'p': {
+    case ElementKind::ProgressBar: {
         auto bar = std::make_unique<CKiroProgress>();
         bar->Create(rect, this);
         bar->show();
         return bar;
     }
-    case 's': {
+    case ElementKind::ValueBox: {
         auto box = std::make_unique<CKiroShowBox>();
         box->Create(rect, this, controlId);
         box->setWindowTitle(first);
@@ -153,26 +148,25 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
         box->SetValue(QString());
         return box;
     }
-    case 't': {
+    case ElementKind::Label: {
         auto label = std::make_unique<CKiroStatic>();
         label->Create(first, rect, this);
         return label;
     }
-    case 'e':
-    case 'l':
-    case 'x': {
-        std::unique_ptr<QWidget> control = element.kind == 'e'   ? makeEntryField()
-                                           : element.kind == 'x' ? makeTextField()
-                                                                 : std::make_unique<QListWidget>();
+    case ElementKind::EntryField:
+    case ElementKind::ListBox:
+    case ElementKind::TextField: {
+        std::unique_ptr<QWidget> control = element.kind == ElementKind::EntryField  ? makeEntryField()
+                                           : element.kind == ElementKind::TextField ? makeTextField()
+                                                                                    : std::make_unique<QListWidget>();
         control->setParent(this);
         control->setGeometry(rect);
         control->setProperty("controlId", controlId);
         control->show();
         return control;
     }
-    default:
-        return nullptr;
     }
+    return nullptr; // a kind this console does not know
 }
 
 // ------------------------------------------------------------- CClientAreaWnd
@@ -180,11 +174,6 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
 CClientAreaWnd::CClientAreaWnd(QWidget *parent) : QWidget(parent), m_form(this)
 {
     m_form.show();
-}
-
-void CClientAreaWnd::SetOwnerWindow(QWidget *owner)
-{
-    m_form.SetOwnerWindow(owner);
 }
 
 QSize CClientAreaWnd::ResizeForm()
@@ -202,7 +191,9 @@ CClientWnd::CClientWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;
-    m_area.SetOwnerWindow(parent);
+    connect(&m_vbar, &CKiroScrollBar::scrolled, this, &CClientWnd::OnVerticalScroll);
+    connect(&m_hbar, &CKiroScrollBar::scrolled, this, &CClientWnd::OnHorizontalScroll);
+    connect(&m_area.form(), &CClientForm::keyPressed, this, &CClientWnd::keyPressed);
     setGeometry(rect);
     Layout();
     show();
@@ -270,23 +261,16 @@ void CClientWnd::paintEvent(QPaintEvent *)
     kiro::drawBevel(dc, corner);
 }
 
-qintptr CClientWnd::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+void CClientWnd::OnVerticalScroll(int pos)
 {
-    switch (message) {
-    case kiro::WM_SB_VSCROLL:
-        m_vPos = m_vbar.GetPos();
-        m_area.scroll(0, m_lastV - m_vPos);
-        m_lastV = m_vPos;
-        return 0;
-    case kiro::WM_SB_HSCROLL:
-        m_hPos = m_hbar.GetPos();
-        m_area.scroll(m_lastH - m_hPos, 0);
-        m_lastH = m_hPos;
-        return 0;
-    case kiro::WM_SB_WHEEL:
-        sendKiroMessage(&m_vbar, this, message, wParam, lParam);
-        return 0;
-    default:
-        return 0;
-    }
+    m_vPos = pos;
+    m_area.scroll(0, m_lastV - m_vPos);
+    m_lastV = m_vPos;
+}
+
+void CClientWnd::OnHorizontalScroll(int pos)
+{
+    m_hPos = pos;
+    m_area.scroll(m_lastH - m_hPos, 0);
+    m_lastH = m_hPos;
 }

@@ -5,7 +5,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -21,6 +20,13 @@ CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_menu
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;
+    connect(&m_vbar, &CKiroScrollBar::scrolled, this, &CMenuWnd::OnVerticalScroll);
+    connect(&m_hbar, &CKiroScrollBar::scrolled, this, &CMenuWnd::OnHorizontalScroll);
+    connect(&m_menu, &CKiroMenu::contentResized, this, &CMenuWnd::OnContentResized);
+    // Queued once more, as the menu's own are: a receiver that rebuilds the menu
+    // runs after every handler of the click has returned.
+    connect(&m_menu, &CKiroMenu::menuCommand, this, &CMenuWnd::menuCommand, Qt::QueuedConnection);
+    connect(&m_menu, &CKiroMenu::closeRequested, this, &CMenuWnd::closeRequested, Qt::QueuedConnection);
     setGeometry(rect);
     Layout();
     m_menu.show();
@@ -72,51 +78,30 @@ void CMenuWnd::paintEvent(QPaintEvent *)
     }
 }
 
-void CMenuWnd::PostToMainWindow(int message, quintptr wParam, qintptr lParam)
+void CMenuWnd::OnVerticalScroll(int pos)
 {
-    QPointer<QWidget> mainWindow = parentWidget();
-    QMetaObject::invokeMethod(
-        this,
-        [this, mainWindow, message, wParam, lParam] {
-            if (mainWindow)
-                sendKiroMessage(mainWindow, this, message, wParam, lParam);
-        },
-        Qt::QueuedConnection);
+    m_vPos = pos;
+    m_menu.Scroll(0, m_lastV - m_vPos);
+    m_lastV = m_vPos;
 }
 
-qintptr CMenuWnd::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr lParam)
+void CMenuWnd::OnHorizontalScroll(int pos)
 {
-    switch (message) {
-    case kiro::WM_SB_VSCROLL:
-        m_vPos = m_vbar.GetPos();
-        m_menu.Scroll(0, m_lastV - m_vPos);
-        m_lastV = m_vPos;
-        return 0;
-    case kiro::WM_SB_HSCROLL:
-        m_hPos = m_hbar.GetPos();
-        m_menu.Scroll(m_lastH - m_hPos, 0);
-        m_lastH = m_hPos;
-        return 0;
-    case kiro::WM_SB_WHEEL:
-        sendKiroMessage(&m_vbar, this, message, wParam, lParam);
-        return 0;
-    case kiro::WM_MENU_SIZE:
-        m_vbar.SetRange(0, int(lParam), height() - 20);
-        m_vbar.SetPos(m_lastV);
-        m_vbar.repaint();
-        m_vPos = m_lastV;
-        m_hbar.SetRange(0, int(wParam), width() - 20);
-        m_hbar.SetPos(m_lastH);
-        m_hbar.repaint();
-        m_hPos = m_lastH;
-        return 0;
-    case kiro::WM_MENU_COMMAND:
-    case kiro::WM_MENU_CLOSE:
-        PostToMainWindow(message, wParam, lParam);
-        return 0;
-    default:
-        return 0;
-    }
+    m_hPos = pos;
+    m_menu.Scroll(m_lastH - m_hPos, 0);
+    m_lastH = m_hPos;
+}
+
+void CMenuWnd::OnContentResized(int width, int height)
+{
+    m_vbar.SetRange(0, height, this->height() - 20);
+    m_vbar.SetPos(m_lastV);
+    m_vbar.repaint();
+    m_vPos = m_lastV;
+    m_hbar.SetRange(0, width, this->width() - 20);
+    m_hbar.SetPos(m_lastH);
+    m_hbar.repaint();
+    m_hPos = m_lastH;
 }
 
 void CMenuWnd::mousePressEvent(QMouseEvent *event)
@@ -147,7 +132,7 @@ void CMenuWnd::mouseMoveEvent(QMouseEvent *event)
     m_moveCount = 0;
     setGeometry(rect);
     m_lastX = p.x();
-    sendKiroMessage(parentWidget(), this, kiro::WM_MENU_RESIZED);
+    emit resizedByUser();
 }
 
 void CMenuWnd::mouseReleaseEvent(QMouseEvent *event)

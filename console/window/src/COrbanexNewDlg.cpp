@@ -2,6 +2,7 @@
 
 #include "suite/version.h"
 
+#include "services/SessionServices.h"
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 #include "window/CClientWnd.h"
@@ -9,6 +10,7 @@
 #include "window/ConsoleArt.h"
 #include "window/ConsoleServiceHost.h"
 #include "window/DialogFileChooser.h"
+#include "window/RequestWindows.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -23,8 +25,6 @@
 
 namespace {
 
-using WindowGeometry::DragZone;
-
 constexpr quint32 kComButtonStyle = 268; // icon box, caption beside the icon, frame
 constexpr quint32 kInfoButtonStyle = 12; // icon box with frame
 const QRect kComButtonRect = kiro::rectLTRB(325, 24, 450, 74);
@@ -33,6 +33,13 @@ constexpr int kButtonIconSize = 40;
 constexpr QSize kMenuBranchSize{180, 30};
 constexpr QSize kMenuItemSize{200, 45};
 constexpr int kMenuIndent = 30;
+
+// The buttons' command ids; each button's click is connected to its handler.
+constexpr int kCloseCommand = 101;
+constexpr int kNextStateCommand = 102;
+constexpr int kMinimiseCommand = 103;
+constexpr int kComSettingCommand = 104;
+constexpr int kInfoCommand = 105;
 
 const QColor kSysButtonFace{40, 40, 40};
 
@@ -52,7 +59,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_deviceOverride(std::move(context.deviceOverride)),
       m_session(std::move(context.port)),
       m_supervisedPort(m_session, m_events),
-      m_supervisionView(*this, m_supervisionTimer, m_dialogs),
+      m_supervisionView(m_statusLine, *this, m_supervisionTimer, m_dialogs),
       m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
       m_frame(*this),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
@@ -64,7 +71,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
     connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
-            [this](const orbanex::DeviceMessage &message) { m_services->handleDeviceEvent(message); });
+            [this](const orbanex::DeviceMessage &message) { m_services->onDeviceEvent(message); });
     connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
@@ -83,8 +90,7 @@ int COrbanexNewDlg::DoModal()
 
 void COrbanexNewDlg::Initialise()
 {
-    const QIcon icon = ConsoleArt::ProgramIcon();
-    setWindowIcon(icon);
+    setWindowIcon(ConsoleArt::ProgramIcon());
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_normalGeometry = geometry();
@@ -92,15 +98,41 @@ void COrbanexNewDlg::Initialise()
     m_windowState = WindowGeometry::FittedToWorkArea;
     setWindowTitle(kWindowText);
 
-    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size(), m_menuWidth);
+    CreateChildren();
+    if (!m_fileChooser) {
+        m_dialogChooser = std::make_unique<DialogFileChooser>(
+            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); },
+            [this](const QString &question) { return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None); });
+        m_fileChooser = m_dialogChooser.get();
+    }
+    m_requestWindows = std::make_unique<orbanex::RequestWindows>(m_session, this, *m_fileChooser);
+    m_serviceHost = std::make_unique<ConsoleServiceHost>(m_statusLine, *m_menuWnd, *m_clientWnd);
+    m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_requestWindows);
+    ConnectChildren();
+
+    const orbanex::ConsoleConfig config = m_config.Read();
+    if (config.windowState) {
+        m_windowState = *config.windowState;
+        ApplyWindowState(m_windowState);
+    }
+    LayoutChildren();
+    // The window itself holds the focus until the user picks a control, so no
+    // button shows a focus frame it was never given.
+    setFocus(Qt::OtherFocusReason);
+    m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
+}
+
+void COrbanexNewDlg::CreateChildren()
+{
+    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size());
     const struct {
         CKiroSysButton &button;
         int glyph;
         QRect rect;
         int command;
-    } sysButtons[] = {{m_close, CKiroSysButton::Close, layout.close, CloseCommand},
-                      {m_maximise, CKiroSysButton::Maximise, layout.maximise, NextStateCommand},
-                      {m_minimise, CKiroSysButton::Minimise, layout.minimise, MinimiseCommand}};
+    } sysButtons[] = {{m_close, CKiroSysButton::Close, layout.close, kCloseCommand},
+                      {m_maximise, CKiroSysButton::Maximise, layout.maximise, kNextStateCommand},
+                      {m_minimise, CKiroSysButton::Minimise, layout.minimise, kMinimiseCommand}};
     for (const auto &sys : sysButtons) {
         sys.button.Create(sys.glyph, sys.rect.x(), sys.rect.y(), WindowGeometry::kSysButtonSize, this, sys.command);
         sys.button.SetBackColor(kiro::AccentColor);
@@ -115,121 +147,40 @@ void COrbanexNewDlg::Initialise()
     m_menuWnd->SetItemSize(kMenuItemSize.height(), kMenuItemSize.width());
     m_menuWnd->SetIndent(kMenuIndent);
     m_layoutReady = true;
-    m_clientRect = layout.client;
-    m_clientWnd = std::make_unique<CClientWnd>(this, m_clientRect);
+    m_clientWnd = std::make_unique<CClientWnd>(this, layout.client);
 
-    m_comButton.Create(QStringLiteral("Com setting"), kComButtonStyle, kComButtonRect, this, ComSettingCommand);
+    m_comButton.Create(QStringLiteral("Com setting"), kComButtonStyle, kComButtonRect, this, kComSettingCommand);
     m_comButton.SetBackColor(kiro::BodyColor);
     m_comButton.SetFont(QStringLiteral("MS sans serif"), 10);
     const QIcon comIcon = ConsoleArt::ComSettingIcon();
     m_comButton.SetIcons(comIcon, kButtonIconSize, kButtonIconSize, comIcon, kButtonIconSize, kButtonIconSize, comIcon,
                          kButtonIconSize, kButtonIconSize);
-    m_infoButton.Create(QStringLiteral("info"), kInfoButtonStyle, kInfoButtonRect, this, InfoCommand);
+    m_infoButton.Create(QStringLiteral("info"), kInfoButtonStyle, kInfoButtonRect, this, kInfoCommand);
     m_infoButton.SetBackColor(kiro::BodyColor);
     const QIcon infoIcon = ConsoleArt::InfoIcon();
     m_infoButton.SetIcons(infoIcon, kButtonIconSize, kButtonIconSize, infoIcon, kButtonIconSize, kButtonIconSize,
                           infoIcon, kButtonIconSize, kButtonIconSize);
 
-    m_status.Create(orbanex::SupervisionText::kNotConnected, layout.status, this);
-    m_status.SetColors(kiro::BodyColor, kiro::LightBevelColor);
-    m_workBar.Create(layout.workBar, this);
-    m_workBar.show();
-    m_readyPicture = ConsoleArt::ReadyPicture();
-    m_busyPicture = ConsoleArt::BusyPicture();
-    m_led.setParent(this);
-    m_led.setGeometry(layout.led);
-    m_led.setPixmap(m_busyPicture);
-    m_led.show();
-
-    if (!m_fileChooser) {
-        m_dialogChooser = std::make_unique<DialogFileChooser>(
-            this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); },
-            [this](const QString &question) { return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None); });
-        m_fileChooser = m_dialogChooser.get();
-    }
-    m_serviceHost = std::make_unique<ConsoleServiceHost>(*this, m_workBar);
-    m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_fileChooser);
-
-    const orbanex::ConsoleConfig config = m_config.Read();
-    if (config.windowState) {
-        m_windowState = *config.windowState;
-        ApplyWindowState(m_windowState);
-    }
-    LayoutChildren();
-    // The window itself holds the focus until the user picks a control, so no
-    // button shows a focus frame it was never given.
-    setFocus(Qt::OtherFocusReason);
-    m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
+    m_statusLine.Create(this, layout.status, layout.led, layout.workBar);
 }
 
-// ------------------------------------------------------------------ status
+// ------------------------------------------------------------------- wiring
 
-void COrbanexNewDlg::ShowStatus(const QString &text, orbanex::StatusPicture picture)
+void COrbanexNewDlg::ConnectChildren()
 {
-    m_status.setText(text);
-    m_led.setPixmap(picture == orbanex::StatusPicture::Ready ? m_readyPicture : m_busyPicture);
-    m_status.repaint();
-    m_led.repaint();
-}
-
-void COrbanexNewDlg::ShowStatusText(const QString &text)
-{
-    m_status.setText(text);
-    m_status.repaint();
-}
-
-// ------------------------------------------------------------------ messages
-
-qintptr COrbanexNewDlg::onKiroMessage(QWidget *, int message, quintptr wParam, qintptr)
-{
-    switch (message) {
-    case kiro::WM_COMMAND:
-        OnCommand(int(wParam & 0xFFFF));
-        return 0;
-    case kiro::WM_MENU_RESIZED:
-        OnMenuResized();
-        return 0;
-    case kiro::WM_TRANSPORT_KEY:
-        m_services->OnTransportKey(int(wParam));
-        return 0;
-    case kiro::WM_MENU_COMMAND:
-        m_services->OnMenuCommand(int(wParam));
-        return 0;
-    case kiro::WM_MENU_CLOSE:
-        AskToClose();
-        return 0;
-    case kiro::WM_KEY_PRESS:
-        m_services->OnKeyPress(std::uint32_t(wParam));
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-void COrbanexNewDlg::OnCommand(int id)
-{
-    switch (id) {
-    case CloseCommand:
-        CloseNow();
-        break;
-    case NextStateCommand:
-        NextWindowState();
-        break;
-    case MinimiseCommand:
-        Minimise();
-        break;
-    case ComSettingCommand:
-        OnComSetting();
-        break;
-    case InfoCommand:
-        ShowInfo();
-        break;
-    case TraceCommand:
-        OnTrace();
-        break;
-    default:
-        break;
-    }
+    connect(&m_close, &QAbstractButton::clicked, this, &COrbanexNewDlg::CloseNow);
+    connect(&m_maximise, &QAbstractButton::clicked, this, &COrbanexNewDlg::NextWindowState);
+    connect(&m_minimise, &QAbstractButton::clicked, this, &COrbanexNewDlg::Minimise);
+    connect(&m_comButton, &QAbstractButton::clicked, this, &COrbanexNewDlg::OnComSetting);
+    connect(&m_infoButton, &QAbstractButton::clicked, this, &COrbanexNewDlg::ShowInfo);
+    orbanex::SessionServices *services = m_services.get();
+    connect(m_requestWindows.get(), &orbanex::RequestWindows::transportKey, this,
+            [services](int code) { services->onTransportKey(code); });
+    connect(m_menuWnd.get(), &CMenuWnd::menuCommand, this,
+            [services](int commandId) { services->onMenuCommand(commandId); });
+    connect(m_menuWnd.get(), &CMenuWnd::closeRequested, this, &COrbanexNewDlg::AskToClose);
+    connect(m_menuWnd.get(), &CMenuWnd::resizedByUser, this, &COrbanexNewDlg::OnMenuResized);
+    connect(m_clientWnd.get(), &CClientWnd::keyPressed, this, [services](quint32 code) { services->onKeyPress(code); });
 }
 
 // -------------------------------------------------------- commands, closing
@@ -237,11 +188,6 @@ void COrbanexNewDlg::OnCommand(int id)
 void COrbanexNewDlg::OnComSetting()
 {
     m_comSettingCommands.OnComSetting(m_supervisor.usbMode(), m_windowState);
-}
-
-void COrbanexNewDlg::OnTrace()
-{
-    m_comSettingCommands.OnTraceSwitch();
 }
 
 void COrbanexNewDlg::ShowInfo()
@@ -352,28 +298,19 @@ void COrbanexNewDlg::Minimise()
 
 // -------------------------------------------------------------------- layout
 
-void COrbanexNewDlg::PlaceSystemButtons()
-{
-    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size(), m_menuWidth);
-    m_close.Move(layout.close.x(), layout.close.y());
-    m_maximise.Move(layout.maximise.x(), layout.maximise.y());
-    m_minimise.Move(layout.minimise.x(), layout.minimise.y());
-}
-
 void COrbanexNewDlg::LayoutChildren()
 {
     if (!m_layoutReady)
         return;
     // Every size change puts the menu back to its standard width.
-    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size(), m_menuWidth);
+    const WindowGeometry::MainLayout layout = WindowGeometry::Layout(size());
     m_menuRect = layout.menu;
-    m_clientRect = layout.client;
     m_menuWnd->setGeometry(m_menuRect);
-    m_clientWnd->setGeometry(m_clientRect);
-    m_status.setGeometry(layout.status);
-    m_led.setGeometry(layout.led);
-    m_workBar.setGeometry(layout.workBar);
-    PlaceSystemButtons();
+    m_clientWnd->setGeometry(layout.client);
+    m_statusLine.Place(layout.status, layout.led, layout.workBar);
+    m_close.Move(layout.close.x(), layout.close.y());
+    m_maximise.Move(layout.maximise.x(), layout.maximise.y());
+    m_minimise.Move(layout.minimise.x(), layout.minimise.y());
 }
 
 void COrbanexNewDlg::resizeEvent(QResizeEvent *event)
@@ -387,8 +324,7 @@ void COrbanexNewDlg::resizeEvent(QResizeEvent *event)
 void COrbanexNewDlg::OnMenuResized()
 {
     m_menuRect = m_menuWnd->geometry();
-    m_clientRect = WindowGeometry::ClientRectBeside(m_menuRect, size());
-    m_clientWnd->setGeometry(m_clientRect);
+    m_clientWnd->setGeometry(WindowGeometry::ClientRectBeside(m_menuRect, size()));
 }
 
 // ------------------------------------------------------------------ painting
@@ -431,12 +367,7 @@ void COrbanexNewDlg::paintEvent(QPaintEvent *)
 
 // ------------------------------------------------------- moving and resizing
 
-DragZone COrbanexNewDlg::dragZone() const
-{
-    return m_frame.dragZone();
-}
-
-bool COrbanexNewDlg::draggable() const
+bool COrbanexNewDlg::Draggable() const
 {
     return m_windowState != WindowGeometry::Maximised;
 }
@@ -444,12 +375,12 @@ bool COrbanexNewDlg::draggable() const
 void COrbanexNewDlg::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_frame.press(event->position().toPoint(), draggable());
+        m_frame.press(event->position().toPoint(), Draggable());
 }
 
 void COrbanexNewDlg::mouseMoveEvent(QMouseEvent *event)
 {
-    m_frame.pointerMoved(event->position().toPoint(), draggable());
+    m_frame.pointerMoved(event->position().toPoint(), Draggable());
 }
 
 void COrbanexNewDlg::mouseReleaseEvent(QMouseEvent *event)
@@ -462,10 +393,10 @@ void COrbanexNewDlg::wheelEvent(QWheelEvent *event)
 {
     const int pointerX = event->globalPosition().toPoint().x();
     const int windowLeft = mapToGlobal(QPoint(0, 0)).x();
-    QWidget *target = WindowGeometry::WheelGoesToClient(pointerX, windowLeft, m_menuRect.x() + m_menuRect.width())
-                          ? static_cast<QWidget *>(m_clientWnd.get())
-                          : static_cast<QWidget *>(m_menuWnd.get());
-    const qintptr turn = event->angleDelta().y();
-    sendKiroMessage(target, this, kiro::WM_SB_WHEEL, quintptr(turn), 0);
+    const int turn = event->angleDelta().y();
+    if (WindowGeometry::WheelGoesToClient(pointerX, windowLeft, m_menuRect.x() + m_menuRect.width()))
+        m_clientWnd->Wheel(turn);
+    else
+        m_menuWnd->Wheel(turn);
     event->accept();
 }

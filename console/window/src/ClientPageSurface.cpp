@@ -56,29 +56,35 @@ orbanex::ListSelection selectionOf(const QListWidget *list)
 
 // The control's value: a choice box's choice, a value box's value, the selected
 // line of a list box, else the control's text.
-QByteArray valueOf(const QWidget *control, char kind)
+QByteArray valueOf(const QWidget *control, orbanex::ElementKind kind)
 {
+    using orbanex::ElementKind;
     switch (kind) {
-    case 'c':
+    case ElementKind::ChoiceBox:
         if (const auto *box = qobject_cast<const CChooseBox *>(control))
             return toUnit(box->GetChoice());
         return {};
-    case 's':
+    case ElementKind::ValueBox:
         if (const auto *box = qobject_cast<const CKiroShowBox *>(control))
             return toUnit(box->GetValue());
         return {};
-    case 'l':
+    case ElementKind::ListBox:
         if (const auto *list = qobject_cast<const QListWidget *>(control))
             return selectionOf(list).text;
         return {};
-    default:
-        return toUnit(windowText(control));
+    case ElementKind::EntryField:
+    case ElementKind::TextField:
+    case ElementKind::Label:
+    case ElementKind::KeyButton:
+    case ElementKind::ProgressBar:
+        break;
     }
+    return toUnit(windowText(control));
 }
 
-QByteArray captionOf(const QWidget *control, char kind)
+QByteArray captionOf(const QWidget *control, orbanex::ElementKind kind)
 {
-    if (kind == 'c') {
+    if (kind == orbanex::ElementKind::ChoiceBox) {
         const auto *box = qobject_cast<const CChooseBox *>(control);
         return box ? toUnit(box->GetCaption()) : QByteArray();
     }
@@ -117,23 +123,27 @@ void ClientPageSurface::setData(const orbanex::PageElement &element, const QByte
     QWidget *control = m_client.ElementControl(element);
     if (!control)
         return;
+    using orbanex::ElementKind;
     switch (element.kind) {
-    case 'c':
+    case ElementKind::ChoiceBox:
         if (auto *box = qobject_cast<CChooseBox *>(control))
             box->SelectChoice(unitText(text));
         break;
-    case 'e':
+    case ElementKind::EntryField:
         setWindowText(control, unitText(text));
         break;
-    case 's':
+    case ElementKind::ValueBox:
         if (auto *box = qobject_cast<CKiroShowBox *>(control))
             box->SetValue(unitText(text));
         break;
-    case 't':
+    case ElementKind::Label:
         setWindowText(control, unitText(text));
         control->repaint();
         break;
-    default:
+    case ElementKind::KeyButton:
+    case ElementKind::ListBox:
+    case ElementKind::ProgressBar:
+    case ElementKind::TextField:
         break;
     }
 }
@@ -168,7 +178,7 @@ orbanex::PageSnapshot ClientPageSurface::snapshot(const std::vector<const orbane
     std::vector<orbanex::PageSnapshot::Element> held;
     held.reserve(elements.size());
     for (const orbanex::PageElement *element : elements) {
-        const char kind = char(element->kind);
+        const orbanex::ElementKind kind = element->kind;
         orbanex::PageSnapshot::Element shot{element->id, kind, false, {}, {}};
         if (const QWidget *control = m_client.ElementControl(*element)) {
             shot.hasControl = true;

@@ -57,6 +57,7 @@ CComSetting::CComSetting(QWidget *owner, const orbanex::ConfigFile &config, Cons
     m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace,
                  kiro::rectLTRB(box.x(), boxBottom + kOkTopGap, box.x() + box.width(), boxBottom + kOkBottomGap), this,
                  kiro::IDOK);
+    takeCommandsOf(*m_ok);
 
     m_popupMenu = new QMenu(this);
     m_traceAction = m_popupMenu->addAction(ComSettingText::kVerboseItem);
@@ -64,7 +65,7 @@ CComSetting::CComSetting(QWidget *owner, const orbanex::ConfigFile &config, Cons
     connect(m_traceAction, &QAction::triggered, this, [this] {
         // The check mark shows the owner's trace state, not the click.
         m_traceAction->setChecked(m_traceShown);
-        sendKiroMessage(parentWidget(), this, kiro::WM_COMMAND, kTraceCommand);
+        emit traceSwitchChosen();
     });
 }
 
@@ -144,7 +145,7 @@ void CComSetting::OnCommand(int id)
         break;
     case kiro::IDCANCEL:
     case CloseCommand:
-        // Only OK, or the trace switch through the owner, ends this window.
+        // Only OK, or the trace switch, ends this window.
         break;
     default:
         CKiroDialog::OnCommand(id);

@@ -5,7 +5,11 @@
 #include "window/ConsoleDialogs.h"
 #include "window/TraceFileChooser.h"
 
+#include "WindowLogging.h"
+
 #include <QDir>
+
+#include <optional>
 
 QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &cause)
 {
@@ -26,6 +30,8 @@ void ComSettingCommands::OnComSetting(bool usbMode, int windowState)
     if (usbMode && !m_dialogs.AskYesNo(&m_mainWindow, ComSettingText::kUsbPortQuestion, ConsoleDialogs::Icon::None))
         return;
     m_comSetting = std::make_unique<CComSetting>(&m_mainWindow, m_config, m_dialogs);
+    QObject::connect(m_comSetting.get(), &CComSetting::traceSwitchChosen, m_comSetting.get(),
+                     [this] { OnTraceSwitch(); });
     m_comSetting->setTraceShown(m_traceOn);
     m_comSetting->setWindowState(windowState);
     if (m_comSetting->DoModal() == kiro::IDOK && m_comSetting->changed())
@@ -39,15 +45,32 @@ void ComSettingCommands::OnTraceSwitch()
     // Both operations drop out when the reader holds the session too long; the
     // flag follows the file actually open, so the check mark never claims a
     // trace that is not being written.
+    std::optional<QString> failure;
     if (m_traceOn) {
-        m_session.CloseTrace();
+        if (!m_session.CloseTrace()) {
+            qCWarning(lcWindow, "The trace file was not closed: the session stayed busy for %lld ms",
+                      static_cast<long long>(orbanex::kTraceCloseLockWait.count()));
+            failure = ComSettingText::kTraceNotStopped;
+        }
         m_traceOn = m_session.isTracing();
     } else if (const auto path = m_traceChooser.ChooseTraceFile(m_comSetting.get())) {
-        const orbanex::TraceOpenResult opened = m_session.OpenTrace(*path);
+        switch (m_session.OpenTrace(*path)) {
+        case orbanex::TraceOpenResult::Opened:
+            break;
+        case orbanex::TraceOpenResult::LockNotHad:
+            qCWarning(lcWindow, "The trace file %s was not opened: the session stayed busy for %lld ms",
+                      qUtf8Printable(*path), static_cast<long long>(orbanex::kTraceOpenLockWait.count()));
+            failure = ComSettingText::kTraceNotStarted;
+            break;
+        case orbanex::TraceOpenResult::FileNotCreated:
+            qCWarning(lcWindow, "The trace file %s was not created: %s", qUtf8Printable(*path),
+                      qUtf8Printable(m_session.traceErrorText()));
+            failure = ComSettingText::TraceFileNotCreated(*path, m_session.traceErrorText());
+            break;
+        }
         m_traceOn = m_session.isTracing();
-        if (opened == orbanex::TraceOpenResult::FileNotCreated)
-            m_dialogs.Tell(m_comSetting.get(), ComSettingText::TraceFileNotCreated(*path, m_session.traceErrorText()),
-                           ConsoleDialogs::Icon::None);
     }
+    if (failure)
+        m_dialogs.Tell(m_comSetting.get(), *failure, ConsoleDialogs::Icon::None);
     m_comSetting->done(kiro::IDCANCEL);
 }

@@ -1,10 +1,8 @@
 #include "window/ConsoleServiceHost.h"
 
-#include "widgets/kiroworkbar.h"
-#include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
-#include "window/COrbanexNewDlg.h"
 #include "window/PageIcons.h"
+#include "window/StatusLine.h"
 
 namespace {
 
@@ -12,42 +10,38 @@ constexpr int kMenuIconSize = 32;
 
 } // namespace
 
-ConsoleServiceHost::ConsoleServiceHost(COrbanexNewDlg &window, CKiroWorkBar &workBar)
-    : m_window(window), m_workBar(workBar), m_pageSurface(*window.clientWnd())
+ConsoleServiceHost::ConsoleServiceHost(StatusLine &statusLine, CMenuWnd &menu, CClientWnd &client)
+    : m_statusLine(statusLine), m_menu(menu), m_pageSurface(client)
 {
 }
 
-QWidget *ConsoleServiceHost::hostWindow()
+void ConsoleServiceHost::showStatus(const QString &text, orbanex::StatusPicture picture)
 {
-    return &m_window;
+    m_statusLine.Show(text, picture);
 }
 
-void ConsoleServiceHost::showStatus(const QString &text, Picture picture)
+void ConsoleServiceHost::showStatusText(const QString &text)
 {
-    if (picture == Picture::Unchanged)
-        m_window.ShowStatusText(text);
-    else
-        m_window.ShowStatus(text,
-                            picture == Picture::Ready ? orbanex::StatusPicture::Ready : orbanex::StatusPicture::Busy);
+    m_statusLine.ShowText(text);
 }
 
 void ConsoleServiceHost::startWorkBar()
 {
-    m_workBar.Start();
+    m_statusLine.StartWorkBar();
 }
 
 void ConsoleServiceHost::stopWorkBar()
 {
-    m_workBar.Stop();
+    m_statusLine.StopWorkBar();
 }
 
 int ConsoleServiceHost::addBranch(const QString &text, int parentIndex)
 {
-    return m_window.menuWnd()->treeMenu().AddBranch(text, parentIndex);
+    return m_menu.treeMenu().AddBranch(text, parentIndex);
 }
 
 int ConsoleServiceHost::addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId)
 {
-    return m_window.menuWnd()->treeMenu().AddItem(text, commandId, parentIndex, PageIcons::icon(iconId), kMenuIconSize,
-                                                  kMenuIconSize);
+    return m_menu.treeMenu().AddItem(text, commandId, parentIndex, PageIcons::icon(iconId), kMenuIconSize,
+                                     kMenuIconSize);
 }

@@ -1,18 +1,19 @@
 #include "window/ConsoleSupervisionView.h"
 
-#include "window/COrbanexNewDlg.h"
 #include "window/ConsoleDialogs.h"
+#include "window/StatusLine.h"
 
 #include <QTimer>
 
-ConsoleSupervisionView::ConsoleSupervisionView(COrbanexNewDlg &window, QTimer &timer, ConsoleDialogs &dialogs)
-    : m_window(window), m_timer(timer), m_dialogs(dialogs)
+ConsoleSupervisionView::ConsoleSupervisionView(StatusLine &statusLine, QWidget &window, QTimer &timer,
+                                               ConsoleDialogs &dialogs)
+    : m_statusLine(statusLine), m_window(window), m_timer(timer), m_dialogs(dialogs)
 {
 }
 
 void ConsoleSupervisionView::ShowStatus(const QString &text, orbanex::StatusPicture picture)
 {
-    m_window.ShowStatus(text, picture);
+    m_statusLine.Show(text, picture);
 }
 
 void ConsoleSupervisionView::StartTimer(int periodMs)

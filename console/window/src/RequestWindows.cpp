@@ -14,18 +14,18 @@
 namespace orbanex {
 
 RequestWindows::RequestWindows(DeviceSession &session, QWidget *owner, FileChooser &chooser)
-    : m_session(session), m_owner(owner), m_chooser(chooser)
+    : QObject(nullptr), m_session(session), m_owner(owner), m_chooser(chooser)
 {
 }
 
 RequestWindows::~RequestWindows() = default;
 
-void RequestWindows::setRequestState(std::uint8_t state)
+void RequestWindows::setRequestState(RequestState state)
 {
-    m_session.updateModels([state](SessionModels &models) { models.status.bytes.requestState = state; });
+    m_session.updateModels([state](SessionModels &models) { models.status.bytes.setRequestState(state); });
 }
 
-std::optional<RequestSlot> RequestWindows::OnDevRequest()
+std::optional<RequestSlot> RequestWindows::openRequested()
 {
     const auto [letter, text] = m_session.withModels([](const SessionModels &models) {
         return std::pair{models.request.requestLetter(), models.request.text()};
@@ -74,9 +74,9 @@ bool RequestWindows::open(const RequestRule &rule, int letter, const QByteArray 
 void RequestWindows::runMessageBox(const RequestRule &rule, const QString &text)
 {
     m_messageBox = std::make_unique<CKiroMessageBox>(text, rule.boxKind, m_owner);
-    setRequestState(1);
+    setRequestState(RequestState::Open);
     const int result = m_messageBox->DoModal();
-    setRequestState(result == kiro::IDOK ? rule.acceptedState : rule.otherState);
+    setRequestState(result == kiro::IDOK ? *rule.acceptedState : *rule.otherState);
     m_messageBox.reset();
 }
 
@@ -91,13 +91,13 @@ void RequestWindows::openModelessBox(int letter, int kind, const QString &text)
         m_messageBox->SetProgressRange(0, 1000);
         m_messageBox->SetProgressPos(0);
     }
-    setRequestState(1);
+    setRequestState(RequestState::Open);
 }
 
 void RequestWindows::runListWindow(const QString &title)
 {
     m_listWindow = std::make_unique<CKiroListWnd>(m_owner, title);
-    setRequestState(1);
+    setRequestState(RequestState::Open);
     const int result = m_listWindow->DoModal();
     const int selection = m_listWindow->selection();
     m_session.updateModels([&](SessionModels &models) {
@@ -105,7 +105,7 @@ void RequestWindows::runListWindow(const QString &title)
             models.status.bytes.choice = selection > 0 ? std::uint8_t(selection) : kNone;
             models.status.replyText = selection > 0 ? models.list.lineByNumber(selection) : QByteArray();
         }
-        models.status.bytes.requestState = result == kiro::IDOK ? 2 : 4;
+        models.status.bytes.setRequestState(result == kiro::IDOK ? RequestState::Done : RequestState::Cancelled);
     });
     m_listWindow.reset();
 }
@@ -113,13 +113,13 @@ void RequestWindows::runListWindow(const QString &title)
 void RequestWindows::runTextWindow(const QString &title)
 {
     m_textWindow = std::make_unique<CKiroStringWnd>(m_owner, title);
-    setRequestState(1);
+    setRequestState(RequestState::Open);
     const int result = m_textWindow->DoModal();
     const QByteArray typed = toUnit(m_textWindow->result());
     m_session.updateModels([&](SessionModels &models) {
         if (result == kiro::IDOK)
             models.status.replyText = typed;
-        models.status.bytes.requestState = result == kiro::IDOK ? 2 : 4;
+        models.status.bytes.setRequestState(result == kiro::IDOK ? RequestState::Done : RequestState::Cancelled);
     });
     m_textWindow.reset();
 }
@@ -127,8 +127,8 @@ void RequestWindows::runTextWindow(const QString &title)
 void RequestWindows::runFileRequest(int letter, const QByteArray &filter)
 {
     m_fileDialogOpen = true;
-    setRequestState(1);
-    const std::uint8_t state =
+    setRequestState(RequestState::Open);
+    const RequestState state =
         letter == 'o' ? runOpenRequest(m_session, m_chooser, filter) : runSaveRequest(m_session, m_chooser, filter);
     setRequestState(state);
     m_fileDialogOpen = false;
@@ -137,10 +137,11 @@ void RequestWindows::runFileRequest(int letter, const QByteArray &filter)
 void RequestWindows::openTransportPad()
 {
     m_transportPad = std::make_unique<CTransportTool>(m_owner);
+    connect(m_transportPad.get(), &CTransportTool::transportKey, this, &RequestWindows::transportKey);
     m_transportPad->show();
 }
 
-void RequestWindows::OnDevClose()
+void RequestWindows::closeRequested()
 {
     const int letter = m_session.withModels([](const SessionModels &models) { return models.request.requestLetter(); });
     const ClosePlan plan = closePlan(letter, m_messageBox != nullptr, m_listWindow != nullptr, m_textWindow != nullptr,
@@ -193,12 +194,12 @@ void RequestWindows::showTransportProgress(int total, int position)
     bar->SetPos(position);
 }
 
-void RequestWindows::runReportSave(const QByteArray &text)
+void RequestWindows::saveReport(const QByteArray &text)
 {
     if (m_fileDialogOpen)
         return;
     m_fileDialogOpen = true;
-    saveReport(m_chooser, text);
+    orbanex::saveReport(m_chooser, text);
     m_fileDialogOpen = false;
 }
 

@@ -19,24 +19,6 @@
 
 namespace {
 
-// Stands for the main window: keeps the key presses and menu messages that reach it.
-class KeyReceiver : public QWidget, public CKiroMessageTarget {
-public:
-    QList<quintptr> keys;
-    QList<int> menuMessages;
-    QList<quintptr> menuCommands;
-    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr) override
-    {
-        if (message == kiro::WM_KEY_PRESS)
-            keys << wParam;
-        if (message == kiro::WM_MENU_COMMAND)
-            menuCommands << (wParam & 0xFFFF);
-        if (message != kiro::WM_KEY_PRESS)
-            menuMessages << message;
-        return 0;
-    }
-};
-
 QString numberedParts(int count)
 {
     QStringList parts;
@@ -49,7 +31,7 @@ orbanex::PageElement element(char kind, const QByteArray &text, std::uint8_t ico
 {
     orbanex::PageElement e;
     e.id = 7;
-    e.kind = std::uint8_t(kind);
+    e.kind = orbanex::ElementKind(kind);
     e.left = 2;
     e.top = 4;
     e.right = 40;
@@ -83,9 +65,13 @@ private slots:
 
 void TestClientWindows::menuWindowPassesCommandsOnAndScrollsTheTree()
 {
-    KeyReceiver mainWindow;
+    QWidget mainWindow;
     mainWindow.resize(400, 400);
     CMenuWnd menu(&mainWindow, QRect(10, 75, 255, 300));
+    QList<int> menuCommands;
+    int closeRequests = 0;
+    connect(&menu, &CMenuWnd::menuCommand, this, [&menuCommands](int id) { menuCommands << id; });
+    connect(&menu, &CMenuWnd::closeRequested, this, [&closeRequests] { ++closeRequests; });
     menu.SetItemSize(45, 200);
     const int branch = menu.AddBranch(QStringLiteral("Engine"), 0);
     int lastItem = 0;
@@ -97,15 +83,19 @@ void TestClientWindows::menuWindowPassesCommandsOnAndScrollsTheTree()
 
     // The tree is taller than the window: the wheel scrolls it by the bar's step.
     QVERIFY(menu.treeMenu().GetContentHeight() > menu.height());
-    sendKiroMessage(&menu, &mainWindow, kiro::WM_SB_WHEEL, quintptr(qintptr(-120)));
+    menu.Wheel(-120);
     const int scrolled = menu.verticalBar().GetPos();
     QVERIFY(scrolled > 0);
     QCOMPARE(menu.treeMenu().scrollOffset(), QPoint(0, -scrolled));
 
+    // Commands and close requests leave the menu window from the event loop, never
+    // while the clicked button is still handling its release.
     QTest::mouseClick(menu.treeMenu().button(lastItem), Qt::LeftButton);
-    QTRY_COMPARE(mainWindow.menuCommands, QList<quintptr>{111});
+    QVERIFY(menuCommands.isEmpty());
+    QTRY_COMPARE(menuCommands, QList<int>{111});
     menu.treeMenu().RequestClose();
-    QTRY_VERIFY(mainWindow.menuMessages.contains(kiro::WM_MENU_CLOSE));
+    QCOMPARE(closeRequests, 0);
+    QTRY_COMPARE(closeRequests, 1);
 }
 
 void TestClientWindows::changeStepsThroughTheChoices_data()
@@ -178,7 +168,7 @@ void TestClientWindows::horizontalRangeIsWhatExceeds800()
 {
     QFETCH(int, clientWidth);
     QFETCH(int, scrollable);
-    KeyReceiver mainWindow;
+    QWidget mainWindow;
     CClientWnd client(&mainWindow, QRect(0, 0, clientWidth, 500));
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
@@ -196,15 +186,15 @@ void TestClientWindows::horizontalRangeIsWhatExceeds800()
 
 void TestClientWindows::resetScrollPutsTheFormBack()
 {
-    KeyReceiver mainWindow;
+    QWidget mainWindow;
     CClientWnd client(&mainWindow, QRect(0, 0, 600, 500));
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
     client.verticalBar().SetPos(100);
-    sendKiroMessage(&client, &client.verticalBar(), kiro::WM_SB_VSCROLL);
+    emit client.verticalBar().scrolled(100);
     client.horizontalBar().SetPos(30);
-    sendKiroMessage(&client, &client.horizontalBar(), kiro::WM_SB_HSCROLL);
+    emit client.horizontalBar().scrolled(30);
     QCOMPARE(client.area().form().pos(), QPoint(-30, -100));
 
     client.ResetScroll();
@@ -214,7 +204,7 @@ void TestClientWindows::resetScrollPutsTheFormBack()
 
     // Scrolling afterwards starts from the origin again.
     client.verticalBar().SetPos(40);
-    sendKiroMessage(&client, &client.verticalBar(), kiro::WM_SB_VSCROLL);
+    emit client.verticalBar().scrolled(40);
     QCOMPARE(client.area().form().pos(), QPoint(0, -40));
 }
 
@@ -242,7 +232,7 @@ void TestClientWindows::elementKindsGetTheirControls()
     QFETCH(int, iconType);
     QFETCH(QByteArray, className);
 
-    KeyReceiver mainWindow;
+    QWidget mainWindow;
     CClientWnd client(&mainWindow, QRect(0, 0, 600, 500));
     const orbanex::PageElement e = element(kind, "Boost|ON|OFF", std::uint8_t(iconType));
     client.CreateElementControl(e);
@@ -290,15 +280,17 @@ void TestClientWindows::elementKindsGetTheirControls()
 
 void TestClientWindows::keyButtonReachesTheMainWindow()
 {
-    KeyReceiver mainWindow;
+    QWidget mainWindow;
     CClientWnd client(&mainWindow, QRect(0, 0, 600, 500));
+    QList<quint32> keys;
+    connect(&client, &CClientWnd::keyPressed, this, [&keys](quint32 code) { keys << code; });
     mainWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     const orbanex::PageElement e = element('b', "Start");
     client.CreateElementControl(e);
 
     QTest::mouseClick(client.ElementControl(e), Qt::LeftButton);
-    QCOMPARE(mainWindow.keys, QList<quintptr>{0x010203});
+    QCOMPARE(keys, QList<quint32>{0x010203});
 }
 
 QTEST_MAIN(TestClientWindows)

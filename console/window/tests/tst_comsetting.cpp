@@ -1,5 +1,5 @@
 // The COM setting window: its layout, the port list whose index is the port number, OK writing only a changed port,
-// Escape and close doing nothing, and the popup menu's trace item going to the owner.
+// Escape and close doing nothing, and the popup menu's trace item reported as the trace switch.
 #include "supervision/ConfigFile.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,19 +28,6 @@
 using namespace orbanex;
 
 namespace {
-
-// Stands in for the main window: keeps every command it is sent.
-class CommandRecorder : public QWidget, public CKiroMessageTarget {
-public:
-    QList<int> commands;
-
-    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr) override
-    {
-        if (message == kiro::WM_COMMAND)
-            commands.append(int(wParam));
-        return 0;
-    }
-};
 
 using testsupport::clickButton;
 using testsupport::sendMouse;
@@ -118,7 +106,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ConfigFile> m_config;
-    std::unique_ptr<CommandRecorder> m_owner;
+    std::unique_ptr<QWidget> m_owner;
     ScriptedDialogs m_dialogs;
 };
 
@@ -127,7 +115,7 @@ void TestComSetting::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
-    m_owner = std::make_unique<CommandRecorder>();
+    m_owner = std::make_unique<QWidget>();
     m_dialogs = ScriptedDialogs();
 }
 
@@ -319,6 +307,7 @@ void TestComSetting::escapeAndCloseDoNothing()
     QFETCH(Action, attempt);
     writeFile(m_config->path(), "COM02,0");
     CComSetting window(m_owner.get(), *m_config, m_dialogs);
+    QSignalSpy traceSwitches(&window, &CComSetting::traceSwitchChosen);
     bool stillOpen = false;
     const int result = runModal(window, [&](CComSetting &w) {
         w.portList()->setCurrentIndex(0);
@@ -331,7 +320,7 @@ void TestComSetting::escapeAndCloseDoNothing()
     QVERIFY(stillOpen);
     QCOMPARE(result, kiro::IDOK); // only OK ended it
     QCOMPARE(contentsOf(m_config->path()), QByteArray("COM00,0"));
-    QVERIFY(m_owner->commands.isEmpty());
+    QCOMPARE(traceSwitches.size(), 0);
 }
 
 void TestComSetting::rightClickOffersTheTraceSwitch_data()
@@ -345,6 +334,7 @@ void TestComSetting::rightClickOffersTheTraceSwitch()
 {
     QFETCH(bool, traceShown);
     CComSetting window(m_owner.get(), *m_config, m_dialogs);
+    QSignalSpy traceSwitches(&window, &CComSetting::traceSwitchChosen);
     window.setTraceShown(traceShown);
     QPoint menuAt(-1, -1);
     QPoint clickedAt;
@@ -370,7 +360,7 @@ void TestComSetting::rightClickOffersTheTraceSwitch()
     QVERIFY(checkable);
     QCOMPARE(checked, traceShown);
     QCOMPARE(checkAfterTrigger, traceShown);
-    QCOMPARE(m_owner->commands, QList<int>{106});
+    QCOMPARE(traceSwitches.size(), 1);
 }
 
 QTEST_MAIN(TestComSetting)

@@ -1,5 +1,6 @@
-// The main window's commands 104 and 106: the USB question and the restart notice around the COM setting window, and
-// the traffic trace switched from its popup menu while a simulated unit talks to the console over a pseudo-terminal.
+// The "Com setting" button's command and the trace switch: the USB question and the restart notice around the COM
+// setting window, and the traffic trace switched from its popup menu while a simulated unit talks to the console over a
+// pseudo-terminal.
 #include "session/DeviceSession.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
@@ -17,38 +18,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using namespace orbanex;
 
 namespace {
-
-// Stands in for the main window: passes commands 104 and 106 on as the real one does.
-class MainWindowStandIn : public QWidget, public CKiroMessageTarget {
-public:
-    ComSettingCommands *commands = nullptr;
-    bool usbMode = false;
-    int windowState = 0;
-
-    qintptr onKiroMessage(QWidget *, int message, quintptr wParam, qintptr) override
-    {
-        if (message != kiro::WM_COMMAND)
-            return 0;
-        if (wParam == ComSettingCommands::kComSettingCommand)
-            commands->OnComSetting(usbMode, windowState);
-        else if (wParam == ComSettingCommands::kTraceCommand)
-            commands->OnTraceSwitch();
-        return 0;
-    }
-};
 
 QByteArray contentsOf(const QString &path)
 {
@@ -78,12 +65,14 @@ private slots:
     void traceSwitchThatOpensNoFile_data();
     void traceSwitchThatOpensNoFile();
     void traceRecordsExchangesAndRestartsEmpty();
+    void traceSwitchWhileTheSessionStaysBusy_data();
+    void traceSwitchWhileTheSessionStaysBusy();
     void saveDialogOffersVerboseTxt_data();
     void saveDialogOffersVerboseTxt();
 
 private:
-    // Sends command 104 to the main window and, once the COM setting window is
-    // on screen, does `action`; a window left open after it is ended with -1.
+    // Opens the COM setting window as the "Com setting" button does and, once it
+    // is on screen, does `action`; a window left open after it is ended with -1.
     void comSetting(const WindowAction &action);
     void traceSwitchFromMenu();
     std::optional<int> lastResult() const;
@@ -91,7 +80,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ConfigFile> m_config;
     std::unique_ptr<orbanex::DeviceSession> m_session;
-    std::unique_ptr<MainWindowStandIn> m_mainWindow;
+    std::unique_ptr<QWidget> m_mainWindow;
+    bool m_usbMode = false;
+    int m_windowState = 0;
     std::unique_ptr<ComSettingCommands> m_commands;
     ScriptedDialogs m_dialogs;
     ScriptedTraceFileChooser m_chooser;
@@ -103,11 +94,12 @@ void TestComSettingCommands::init()
     QVERIFY(m_dir->isValid());
     m_config = std::make_unique<ConfigFile>(m_dir->filePath(QStringLiteral("orbanex/orbanex.cfg")));
     m_session = std::make_unique<orbanex::DeviceSession>();
-    m_mainWindow = std::make_unique<MainWindowStandIn>();
+    m_mainWindow = std::make_unique<QWidget>();
+    m_usbMode = false;
+    m_windowState = 0;
     m_dialogs = ScriptedDialogs();
     m_chooser = ScriptedTraceFileChooser();
     m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_dialogs, m_chooser);
-    m_mainWindow->commands = m_commands.get();
 }
 
 void TestComSettingCommands::cleanup()
@@ -131,7 +123,7 @@ void TestComSettingCommands::comSetting(const WindowAction &action)
         if (window->isVisible())
             window->done(-1);
     });
-    sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
+    m_commands->OnComSetting(m_usbMode, m_windowState);
 }
 
 void TestComSettingCommands::traceSwitchFromMenu()
@@ -172,8 +164,8 @@ void TestComSettingCommands::comSettingCommand()
     QFETCH(bool, restartNotice);
     QFETCH(QByteArray, fileAfter);
 
-    m_mainWindow->usbMode = usbMode;
-    m_mainWindow->windowState = 1;
+    m_usbMode = usbMode;
+    m_windowState = 1;
     m_dialogs.answers = {answerYes};
     if (opened) {
         comSetting([pick](CComSetting &window) {
@@ -183,7 +175,7 @@ void TestComSettingCommands::comSettingCommand()
             window.okButton()->click();
         });
     } else {
-        sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kComSettingCommand);
+        m_commands->OnComSetting(m_usbMode, m_windowState);
     }
 
     QCOMPARE(m_dialogs.questionTexts(), usbMode ? QStringList{ComSettingText::kUsbPortQuestion} : QStringList{});
@@ -203,7 +195,7 @@ void TestComSettingCommands::comSettingCommand()
 void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
 {
     m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
-    sendKiroMessage(m_mainWindow.get(), nullptr, kiro::WM_COMMAND, ComSettingCommands::kTraceCommand);
+    m_commands->OnTraceSwitch();
     QVERIFY(m_chooser.owners.isEmpty());
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
@@ -304,6 +296,54 @@ void TestComSettingCommands::traceRecordsExchangesAndRestartsEmpty()
 
     m_session->ClosePort();
     m_session->setNotifyWindow(nullptr);
+}
+
+void TestComSettingCommands::traceSwitchWhileTheSessionStaysBusy_data()
+{
+    QTest::addColumn<bool>("tracingBefore");
+    QTest::newRow("switching on") << false;
+    QTest::newRow("switching off") << true;
+}
+
+void TestComSettingCommands::traceSwitchWhileTheSessionStaysBusy()
+{
+    QFETCH(bool, tracingBefore);
+    const QString path = m_dir->filePath(QStringLiteral("Verbose.txt"));
+    m_chooser.answer = path;
+    if (tracingBefore) {
+        traceSwitchFromMenu();
+        QVERIFY(m_commands->traceOn());
+    }
+    QFile::remove(path);
+
+    // Another thread holds the session, as a reader stuck in a step would.
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([this, &held, &release] {
+        const auto lock = m_session->lockSession(std::chrono::milliseconds(5000));
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    QLoggingCategory::setFilterRules(QStringLiteral("orbanex.window.warning=true"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(tracingBefore ? QStringLiteral("^The trace file was not closed")
+                                                          : QStringLiteral("^The trace file .* was not opened")));
+    traceSwitchFromMenu();
+    release.set_value();
+    holder.join();
+    QLoggingCategory::setFilterRules(QString());
+
+    // The trace stays as it was, the window still ends, and the user is told.
+    QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
+    QCOMPARE(m_commands->traceOn(), tracingBefore);
+    QCOMPARE(m_session->isTracing(), tracingBefore);
+    QCOMPARE(m_dialogs.toldTexts(),
+             QStringList{tracingBefore ? ComSettingText::kTraceNotStopped : ComSettingText::kTraceNotStarted});
+    QCOMPARE(m_dialogs.told.constFirst().parent, m_commands->comSetting());
+    if (!tracingBefore)
+        QVERIFY(!QFileInfo::exists(path));
+    m_session->CloseTrace();
 }
 
 void TestComSettingCommands::saveDialogOffersVerboseTxt_data()

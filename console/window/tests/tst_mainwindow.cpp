@@ -1,6 +1,7 @@
 // Protects the console main window: its layout, dragging by the edges and the band, the window-state cycle with its
 // saved file, wheel routing and the ways of closing it.
 #include "suite/version.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/MemoryPort.h"
 #include "testing/MouseDrive.h"
 #include "testing/PaintCounter.h"
@@ -160,19 +161,19 @@ void TestMainWindow::startOpensThePortAndRunsTheReader()
     COrbanexNewDlg &window = *console.window;
 
     QCOMPARE(console.dialogs.toldTexts(), told);
-    QCOMPARE(window.session().isReaderRunning(), !opened.isEmpty());
+    QCOMPARE(ConsoleTestAccess(window).session().isReaderRunning(), !opened.isEmpty());
     if (!opened.isEmpty()) {
         QCOMPARE(QString::fromStdString(console.port->openedPath()), opened);
-        QVERIFY(window.session().notifyWindow() != nullptr);
+        QVERIFY(ConsoleTestAccess(window).session().notifyWindow() != nullptr);
     }
-    QCOMPARE(window.statusLine().text(), SupervisionText::kNotConnected);
+    QCOMPARE(ConsoleTestAccess(window).statusLine().text(), SupervisionText::kNotConnected);
 }
 
 void TestMainWindow::sentDeviceEventsReturn()
 {
     Console console;
     QVERIFY(console.start("COM01,2"));
-    orbanex::DeviceEventSink *sink = console.window->session().notifyWindow();
+    orbanex::DeviceEventSink *sink = ConsoleTestAccess(*console.window).session().notifyWindow();
     QVERIFY(sink);
 
     // Each send waits for the window thread's handler, as the reader does.
@@ -225,17 +226,17 @@ void TestMainWindow::layoutFollowsTheSize()
     QFETCH(QRect, led);
     QFETCH(QRect, workBar);
     QFETCH(QPoint, closeAt);
-    QCOMPARE(window.menuWnd()->geometry(), menu);
-    QCOMPARE(window.clientWnd()->geometry(), client);
-    QCOMPARE(window.statusLine().geometry(), status);
-    QCOMPARE(window.statusPicture().geometry(), led);
-    QCOMPARE(window.workBar().geometry(), workBar);
-    QCOMPARE(window.closeButton().pos(), closeAt);
-    QCOMPARE(window.maximiseButton().pos(), closeAt - QPoint(17, 0));
-    QCOMPARE(window.minimiseButton().pos(), closeAt - QPoint(34, 0));
-    QCOMPARE(window.comButton().geometry(), QRect(325, 24, 125, 50));
-    QCOMPARE(window.infoButton().geometry(), QRect(455, 24, 45, 50));
-    QCOMPARE(window.statusLine().text(), SupervisionText::kNotConnected);
+    QCOMPARE(ConsoleTestAccess(window).menuWnd()->geometry(), menu);
+    QCOMPARE(ConsoleTestAccess(window).clientWnd()->geometry(), client);
+    QCOMPARE(ConsoleTestAccess(window).statusLine().geometry(), status);
+    QCOMPARE(ConsoleTestAccess(window).statusPicture().geometry(), led);
+    QCOMPARE(ConsoleTestAccess(window).workBar().geometry(), workBar);
+    QCOMPARE(ConsoleTestAccess(window).closeButton().pos(), closeAt);
+    QCOMPARE(ConsoleTestAccess(window).maximiseButton().pos(), closeAt - QPoint(17, 0));
+    QCOMPARE(ConsoleTestAccess(window).minimiseButton().pos(), closeAt - QPoint(34, 0));
+    QCOMPARE(ConsoleTestAccess(window).comButton().geometry(), QRect(325, 24, 125, 50));
+    QCOMPARE(ConsoleTestAccess(window).infoButton().geometry(), QRect(455, 24, 45, 50));
+    QCOMPARE(ConsoleTestAccess(window).statusLine().text(), SupervisionText::kNotConnected);
 }
 
 void TestMainWindow::pressZonesDragTheWindow_data()
@@ -283,10 +284,10 @@ void TestMainWindow::pressZonesDragTheWindow()
                              : QPoint(window.width() - fromBottomRight.x(), window.height() - fromBottomRight.y());
 
     sendMouse(&window, QEvent::MouseButtonPress, press);
-    QCOMPARE(int(window.dragZone()), zone);
+    QCOMPARE(int(ConsoleTestAccess(window).dragZone()), zone);
     sendMouse(&window, QEvent::MouseMove, press + step);
     sendMouse(&window, QEvent::MouseButtonRelease, press + step);
-    QCOMPARE(int(window.dragZone()), int(DragZone::None));
+    QCOMPARE(int(ConsoleTestAccess(window).dragZone()), int(DragZone::None));
 
     QTRY_COMPARE(window.size(), before.size() + sizeChange);
     QTRY_COMPARE(window.pos(), before.topLeft() + moved);
@@ -300,14 +301,14 @@ void TestMainWindow::resizingStopsAtTheMinimumSize()
     const QPoint corner(window.width() - 10, window.height() - 10);
 
     sendMouse(&window, QEvent::MouseButtonPress, corner);
-    QCOMPARE(int(window.dragZone()), int(DragZone::Corner));
+    QCOMPARE(int(ConsoleTestAccess(window).dragZone()), int(DragZone::Corner));
     sendMouse(&window, QEvent::MouseMove, corner - QPoint(2000, 2000));
     sendMouse(&window, QEvent::MouseButtonRelease, corner - QPoint(2000, 2000));
 
     const QSize minimum(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
     QTRY_COMPARE(window.size(), minimum);
     // The top band still holds the system buttons right of the "info" button.
-    QVERIFY(window.minimiseButton().x() > window.infoButton().geometry().right());
+    QVERIFY(ConsoleTestAccess(window).minimiseButton().x() > ConsoleTestAccess(window).infoButton().geometry().right());
 }
 
 void TestMainWindow::windowStateCycleFromAFreshStart()
@@ -315,7 +316,7 @@ void TestMainWindow::windowStateCycleFromAFreshStart()
     Console console;
     QVERIFY(console.start());
     COrbanexNewDlg &window = *console.window;
-    QCOMPARE(window.windowStateValue(), 1);
+    QCOMPARE(ConsoleTestAccess(window).windowStateValue(), 1);
     QVERIFY(window.isMaximized());
     QVERIFY(!QFile::exists(console.configPath()));
 
@@ -324,15 +325,15 @@ void TestMainWindow::windowStateCycleFromAFreshStart()
         QByteArray file;
     } cycle[] = {{2, "COM01,2"}, {0, "COM01,0"}, {1, "COM01,1"}};
     for (const auto &expected : cycle) {
-        QTest::mouseClick(&window.maximiseButton(), Qt::LeftButton);
-        QCOMPARE(window.windowStateValue(), expected.state);
+        QTest::mouseClick(&ConsoleTestAccess(window).maximiseButton(), Qt::LeftButton);
+        QCOMPARE(ConsoleTestAccess(window).windowStateValue(), expected.state);
         QCOMPARE(console.configContent(), expected.file);
         QCOMPARE(window.isMaximized(), expected.state == 0);
     }
     QTRY_COMPARE(window.geometry(), workArea(window));
 
-    QTest::mouseClick(&window.maximiseButton(), Qt::LeftButton);
-    QCOMPARE(window.windowStateValue(), 2);
+    QTest::mouseClick(&ConsoleTestAccess(window).maximiseButton(), Qt::LeftButton);
+    QCOMPARE(ConsoleTestAccess(window).windowStateValue(), 2);
     QTRY_COMPARE(window.size(), QSize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight));
     QVERIFY(console.dialogs.told.isEmpty());
 }
@@ -356,12 +357,12 @@ void TestMainWindow::wheelGoesToTheClientBeyondFivePixels()
     window.resize(900, 600);
     QTRY_COMPARE(window.width(), 900);
 
-    const QRect menu = window.menuRect();
+    const QRect menu = ConsoleTestAccess(window).menuRect();
     const int menuEdgeOnScreen = window.mapToGlobal(QPoint(0, 0)).x() + menu.x() + menu.width();
     sendWheel(&window, menuEdgeOnScreen + pastMenuEdge, -120);
-    const int scrolled = window.clientWnd()->verticalBar().GetPos();
+    const int scrolled = ConsoleTestAccess(window).clientWnd()->verticalBar().GetPos();
     QCOMPARE(scrolled > 0, clientScrolls);
-    QCOMPARE(window.clientWnd()->area().form().y(), -scrolled);
+    QCOMPARE(ConsoleTestAccess(window).clientWnd()->area().form().y(), -scrolled);
 }
 
 void TestMainWindow::closeRequestsAskFirst_data()
@@ -392,16 +393,16 @@ void TestMainWindow::closeRequestsAskFirst()
     } else if (request == QLatin1String("window close")) {
         window.close();
     } else {
-        sendKiroMessage(window.menuWnd(), nullptr, kiro::WM_MENU_CLOSE);
+        ConsoleTestAccess(window).menuWnd()->treeMenu().RequestClose();
         QTRY_COMPARE(console.dialogs.questions.size(), 1);
     }
 
     QCOMPARE(console.dialogs.questionTexts(), QStringList{QStringLiteral("Do you want to close ORBANEX ?")});
     QCOMPARE(console.dialogs.questions.constFirst().parent, &window);
     QVERIFY(shownWhileAsked);
-    QCOMPARE(window.isClosed(), answer);
+    QCOMPARE(ConsoleTestAccess(window).isClosed(), answer);
     QCOMPARE(window.isVisible(), !answer);
-    QVERIFY(window.session().isPortOpen());
+    QVERIFY(ConsoleTestAccess(window).session().isPortOpen());
 }
 
 void TestMainWindow::closeButtonClosesWithoutAsking()
@@ -409,11 +410,11 @@ void TestMainWindow::closeButtonClosesWithoutAsking()
     Console console;
     QVERIFY(console.start("COM01,2"));
     COrbanexNewDlg &window = *console.window;
-    QVERIFY(window.session().isReaderRunning());
+    QVERIFY(ConsoleTestAccess(window).session().isReaderRunning());
 
-    QTest::mouseClick(&window.closeButton(), Qt::LeftButton);
+    QTest::mouseClick(&ConsoleTestAccess(window).closeButton(), Qt::LeftButton);
     QVERIFY(console.dialogs.questions.isEmpty());
-    QVERIFY(window.isClosed());
+    QVERIFY(ConsoleTestAccess(window).isClosed());
     QVERIFY(!window.isVisible());
 }
 
@@ -424,8 +425,8 @@ void TestMainWindow::menuEdgeDragAppliesEveryFifthMove()
     COrbanexNewDlg &window = *console.window;
     window.resize(900, 600);
     QTRY_COMPARE(window.width(), 900);
-    CMenuWnd *menu = window.menuWnd();
-    const QRect clientBefore = window.clientWnd()->geometry();
+    CMenuWnd *menu = ConsoleTestAccess(window).menuWnd();
+    const QRect clientBefore = ConsoleTestAccess(window).clientWnd()->geometry();
 
     const QPoint press(menu->width() - 3, 100);
     sendMouse(menu, QEvent::MouseButtonPress, press);
@@ -437,13 +438,13 @@ void TestMainWindow::menuEdgeDragAppliesEveryFifthMove()
 
     // One step, at the fifth move, with the 10 pixels covered by then.
     QCOMPARE(menu->width(), 265);
-    QCOMPARE(window.menuRect(), QRect(10, 75, 265, 497));
-    QCOMPARE(window.clientWnd()->geometry(), clientBefore.adjusted(10, 0, 0, 0));
+    QCOMPARE(ConsoleTestAccess(window).menuRect(), QRect(10, 75, 265, 497));
+    QCOMPARE(ConsoleTestAccess(window).clientWnd()->geometry(), clientBefore.adjusted(10, 0, 0, 0));
 
     window.resize(910, 600);
     QTRY_COMPARE(window.width(), 910);
     QCOMPARE(menu->width(), 255);
-    QCOMPARE(window.clientWnd()->x(), 265);
+    QCOMPARE(ConsoleTestAccess(window).clientWnd()->x(), 265);
 }
 
 void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
@@ -453,14 +454,14 @@ void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
     COrbanexNewDlg &window = *console.window;
     QTRY_COMPARE(window.geometry(), workArea(window));
 
-    QTest::mouseClick(&window.minimiseButton(), Qt::LeftButton);
+    QTest::mouseClick(&ConsoleTestAccess(window).minimiseButton(), Qt::LeftButton);
     QVERIFY(window.isMinimized());
-    QVERIFY(window.restorePending());
+    QVERIFY(ConsoleTestAccess(window).restorePending());
 
     // The window system may bring the window back somewhere else.
     window.setGeometry(QRect(20, 20, 500, 400));
     window.showNormal();
-    QVERIFY(!window.restorePending());
+    QVERIFY(!ConsoleTestAccess(window).restorePending());
     QTRY_COMPARE(window.geometry(), workArea(window));
 }
 
@@ -468,7 +469,7 @@ void TestMainWindow::infoButtonShowsTheRelease()
 {
     Console console;
     QVERIFY(console.start("COM01,2"));
-    QTest::mouseClick(&console.window->infoButton(), Qt::LeftButton);
+    QTest::mouseClick(&ConsoleTestAccess(*console.window).infoButton(), Qt::LeftButton);
     QCOMPARE(console.dialogs.toldTexts(), QStringList{COrbanexNewDlg::InfoText()});
     // The program's name and release, and where this system keeps the manual.
     const QString text = COrbanexNewDlg::InfoText();
@@ -508,7 +509,7 @@ void TestMainWindow::startLeavesNoControlFocused()
     QVERIFY(QTest::qWaitForWindowActive(console.window.get()));
     QWidget *focused = QApplication::focusWidget();
     QVERIFY2(!focused || focused == console.window.get(), qPrintable(focused->metaObject()->className()));
-    QVERIFY(!console.window->comButton().hasFocus());
+    QVERIFY(!ConsoleTestAccess(*console.window).comButton().hasFocus());
 }
 
 QTEST_MAIN(TestMainWindow)

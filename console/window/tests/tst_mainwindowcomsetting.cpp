@@ -1,6 +1,7 @@
 // The main window passes its USB mode and window state to the COM-setting commands, which use its own session, dialogs,
 // trace file chooser and configuration file; a newly chosen port waits for the next start.
 #include "supervision/UnitIdentity.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/MemoryPort.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
@@ -99,7 +100,7 @@ void TestMainWindowComSetting::start(const QByteArray &config)
 void TestMainWindowComSetting::comSetting(const WindowAction &action)
 {
     QTimer::singleShot(0, m_window.get(), [this, action] {
-        CComSetting *window = m_window->comSettingCommands().comSetting();
+        CComSetting *window = ConsoleTestAccess(*m_window).comSettingCommands().comSetting();
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(window->parentWidget(), m_window.get());
@@ -107,7 +108,7 @@ void TestMainWindowComSetting::comSetting(const WindowAction &action)
         if (window->isVisible())
             window->done(-1);
     });
-    clickButton(&m_window->comButton());
+    clickButton(&ConsoleTestAccess(*m_window).comButton());
 }
 
 QByteArray TestMainWindowComSetting::contentsOf(const QString &name) const
@@ -125,32 +126,32 @@ void TestMainWindowComSetting::commandsUseTheWindowsSessionDialogsAndFile()
     m_discovery.registered.append(unitPort);
     m_discovery.present.append(unitPort);
     start("COM00,1");
-    QVERIFY(m_window->supervisor().usbMode());
-    const QString status = m_window->statusLine().text();
+    QVERIFY(ConsoleTestAccess(*m_window).supervisor().usbMode());
+    const QString status = ConsoleTestAccess(*m_window).statusLine().text();
 
     // No: nothing opens and the connection is left alone. A window that opens all
     // the same is ended at once, so the test fails instead of waiting on it.
     bool looked = false;
     QTimer::singleShot(0, m_window.get(), [this, &looked] {
-        if (CComSetting *window = m_window->comSettingCommands().comSetting())
+        if (CComSetting *window = ConsoleTestAccess(*m_window).comSettingCommands().comSetting())
             window->done(-1);
         looked = true;
     });
-    clickButton(&m_window->comButton());
+    clickButton(&ConsoleTestAccess(*m_window).comButton());
     QTRY_VERIFY(looked);
     QCOMPARE(m_dialogs.questionTexts(), QStringList{ComSettingText::kUsbPortQuestion});
     QCOMPARE(m_dialogs.questions.constFirst().parent, m_window.get());
-    QVERIFY(!m_window->comSettingCommands().comSetting());
-    QCOMPARE(m_window->statusLine().text(), status);
+    QVERIFY(!ConsoleTestAccess(*m_window).comSettingCommands().comSetting());
+    QCOMPARE(ConsoleTestAccess(*m_window).statusLine().text(), status);
 
     // Yes, then the trace switched on from the popup menu: the window's own session
     // records the unit into the chosen file.
     m_dialogs.answers = {true};
     m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
     comSetting([](CComSetting &window) { window.traceAction()->trigger(); });
-    QCOMPARE(m_chooser.owners, QList<QWidget *>{m_window->comSettingCommands().comSetting()});
-    QVERIFY(m_window->comSettingCommands().traceOn());
-    QVERIFY(m_window->session().isTracing());
+    QCOMPARE(m_chooser.owners, QList<QWidget *>{ConsoleTestAccess(*m_window).comSettingCommands().comSetting()});
+    QVERIFY(ConsoleTestAccess(*m_window).comSettingCommands().traceOn());
+    QVERIFY(ConsoleTestAccess(*m_window).session().isTracing());
     feedFrame(*m_port, 'H', 1, {64});
     feedFrame(*m_port, 'S', 0);
     QTRY_VERIFY_WITH_TIMEOUT(contentsOf(QStringLiteral("Verbose.txt")).startsWith("RX - 0x02,0x53,0x00 -  - 0x55,"),
@@ -178,14 +179,14 @@ void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
     });
     QCOMPARE(m_dialogs.toldTexts(), QStringList{ComSettingText::kRestartNotice});
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,2"));
-    QVERIFY(m_window->IsPortOpen());
+    QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
     QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
-    QCOMPARE(m_window->supervisor().comPort(), 3);
+    QCOMPARE(ConsoleTestAccess(*m_window).supervisor().comPort(), 3);
 
     // The next window state is saved with the port still in use, replacing the choice.
-    clickButton(&m_window->maximiseButton());
+    clickButton(&ConsoleTestAccess(*m_window).maximiseButton());
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")),
-             QByteArray("COM03,") + QByteArray::number(m_window->windowStateValue()));
+             QByteArray("COM03,") + QByteArray::number(ConsoleTestAccess(*m_window).windowStateValue()));
 }
 
 QTEST_MAIN(TestMainWindowComSetting)

@@ -2,6 +2,7 @@
 // timer, hot-plug notices and session port: one USB scenario from the start-up question to a replug in standby.
 #include "link/FrameCodec.h"
 #include "supervision/UnitIdentity.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/MemoryPort.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
@@ -121,7 +122,7 @@ void TestMainWindowSupervision::start(const QByteArray &config)
 
 Picture TestMainWindowSupervision::picture() const
 {
-    const QImage shown = m_window->statusPicture().pixmap().toImage();
+    const QImage shown = ConsoleTestAccess(*m_window).statusPicture().pixmap().toImage();
     if (shown == ConsoleArt::ReadyPicture().toImage())
         return Picture::Ready;
     if (shown != ConsoleArt::BusyPicture().toImage())
@@ -164,12 +165,12 @@ void TestMainWindowSupervision::run(const Script &script)
             break;
         }
         const QByteArray where = "step " + QByteArray::number(i) + ": ";
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->statusLine().text(), step.status, kSettleMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ConsoleTestAccess(*m_window).statusLine().text(), step.status, kSettleMs);
         QTest::qWait(kStableMs);
-        QVERIFY2(m_window->statusLine().text() == step.status,
-                 where + "status changed to " + m_window->statusLine().text().toUtf8());
+        QVERIFY2(ConsoleTestAccess(*m_window).statusLine().text() == step.status,
+                 where + "status changed to " + ConsoleTestAccess(*m_window).statusLine().text().toUtf8());
         QVERIFY2(picture() == step.picture, where + "picture");
-        QVERIFY2(m_window->IsPortOpen() == step.portOpen, where + "port");
+        QVERIFY2(ConsoleTestAccess(*m_window).IsPortOpen() == step.portOpen, where + "port");
     }
     QVERIFY2(m_dialogs.told.isEmpty(), qPrintable(m_dialogs.toldTexts().join(QLatin1Char('|'))));
 }
@@ -185,9 +186,9 @@ void TestMainWindowSupervision::supervisorDrivesTheWindow()
     QCOMPARE(m_dialogs.questionTexts(), QStringList{SupervisionText::kUsbQuestion});
     QCOMPARE(m_dialogs.questions.constFirst().parent, m_window.get());
     QCOMPARE(configContent(), QByteArray("COM00,2"));
-    QVERIFY(m_window->supervisor().usbMode());
+    QVERIFY(ConsoleTestAccess(*m_window).supervisor().usbMode());
     QVERIFY(m_hotplug.registered());
-    QCOMPARE(m_window->statusLine().text(), SupervisionText::kOpenPushKey);
+    QCOMPARE(ConsoleTestAccess(*m_window).statusLine().text(), SupervisionText::kOpenPushKey);
     QCOMPARE(picture(), Picture::Ready);
     QCOMPARE(QString::fromStdString(m_port->openedPath()), m_unitPort.systemLocation);
 

@@ -257,7 +257,7 @@ void EndToEnd::menuUpload()
         QCOMPARE(page.autoKey, DemoScenario::autoKeyOf(DemoScenario::kLiveDataPage));
         QCOMPARE(page.elementCount, 15);
         const PageElement &speed = *page.elements[1];
-        QCOMPARE(speed.kind, quint8('s'));
+        QCOMPARE(speed.kind, orbanex::ElementKind::ValueBox);
         QCOMPARE(speed.firstText(), QByteArray("Engine speed (rpm)"));
         // The wire order is left, top, right, bottom.
         QCOMPARE(speed.left, 2);
@@ -265,7 +265,7 @@ void EndToEnd::menuUpload()
         QCOMPARE(speed.right, 60);
         QCOMPARE(speed.bottom, 18);
         const PageElement &freeze = *page.elements[11];
-        QCOMPARE(freeze.kind, quint8('b'));
+        QCOMPARE(freeze.kind, orbanex::ElementKind::KeyButton);
         QCOMPARE(freeze.keyCode, quint32(0x0B0101));
         QCOMPARE(freeze.iconType, quint8(13));
         QCOMPARE(page.elements[12]->iconType, quint8(0)); // no icon on the wire: 0xFF
@@ -273,13 +273,13 @@ void EndToEnd::menuUpload()
         // no caption: every icon key of the demo has room for it and a label beside it.
         for (int p = 0; p < parsed.pageCount(); ++p) {
             for (const auto &key : parsed.page(p).used()) {
-                if (key->kind != 'b' || key->iconType == 0)
+                if (key->kind != orbanex::ElementKind::KeyButton || key->iconType == 0)
                     continue;
                 QVERIFY(key->pixelRect().width() >= 90 && key->pixelRect().height() >= 80);
                 const QRect beside = key->pixelRect().adjusted(key->pixelRect().width(), 0, 200, 0);
                 bool labelled = false;
                 for (const auto &label : parsed.page(p).used())
-                    labelled |= label->kind == 't' && label->firstText() == key->firstText()
+                    labelled |= label->kind == orbanex::ElementKind::Label && label->firstText() == key->firstText()
                                 && beside.intersects(label->pixelRect());
                 QVERIFY2(labelled, key->firstText().constData());
             }
@@ -494,7 +494,7 @@ void EndToEnd::demoServesTheConsole()
     const quint32 storeKey = session().withModels([](const SessionModels &models) {
         const Page &page = models.menu.page(models.menu.findPage(21));
         for (const auto &element : page.used()) {
-            if (element->kind == 'b')
+            if (element->kind == orbanex::ElementKind::KeyButton)
                 return element->keyCode;
         }
         return quint32(0);

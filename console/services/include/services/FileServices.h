@@ -1,6 +1,7 @@
 #pragma once
 
 #include "safefile/SaveChoice.h"
+#include "session/StatusBytes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -67,13 +68,13 @@ FetchedFile readFileForUnit(const QString &path);
 QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> bytes);
 
 // Request 'o': lets the user choose a file and loads it into the session's file
-// buffer. Returns the final requestState: 2 when read, 4 when cancelled, too long
-// or not readable (the user is told why).
-std::uint8_t runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
+// buffer. Returns the final request state: Done when read, Cancelled when cancelled,
+// too long or not readable (the user is told why).
+RequestState runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
 // Request 's': lets the user choose where the file the unit stored goes and writes
-// it. A path outside the folder the dialog showed is refused. Returns 2 when
-// written, 4 when cancelled, refused or not written (the user is told why).
-std::uint8_t runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
+// it. A path outside the folder the dialog showed is refused. Returns Done when
+// written, Cancelled when cancelled, refused or not written (the user is told why).
+RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
 // The page report: saved where the user chooses, refused outside the folder the
 // dialog showed as a stored file is; a cancel leaves no file. Returns
 // true when a file was written.

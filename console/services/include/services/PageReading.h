@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/MenuModel.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -9,6 +11,15 @@ namespace orbanex {
 class DataModel;
 class ReportModel;
 
+// What the read-back and the report take from an element of each kind.
+enum class ReportPart { Nothing, Value, CaptionAndValue };
+struct ElementReading {
+    bool readBack = false; // its value goes into the read-back
+    ReportPart report = ReportPart::Nothing;
+};
+// An unknown kind reads as nothing.
+ElementReading elementReading(ElementKind kind);
+
 // The page shown as the read-back and the report see it: its elements in order,
 // with what their controls hold, in the unit's 8-bit text.
 class PageView {
@@ -16,7 +27,7 @@ public:
     virtual ~PageView() = default;
     virtual int elementCount() const = 0;
     virtual std::uint8_t elementId(int index) const = 0;
-    virtual char elementKind(int index) const = 0;
+    virtual ElementKind elementKind(int index) const = 0;
     virtual bool hasControl(int index) const = 0;
     // The control's value: a choice box's current choice, a value box's value, the
     // selected line of a list box (empty when none), the text of a text field or label.

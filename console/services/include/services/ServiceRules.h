@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/StatusBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -16,10 +18,10 @@ struct RequestRule {
     bool modal = false;
     // Message box kind for the message box rows; 0 for the other windows.
     int boxKind = 0;
-    // requestState after a modal run ended by the first (accepting) button and by
-    // anything else; unused for modeless rows.
-    std::uint8_t acceptedState = 0;
-    std::uint8_t otherState = 0;
+    // The request state after a modal run ended by the first (accepting) button and
+    // by anything else; none for modeless rows, which report nothing when they end.
+    std::optional<RequestState> acceptedState;
+    std::optional<RequestState> otherState;
 };
 
 // The row of the request table for a request letter; none for unknown letters.

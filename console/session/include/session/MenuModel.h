@@ -30,11 +30,24 @@ struct MenuEntry {
     QByteArray caption() const { return QByteArray(text.data()); }
 };
 
+// The kinds of page control, by the letter the menu description gives them. What
+// each kind shows, reads back and reports is decided by switches over this enum.
+enum class ElementKind : std::uint8_t {
+    KeyButton = 'b',
+    ChoiceBox = 'c',
+    EntryField = 'e',
+    ListBox = 'l',
+    ProgressBar = 'p',
+    ValueBox = 's',
+    Label = 't',
+    TextField = 'x',
+};
+
 // One control of a page. Its text is copied out of the description when parsed, so a
 // later upload cannot change what an element already shows.
 struct PageElement {
     std::uint8_t id = 0;
-    std::uint8_t kind = 0;
+    ElementKind kind{}; // an unknown letter stays as it came and gets no control
     int top = 0;
     int left = 0;
     int right = 0;

@@ -9,10 +9,18 @@ namespace orbanex {
 
 inline constexpr std::uint8_t kNone = 255;
 
+// What the console reports about the window a request of the unit opened.
+enum class RequestState : std::uint8_t {
+    Open = 1,        // the window is open
+    Done = 2,        // ended by its accepting button, or the file was read or written
+    FirstAnswer = 3, // a question's first answer
+    Cancelled = 4,   // a question's second answer, or cancelled, refused or failed
+};
+
 // The six bytes every 'A' reply reports, in wire order, and the reply text after them.
 struct StatusBytes {
     std::array<std::uint8_t, 3> keyCode{kNone, kNone, kNone}; // high byte first
-    std::uint8_t requestState = kNone;                        // 1 open, 2 done, 3 first answer, 4 second/cancelled
+    std::uint8_t requestState = kNone;                        // a RequestState, or kNone
     std::uint8_t choice = kNone;                              // 1-based chosen line
     std::uint8_t menuLoaded = kNone;                          // 1 once the menu description was parsed
 
@@ -21,6 +29,7 @@ struct StatusBytes {
         keyCode = {std::uint8_t(code >> 16), std::uint8_t(code >> 8), std::uint8_t(code)};
     }
     void clearKeyCode() { keyCode = {kNone, kNone, kNone}; }
+    void setRequestState(RequestState state) { requestState = std::uint8_t(state); }
 };
 
 // StatusBytes plus replyText: the chosen list line or the typed text (8-bit bytes).

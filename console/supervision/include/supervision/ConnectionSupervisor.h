@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/SystemError.h"
+#include "session/StatusPicture.h"
 #include "supervision/HotplugMonitor.h"
 #include "supervision/UnitIdentity.h"
 
@@ -30,8 +31,6 @@ public:
     virtual bool IsPortOpen() const = 0;
     virtual bool IsLinkAlive() const = 0;
 };
-
-enum class StatusPicture { Ready, Busy };
 
 // What the supervisor asks of the console window.
 class SupervisionView {

@@ -10,9 +10,8 @@ class CKiroProgress;
 class QPushButton;
 
 // The transport pad the unit opens for functions that run through recorded data:
-// ten tape-recorder keys and a progress bar below them. Every key sends
-// WM_TRANSPORT_KEY with its code to the pad's parent (the console window) and
-// waits for it; the pad closes only when its owner destroys it.
+// ten tape-recorder keys and a progress bar below them. Every key emits
+// transportKey() with its code; the pad closes only when its owner destroys it.
 class CTransportTool : public CKiroDialog {
     Q_OBJECT
 
@@ -22,7 +21,7 @@ public:
         const char *caption;
         int x;     // dialog units
         int width; // dialog units
-        int code;  // sent with WM_TRANSPORT_KEY
+        int code;  // emitted with transportKey()
     };
     static constexpr int TemplateId = 169;
     static constexpr int KeyTop = 19;
@@ -40,12 +39,15 @@ public:
         {1015, "ESC", 233, 30, 9},
     }};
 
-    // A modeless window owned by `parent`, which receives the keys.
+    // A modeless window owned by `parent`.
     explicit CTransportTool(QWidget *parent);
 
     CKiroProgress *progressBar() const { return m_progress; }
     // The key button with the given caption; null when there is none.
     QPushButton *keyButton(const QString &caption) const;
+
+signals:
+    void transportKey(int code);
 
 protected:
     // Enter and Escape do not close the pad: only the unit closes it.

@@ -12,8 +12,8 @@
 // The console's general button: key buttons of the unit's pages, tree-menu
 // entries, answer and OK buttons of the popup windows. Its look comes from
 // its style flags; flags 4096 and 8192 make every left-button release (also
-// one off the button) send WM_CHOICE_NEXT or WM_KEY_PRESS to the parent
-// before the click's WM_COMMAND (see kiromessages.h).
+// one off the button) emit choiceNext() or keyPressed() before the click's
+// command(), so a receiver hears of the key before the command it triggers.
 class CKiroButton : public CKiroButtonBase {
     Q_OBJECT
 
@@ -73,6 +73,12 @@ public:
     quint32 styleFlags() const { return m_styleFlags; }
     quint32 keyCode() const { return m_buttonKeyCode; }
     bool toggled() const { return m_toggled; }
+
+signals:
+    // A release of a button with SendKeyPress, with its key code.
+    void keyPressed(quint32 code);
+    // A release of a button with SendChoiceNext.
+    void choiceNext();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

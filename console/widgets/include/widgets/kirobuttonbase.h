@@ -4,8 +4,8 @@
 
 // Pointer handling shared by the console's two button classes: the state that
 // selects the drawing (normal, hot, pressed), hover tracking, a double click
-// taken as a press, and the click passed to the parent as WM_COMMAND with the
-// button's command id (see kiromessages.h). Pushing, capturing the pointer
+// taken as a press, and the click reported by command() with the button's
+// command id. Pushing, capturing the pointer
 // and deciding whether a release is a click stay with QAbstractButton.
 // A focused button that is hidden hands the focus to its window, not to the
 // next control in the focus chain, which the user never chose.
@@ -19,6 +19,10 @@ public:
 
     int state() const { return m_state; }
     int commandId() const { return m_commandId; }
+
+signals:
+    // A click, with the button's command id; emitted after clicked().
+    void command(int id);
 
 protected:
     void setCommandId(int id) { m_commandId = id; }

@@ -1,21 +1,26 @@
 #pragma once
 
-#include "widgets/kiromessages.h"
-
 #include <QDialog>
 
+class CKiroButtonBase;
 class CKiroSysButton;
+
+namespace kiro {
+
+// Standard command ids of the popup windows, and the results of their modal runs.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+} // namespace kiro
 
 // Base of the console's popup windows: a frameless window with a dark body, an
 // orange band along the top by which it is dragged, an orange frame, and close
 // (command 101) and minimise (command 103) buttons in the band.
 //
-// Commands arrive as WM_COMMAND messages from child buttons (kiromessages.h)
-// and go to OnCommand(): 1 ends the window with IDOK, 2 and 101 with IDCANCEL,
-// 103 minimises it (and its owner too when it runs modally). Enter is command
-// 1, Escape command 2. DoModal() returns IDOK (1) or IDCANCEL (2); a modeless
-// window ended by a command is hidden and stays alive.
-class CKiroDialog : public QDialog, public CKiroMessageTarget {
+// The commands of the buttons handed to takeCommandsOf() go to OnCommand(): 1 ends the window with IDOK, 2 and 101 with
+// IDCANCEL, 103 minimises it (and its owner too when it runs modally). Enter is command 1, Escape command 2. DoModal()
+// returns IDOK (1) or IDCANCEL (2); a modeless window ended by a command is hidden and stays alive.
+class CKiroDialog : public QDialog {
     Q_OBJECT
 
 public:
@@ -33,14 +38,14 @@ public:
     CKiroSysButton *closeButton() const { return m_close; }
     CKiroSysButton *minimiseButton() const { return m_minimise; }
 
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
-
     void accept() override;
     void reject() override;
     void setVisible(bool visible) override;
 
 protected:
     virtual void OnCommand(int id);
+    // The button's clicks become commands of this window.
+    void takeCommandsOf(const CKiroButtonBase &button);
     // Moves the window over the middle of its owner's window (the screen's work
     // area without an owner), size unchanged. A window that has not been moved
     // when it is first shown is placed so, before it is created on screen.

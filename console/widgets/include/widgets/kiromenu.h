@@ -1,6 +1,5 @@
 #pragma once
 
-#include "widgets/kiromessages.h"
 #include "widgets/menutree.h"
 
 #include <QColor>
@@ -14,14 +13,14 @@ class CKiroButton;
 
 // The collapsible tree of buttons that shows the unit's menu. Branch buttons
 // open and close the entries beneath them; item buttons stand for the unit's
-// commands and pass their command up to the parent as WM_MENU_COMMAND. After
-// every layout the parent hears the content size through WM_MENU_SIZE, and
-// moves the contents with Scroll() when its scroll bars move.
+// commands, reported by menuCommand(). After every layout contentResized()
+// tells the owner the content size, and the owner moves the contents with
+// Scroll() when its scroll bars move.
 //
 // Branch buttons carry the command ids 800 + their index, so the unit's item
 // command ids must lie outside 800-1000. Sizes and colours apply to entries
 // added after they were set.
-class CKiroMenu : public QWidget, public CKiroMessageTarget {
+class CKiroMenu : public QWidget {
     Q_OBJECT
 
 public:
@@ -51,12 +50,8 @@ public:
     void Scroll(int dx, int dy);
     int GetContentWidth() const { return m_contentWidth; }
     int GetContentHeight() const { return m_contentHeight; }
-    // Asks the parent (later, from the event loop) to close the program.
+    // Emits closeRequested() later, from the event loop.
     void RequestClose();
-
-    // WM_COMMAND from an entry button: branch commands open or close the
-    // branch, every other command goes up as WM_MENU_COMMAND.
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
 
     const MenuTree &tree() const { return m_tree; }
     // The entry's button; null for the root and unused slots.
@@ -64,16 +59,25 @@ public:
     QPoint scrollOffset() const { return {m_scrollX, m_scrollY}; }
     QColor backColor() const { return m_backColor; }
 
+signals:
+    // An item's command. Emitted from the event loop after the click, so the
+    // receiver may rebuild the menu, and the clicked button with it.
+    void menuCommand(int commandId);
+    void contentResized(int width, int height);
+    void closeRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A click of an entry: branch commands open or close the branch, every
+    // other command goes on as menuCommand().
+    void onEntryCommand(int commandId);
     int addEntry(MenuTree::Kind kind, const QString &text, int parentIndex, std::unique_ptr<CKiroButton> button);
     std::unique_ptr<CKiroButton> newButton() const;
     // Lays the tree out, reports the size and puts the scroll offset back on.
     void relayout();
     void moveButtons(int dx, int dy);
-    void postToParent(int message, quintptr wParam, qintptr lParam);
 
     MenuTree m_tree;
     MenuTree::Sizes m_sizes;

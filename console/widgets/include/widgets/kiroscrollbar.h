@@ -1,6 +1,5 @@
 #pragma once
 
-#include "widgets/kiromessages.h"
 #include "widgets/scrollbarmodel.h"
 
 #include <QRect>
@@ -9,10 +8,10 @@
 
 // The console's custom-drawn scroll bar: two arrow buttons, a track and a
 // thumb in the dark colours. Arrow and track presses repeat every 100 ms while
-// the button is held, the thumb can be dragged, and the parent passes wheel
-// turns in with WM_SB_WHEEL. After every position change the bar sends its
-// parent WM_SB_VSCROLL or WM_SB_HSCROLL; the parent reads GetPos().
-class CKiroScrollBar : public QWidget, public CKiroMessageTarget {
+// the button is held, the thumb can be dragged, and the owner passes wheel
+// turns in with wheel(). After every position change the bar emits scrolled()
+// with its position.
+class CKiroScrollBar : public QWidget {
     Q_OBJECT
 
 public:
@@ -37,9 +36,9 @@ public:
     void SetPos(int p);
     int GetPos() const { return m_model.pos(); }
 
-    // WM_SB_WHEEL: wParam carries the wheel turn as a signed number; only its
-    // sign counts.
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+    // A wheel turn: only its sign counts. An inactive bar ignores it; an active
+    // one reports scrolled() even when the position did not move.
+    void wheel(int turn);
 
     int orientation() const { return m_model.isVertical() ? Vertical : Horizontal; }
     const ScrollBarModel &model() const { return m_model; }
@@ -49,6 +48,9 @@ public:
     Look incLook() const { return m_incLook; }
     bool isDragging() const { return m_dragging; }
     bool isRepeating() const { return m_repeatTimer.isActive(); }
+
+signals:
+    void scrolled(int pos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -63,7 +65,7 @@ private:
     int barLength() const;
     // Applies one step, draws at once and tells the parent.
     void step(ScrollBarModel::Step step);
-    void notifyParent();
+    void notifyScrolled();
     void repeatTick();
     void endPressAndDrag();
     // Draws now with the thumb where it is, not where `pos` would put it.

@@ -5,8 +5,8 @@
 #include <QColor>
 
 // Small square button with a drawn glyph (close, minimise, maximise) for the
-// orange bands of the console window and the popup windows. Its click reaches
-// the parent as WM_COMMAND with its command id.
+// orange bands of the console window and the popup windows. Its click is
+// reported by command() with its command id.
 class CKiroSysButton : public CKiroButtonBase {
     Q_OBJECT
 

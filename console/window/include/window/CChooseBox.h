@@ -1,7 +1,6 @@
 #pragma once
 
 #include "widgets/kirobutton.h"
-#include "widgets/kiromessages.h"
 #include "widgets/kiroshowbox.h"
 #include "window/ChoiceList.h"
 
@@ -10,7 +9,7 @@
 // The page control that steps through a list of values: a value box showing
 // the caption and the current choice, and a Change button beside it that
 // shows the next choice, wrapping after the last.
-class CChooseBox : public QWidget, public CKiroMessageTarget {
+class CChooseBox : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kValueBoxId = 10000;
@@ -34,12 +33,13 @@ public:
     QString shownValue() const { return m_valueBox.GetValue(); }
     CKiroButton &changeButton() { return m_change; }
 
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The Change button was released: the next choice, wrapping after the last.
+    void OnChoiceNext();
+
     CKiroButton m_change;
     CKiroShowBox m_valueBox;
     ChoiceList m_choices;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "widgets/kiromessages.h"
 #include "widgets/kiroscrollbar.h"
 
 #include <QColor>
@@ -13,9 +12,9 @@ namespace orbanex {
 struct PageElement;
 }
 
-// The large grey surface the controls of a page are created on. Key buttons
-// on it send WM_KEY_PRESS, which goes on to the main window.
-class CClientForm : public QWidget, public CKiroMessageTarget {
+// The large grey surface the controls of a page are created on. The key
+// buttons on it report their key codes through keyPressed().
+class CClientForm : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMinWidth = 800;
@@ -25,8 +24,6 @@ public:
     explicit CClientForm(QWidget *parent = nullptr);
     ~CClientForm() override;
 
-    void SetOwnerWindow(QWidget *owner) { m_ownerWindow = owner; }
-
     // Creates the element's control unless it has one; an unknown kind gets none.
     void CreateElementControl(const orbanex::PageElement &element);
     // Destroys the element's control, if it has one.
@@ -34,7 +31,9 @@ public:
     // The element's control while its page is shown, else null.
     QWidget *ElementControl(const orbanex::PageElement &element) const;
 
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+signals:
+    // A key button of the page was released, before its click.
+    void keyPressed(quint32 code);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,7 +41,6 @@ protected:
 private:
     std::unique_ptr<QWidget> MakeControl(const orbanex::PageElement &element);
 
-    QWidget *m_ownerWindow = nullptr;
     // The controls of the elements shown, by element; the elements outlive them.
     std::map<const orbanex::PageElement *, std::unique_ptr<QWidget>> m_controls;
 };
@@ -53,7 +51,6 @@ class CClientAreaWnd : public QWidget {
 public:
     explicit CClientAreaWnd(QWidget *parent = nullptr);
 
-    void SetOwnerWindow(QWidget *owner);
     // Gives the form the viewport's width, at least 800, and its fixed height,
     // at the viewport's origin. Returns the form's size.
     QSize ResizeForm();
@@ -67,8 +64,9 @@ private:
 };
 
 // The page area right of the menu: the viewport with a vertical and a
-// horizontal scroll bar, and a small corner square between them.
-class CClientWnd : public QWidget, public CKiroMessageTarget {
+// horizontal scroll bar, and a small corner square between them. The key
+// presses of the page's buttons come out of keyPressed().
+class CClientWnd : public QWidget {
     Q_OBJECT
 public:
     // A visible child of `parent` (the main window) at rect.
@@ -80,13 +78,16 @@ public:
 
     // Both bars back to 0 and the form back to the viewport's origin.
     void ResetScroll();
-
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+    // A wheel turn scrolls the page through the vertical bar.
+    void Wheel(int turn) { m_vbar.wheel(turn); }
 
     CKiroScrollBar &verticalBar() { return m_vbar; }
     CKiroScrollBar &horizontalBar() { return m_hbar; }
     CClientAreaWnd &area() { return m_area; }
     QSize formSize() const { return m_formSize; }
+
+signals:
+    void keyPressed(quint32 code);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -94,6 +95,8 @@ protected:
 
 private:
     void Layout();
+    void OnVerticalScroll(int pos);
+    void OnHorizontalScroll(int pos);
 
     CClientAreaWnd m_area;
     QSize m_formSize;

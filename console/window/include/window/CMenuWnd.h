@@ -1,7 +1,6 @@
 #pragma once
 
 #include "widgets/kiromenu.h"
-#include "widgets/kiromessages.h"
 #include "widgets/kiroscrollbar.h"
 
 #include <QRect>
@@ -11,8 +10,9 @@
 // The left pane of the main window: the tree menu of the unit's functions
 // under a vertical and a horizontal scroll bar, and a strip along the right
 // edge by which the user drags the pane wider or narrower. Menu commands and
-// close requests of the tree menu go on to the main window.
-class CMenuWnd : public QWidget, public CKiroMessageTarget {
+// close requests of the tree menu come out of this window's signals, each from
+// the event loop after the tree menu's own.
+class CMenuWnd : public QWidget {
     Q_OBJECT
 public:
     // Only every fifth pointer move of an edge drag is applied.
@@ -34,13 +34,20 @@ public:
     void SetBranchColor(const QColor &color) { m_menu.SetBranchColor(color); }
     void SetBackColor(const QColor &color) { m_menu.SetBackColor(color); }
 
-    qintptr onKiroMessage(QWidget *sender, int message, quintptr wParam, qintptr lParam) override;
+    // A wheel turn scrolls the menu through the vertical bar.
+    void Wheel(int turn) { m_vbar.wheel(turn); }
 
     CKiroMenu &treeMenu() { return m_menu; }
     CKiroScrollBar &verticalBar() { return m_vbar; }
     CKiroScrollBar &horizontalBar() { return m_hbar; }
     QRect menuArea() const { return m_menuArea; }
     bool isResizing() const { return m_resizing; }
+
+signals:
+    void menuCommand(int commandId);
+    void closeRequested();
+    // The user dragged the pane to a new width.
+    void resizedByUser();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -52,8 +59,9 @@ protected:
 private:
     void Layout();
     bool InDragStrip(int x) const;
-    // Passes a message of the tree menu on to the main window after this one returns.
-    void PostToMainWindow(int message, quintptr wParam, qintptr lParam);
+    void OnVerticalScroll(int pos);
+    void OnHorizontalScroll(int pos);
+    void OnContentResized(int width, int height);
 
     CKiroMenu m_menu;
     QRect m_menuArea;

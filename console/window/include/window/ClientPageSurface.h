@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/PageSurface.h"
+#include "services/PageSurface.h"
 
 class CClientWnd;
 

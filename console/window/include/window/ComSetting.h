@@ -28,14 +28,13 @@ inline const QString kBadPort = QStringLiteral("Choose USB or a COM port number 
 // next start on ("USB", "01" … "50", the list index being the port number).
 // OK writes a changed port to the configuration file; Escape and the close
 // button do nothing. A right click opens, at the pointer, the popup menu whose one item, the
-// traffic trace switch, goes to the owner as command 106; the owner then ends
-// this window with IDCANCEL.
+// traffic trace switch, emits traceSwitchChosen(); whoever switches the trace then
+// ends this window with IDCANCEL.
 class CComSetting : public CKiroDialog {
     Q_OBJECT
 
 public:
     static constexpr int kLastComPort = 50;
-    static constexpr int kTraceCommand = 106;
 
     CComSetting(QWidget *owner, const orbanex::ConfigFile &config, ConsoleDialogs &dialogs);
 
@@ -61,6 +60,9 @@ public:
     QAction *traceAction() const { return m_traceAction; }
 
     void reject() override;
+
+signals:
+    void traceSwitchChosen();
 
 protected:
     void OnCommand(int id) override;

@@ -19,28 +19,30 @@ inline const QString kUsbPortQuestion =
     QStringLiteral("COM port will be automatically selected for USB devices\nDo you want to continue?");
 inline const QString kRestartNotice = QStringLiteral("Please close and restart the ORBANEX application");
 QString TraceFileNotCreated(const QString &path, const QString &cause);
+inline const QString kTraceNotStarted =
+    QStringLiteral("Could not start the trace file: the unit kept the line busy. Please try again.");
+inline const QString kTraceNotStopped =
+    QStringLiteral("Could not stop the trace file: the unit kept the line busy. Please try again.");
 } // namespace ComSettingText
 
-// The main window's commands 104 (open the COM setting window) and 106 (switch
-// the traffic trace, chosen in that window's popup menu). The main window owns
-// one of these and passes both commands to it.
+// The main window's "Com setting" button (open the COM setting window) and the
+// traffic trace switch chosen in that window's popup menu. The main window owns
+// one of these; the trace switch of each COM setting window it opens comes here.
 class ComSettingCommands {
 public:
-    static constexpr int kComSettingCommand = 104;
-    static constexpr int kTraceCommand = 106;
-
     ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const orbanex::ConfigFile &config,
                        ConsoleDialogs &dialogs, TraceFileChooser &traceChooser);
     ~ComSettingCommands();
 
-    // Command 104. In USB mode the user confirms first. Opens a new COM setting
+    // In USB mode the user confirms first. Opens a new COM setting
     // window, which replaces the one kept before, and runs it; a newly chosen
     // port brings the restart notice, as it takes effect at the next start only.
     void OnComSetting(bool usbMode, int windowState);
 
-    // Command 106. Nothing before a COM setting window was opened. Otherwise the
-    // trace goes off, or on after the user chose its file, and the COM setting
-    // window ends with IDCANCEL.
+    // Nothing before a COM setting window was opened. Otherwise the trace goes
+    // off, or on after the user chose its file, and the COM setting window ends
+    // with IDCANCEL. A switch that fails (the file not created, the session
+    // lock not had) is logged and told to the user; the trace stays as it was.
     void OnTraceSwitch();
 
     // The trace is on: the last switch opened the file and no later one closed it.

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "services/MenuTreeBuilder.h"
+#include "services/ServiceHost.h"
 #include "window/ClientPageSurface.h"
-#include "window/ServiceHost.h"
 
-class CKiroWorkBar;
-class COrbanexNewDlg;
+class CClientWnd;
+class CMenuWnd;
+class StatusLine;
 
-// The main window as the session services see it: its status line and work bar,
-// the tree menu of the menu window and the page surface of the client window.
-// The window's menu and client windows exist before this is made.
+// The console's windows as the session services see them: the status line with
+// its work bar, the tree menu of the menu window and the page surface of the
+// client window.
 class ConsoleServiceHost final : public orbanex::ServiceHost, public orbanex::MenuTreeTarget {
 public:
-    ConsoleServiceHost(COrbanexNewDlg &window, CKiroWorkBar &workBar);
+    ConsoleServiceHost(StatusLine &statusLine, CMenuWnd &menu, CClientWnd &client);
 
-    QWidget *hostWindow() override;
-    void showStatus(const QString &text, Picture picture) override;
+    void showStatus(const QString &text, orbanex::StatusPicture picture) override;
+    void showStatusText(const QString &text) override;
     void startWorkBar() override;
     void stopWorkBar() override;
     orbanex::MenuTreeTarget &menuTree() override { return *this; }
@@ -26,7 +27,7 @@ public:
     int addItem(const QString &text, int commandId, int parentIndex, std::uint32_t iconId) override;
 
 private:
-    COrbanexNewDlg &m_window;
-    CKiroWorkBar &m_workBar;
+    StatusLine &m_statusLine;
+    CMenuWnd &m_menu;
     ClientPageSurface m_pageSurface;
 };

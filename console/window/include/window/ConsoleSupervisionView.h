@@ -2,15 +2,16 @@
 
 #include "supervision/ConnectionSupervisor.h"
 
-class COrbanexNewDlg;
 class ConsoleDialogs;
 class QTimer;
+class QWidget;
+class StatusLine;
 
-// The main window as the supervisor sees it: its status line, its timer 1 and
-// its message boxes.
+// The console window as the supervisor sees it: its status line, the supervision
+// timer and the message boxes shown over the window.
 class ConsoleSupervisionView final : public orbanex::SupervisionView {
 public:
-    ConsoleSupervisionView(COrbanexNewDlg &window, QTimer &timer, ConsoleDialogs &dialogs);
+    ConsoleSupervisionView(StatusLine &statusLine, QWidget &window, QTimer &timer, ConsoleDialogs &dialogs);
 
     void ShowStatus(const QString &text, orbanex::StatusPicture picture) override;
     void StartTimer(int periodMs) override;
@@ -18,7 +19,8 @@ public:
     bool AskYesNo(const QString &question) override;
 
 private:
-    COrbanexNewDlg &m_window;
+    StatusLine &m_statusLine;
+    QWidget &m_window;
     QTimer &m_timer;
     ConsoleDialogs &m_dialogs;
 };

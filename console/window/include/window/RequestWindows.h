@@ -1,9 +1,10 @@
 #pragma once
 
-#include "services/ServiceRules.h"
+#include "services/UnitRequests.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QObject>
 
 #include <memory>
 #include <optional>
@@ -19,30 +20,21 @@ namespace orbanex {
 class DeviceSession;
 class FileChooser;
 
-// The windows the unit asks for, each in its own slot: the message box, the list
-// window, the text window, the file dialogs and the transport pad. Opening one
-// sets the request state the unit polls, the answer sets it again; a close request
-// ends what it names.
-class RequestWindows {
+// The windows the unit asks for, each in its own slot, owned by the console window:
+// the message box, the list window, the text window, the file dialogs and the
+// transport pad, whose keys come out of transportKey().
+class RequestWindows final : public QObject, public UnitRequests {
+    Q_OBJECT
 public:
     RequestWindows(DeviceSession &session, QWidget *owner, FileChooser &chooser);
-    ~RequestWindows();
-    RequestWindows(const RequestWindows &) = delete;
-    RequestWindows &operator=(const RequestWindows &) = delete;
+    ~RequestWindows() override;
 
-    // Opens what the unit's request asks for unless its slot is taken, and returns
-    // the slot it served; a modal window or file dialog has run to its end by then.
-    std::optional<RequestSlot> OnDevRequest();
-    void OnDevClose();
-
-    // The lines of the list window (list 0) came.
-    void fillListWindow(const QByteArrayList &lines);
-    // File progress shown in the open message box, if it is a progress box; false
-    // when no message box is open.
-    bool showFileProgress(int total, int position);
-    void showTransportProgress(int total, int position);
-    // The page report saved where the user chooses, unless a file dialog is open.
-    void runReportSave(const QByteArray &text);
+    std::optional<RequestSlot> openRequested() override;
+    void closeRequested() override;
+    void fillListWindow(const QByteArrayList &lines) override;
+    bool showFileProgress(int total, int position) override;
+    void showTransportProgress(int total, int position) override;
+    void saveReport(const QByteArray &text) override;
 
     CKiroMessageBox *messageBox() const { return m_messageBox.get(); }
     CKiroListWnd *listWindow() const { return m_listWindow.get(); }
@@ -50,9 +42,12 @@ public:
     bool fileDialogOpen() const { return m_fileDialogOpen; }
     CTransportTool *transportPad() const { return m_transportPad.get(); }
 
+signals:
+    void transportKey(int code);
+
 private:
     bool open(const RequestRule &rule, int letter, const QByteArray &text);
-    void setRequestState(std::uint8_t state);
+    void setRequestState(RequestState state);
     void runMessageBox(const RequestRule &rule, const QString &text);
     void openModelessBox(int letter, int kind, const QString &text);
     void runListWindow(const QString &title);

@@ -4,6 +4,7 @@
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/CpuLoad.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedFileChooser.h"
@@ -123,7 +124,8 @@ struct Rig {
         line.close();
     }
 
-    SessionServices &services() { return window->services(); }
+    SessionServices &services() { return ConsoleTestAccess(*window).services(); }
+    RequestWindows &requests() { return ConsoleTestAccess(*window).requests(); }
 
     // Runs the unit's side on its own thread while this thread serves the window,
     // modal runs included, as a user's machine would.
@@ -156,7 +158,8 @@ struct Rig {
     {
         if (!unitDo([](SimulatedUnit &sim) { return sim.hello(64) == SimulatedUnit::HelloResult::Answered; }))
             return false;
-        if (!QTest::qWaitFor([this] { return window->supervisor().connectedShown(); }, kAnswerTimeoutMs))
+        if (!QTest::qWaitFor([this] { return ConsoleTestAccess(*window).supervisor().connectedShown(); },
+                             kAnswerTimeoutMs))
             return false;
         return unitDo([](SimulatedUnit &sim) { return sim.uploadMenu(testMenu(), 60); });
     }
@@ -168,14 +171,15 @@ struct Rig {
 
     const orbanex::PageElement *element(int pageIndex, int elementIndex)
     {
-        return window->session().withModels([&](const SessionModels &models) {
+        return ConsoleTestAccess(*window).session().withModels([&](const SessionModels &models) {
             return models.menu.page(pageIndex).used()[std::size_t(elementIndex)].get();
         });
     }
     template <typename Control>
     Control *control(int elementIndex, int pageIndex = 0)
     {
-        return qobject_cast<Control *>(window->clientWnd()->ElementControl(*element(pageIndex, elementIndex)));
+        return qobject_cast<Control *>(
+            ConsoleTestAccess(*window).clientWnd()->ElementControl(*element(pageIndex, elementIndex)));
     }
 };
 
@@ -222,13 +226,13 @@ private slots:
         m_rig = std::make_unique<Rig>();
         QVERIFY2(m_rig->start(), qPrintable(m_rig->line.errorText()));
         QVERIFY(m_rig->connectAndUpload());
-        QTRY_VERIFY(m_rig->window->menuWnd()->treeMenu().button(3));
+        QTRY_VERIFY(ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu().button(3));
     }
     void cleanup() { m_rig.reset(); }
 
     void menuUploadBuildsTheTree()
     {
-        CKiroMenu &tree = m_rig->window->menuWnd()->treeMenu();
+        CKiroMenu &tree = ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu();
         QCOMPARE(tree.button(1)->text(), QStringLiteral("Engine"));
         QCOMPARE(tree.button(2)->text(), QStringLiteral("Live data"));
         QCOMPARE(tree.button(3)->text(), QStringLiteral("Service"));
@@ -241,7 +245,7 @@ private slots:
         click(tree.button(1));
         QTRY_VERIFY(tree.button(2)->isVisible());
         QVERIFY(tree.button(2)->x() > tree.button(1)->x());
-        QCOMPARE(m_rig->window->statusLine().text(), SessionServices::ReadyText);
+        QCOMPARE(ConsoleTestAccess(*m_rig->window).statusLine().text(), SessionServices::ReadyText);
         const auto status = m_rig->status();
         QVERIFY(status);
         QCOMPARE(status->menuLoaded, quint8(1));
@@ -249,7 +253,7 @@ private slots:
 
     void treeItemsShowTheirPagesWhenNotBusy()
     {
-        CKiroMenu &tree = m_rig->window->menuWnd()->treeMenu();
+        CKiroMenu &tree = ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu();
         click(tree.button(1)); // opens the branch
         QTRY_VERIFY(tree.button(2)->isVisible());
         click(tree.button(2));
@@ -261,7 +265,7 @@ private slots:
         // tree menu opens no page.
         click(tree.button(3));
         QTRY_COMPARE(m_rig->services().currentPageId(), 6u);
-        QVERIFY(!m_rig->window->clientWnd()->ElementControl(*m_rig->element(0, 0)));
+        QVERIFY(!ConsoleTestAccess(*m_rig->window).clientWnd()->ElementControl(*m_rig->element(0, 0)));
         QVERIFY(m_rig->services().busy());
         const auto status = m_rig->status();
         QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0x01}));
@@ -285,8 +289,8 @@ private slots:
 
         click(m_rig->control<CKiroButton>(0));
         QVERIFY(m_rig->services().busy());
-        QCOMPARE(m_rig->window->statusLine().text(), SessionServices::BusyText);
-        QVERIFY(m_rig->window->workBar().isRunning());
+        QCOMPARE(ConsoleTestAccess(*m_rig->window).statusLine().text(), SessionServices::BusyText);
+        QVERIFY(ConsoleTestAccess(*m_rig->window).workBar().isRunning());
         auto status = m_rig->status();
         QCOMPARE(status->keyBytes, (std::array<quint8, 3>{1, 2, 3}));
         QCOMPARE(status->choice, quint8(3));
@@ -299,8 +303,8 @@ private slots:
 
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.takeKey(); }));
         QVERIFY(!m_rig->services().busy());
-        QCOMPARE(m_rig->window->statusLine().text(), SessionServices::ReadyText);
-        QVERIFY(!m_rig->window->workBar().isRunning());
+        QCOMPARE(ConsoleTestAccess(*m_rig->window).statusLine().text(), SessionServices::ReadyText);
+        QVERIFY(!ConsoleTestAccess(*m_rig->window).workBar().isRunning());
         status = m_rig->status();
         QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
 
@@ -343,9 +347,9 @@ private slots:
         }
 
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('a', ""); }));
-        QTRY_VERIFY(m_rig->services().transportPad());
+        QTRY_VERIFY(m_rig->requests().transportPad());
         for (int press = 0; press < 50; ++press) {
-            QVERIFY2(pressWhileThePollGoesOn(m_rig->services().transportPad()->keyButton(">>"))
+            QVERIFY2(pressWhileThePollGoesOn(m_rig->requests().transportPad()->keyButton(">>"))
                          == (std::array<quint8, 3>{0xFE, 0x04, 0xFF}),
                      qPrintable(QStringLiteral("transport key %1 was dropped").arg(press)));
         }
@@ -422,7 +426,7 @@ private slots:
     {
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(7); }));
         QTRY_VERIFY(m_rig->control<QLineEdit>(0, 2));
-        auto *sink = dynamic_cast<QtEventSink *>(m_rig->window->session().notifyWindow());
+        auto *sink = dynamic_cast<QtEventSink *>(ConsoleTestAccess(*m_rig->window).session().notifyWindow());
         QVERIFY(sink);
         int dataShown = 0;
         const QMetaObject::Connection counting =
@@ -530,8 +534,8 @@ private slots:
     void keysGiveUpWhileTheSessionLockIsHeld()
     {
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5) && unit.request('a', ""); }));
-        QTRY_VERIFY(m_rig->control<CKiroButton>(0) && m_rig->services().transportPad());
-        click(m_rig->services().transportPad()->keyButton("ESC")); // the pad made the console busy
+        QTRY_VERIFY(m_rig->control<CKiroButton>(0) && m_rig->requests().transportPad());
+        click(m_rig->requests().transportPad()->keyButton("ESC")); // the pad made the console busy
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.takeKey(); }));
         QVERIFY(!m_rig->services().busy());
 
@@ -539,7 +543,8 @@ private slots:
             std::promise<bool> held;
             std::promise<void> release;
             std::thread holder([this, &held, &release] {
-                const auto lock = m_rig->window->session().lockSession(std::chrono::milliseconds(5000));
+                const auto lock =
+                    ConsoleTestAccess(*m_rig->window).session().lockSession(std::chrono::milliseconds(5000));
                 held.set_value(lock.owns_lock());
                 release.get_future().wait();
             });
@@ -555,7 +560,7 @@ private slots:
         const qint64 keyWait = pressWhileHeld(m_rig->control<CKiroButton>(0));
         QVERIFY2(keyWait >= 900 && keyWait < 3000, qPrintable(QString::number(keyWait)));
         QVERIFY(!m_rig->services().busy());
-        const qint64 transportWait = pressWhileHeld(m_rig->services().transportPad()->keyButton(">>"));
+        const qint64 transportWait = pressWhileHeld(m_rig->requests().transportPad()->keyButton(">>"));
         QVERIFY2(transportWait >= 900 && transportWait < 3000, qPrintable(QString::number(transportWait)));
         const auto status = m_rig->status();
         QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
@@ -591,36 +596,36 @@ private slots:
         // The user answers once the unit has seen the window open.
         std::atomic<bool> seenOpen{false};
         const auto open = [&rig, &seenOpen, letter] {
-            SessionServices &services = rig.services();
+            RequestWindows &requests = rig.requests();
             if (!seenOpen)
                 return false;
             if (letter == 'l')
-                return services.listWindow() && services.listWindow()->list()->count() == 3;
+                return requests.listWindow() && requests.listWindow()->list()->count() == 3;
             if (letter == 'n')
-                return services.textWindow() != nullptr;
-            return services.messageBox() != nullptr;
+                return requests.textWindow() != nullptr;
+            return requests.messageBox() != nullptr;
         };
         if (letter != 'o' && letter != 's') {
             rig.whenReady(open, [&rig, letter, answer] {
-                SessionServices &services = rig.services();
-                CKiroDialog *dialog = letter == 'l'   ? static_cast<CKiroDialog *>(services.listWindow())
-                                      : letter == 'n' ? static_cast<CKiroDialog *>(services.textWindow())
-                                                      : services.messageBox();
+                RequestWindows &requests = rig.requests();
+                CKiroDialog *dialog = letter == 'l'   ? static_cast<CKiroDialog *>(requests.listWindow())
+                                      : letter == 'n' ? static_cast<CKiroDialog *>(requests.textWindow())
+                                                      : requests.messageBox();
                 if (answer == u"close")
                     return click(dialog->closeButton());
                 if (answer == u"left")
-                    return click(services.messageBox()->okButton() ? services.messageBox()->okButton()
-                                                                   : services.messageBox()->leftButton());
+                    return click(requests.messageBox()->okButton() ? requests.messageBox()->okButton()
+                                                                   : requests.messageBox()->leftButton());
                 if (answer == u"right")
-                    return click(services.messageBox()->rightButton());
+                    return click(requests.messageBox()->rightButton());
                 if (answer == u"type") {
-                    QTest::keyClicks(services.textWindow()->entryBox(), "ABC 12");
-                    return click(services.textWindow()->okButton());
+                    QTest::keyClicks(requests.textWindow()->entryBox(), "ABC 12");
+                    return click(requests.textWindow()->okButton());
                 }
                 const int line = answer.mid(5).toInt();
                 if (line > 0)
-                    services.listWindow()->list()->item(line - 1)->setSelected(true);
-                click(services.listWindow()->okButton());
+                    requests.listWindow()->list()->item(line - 1)->setSelected(true);
+                click(requests.listWindow()->okButton());
             });
         }
         const auto [whileOpen, answered] = rig.unitDo([letter, &seenOpen](SimulatedUnit &unit) {
@@ -637,12 +642,12 @@ private slots:
         QTEST(int(answered->requestState), "state");
         QTEST(int(answered->choice), "choice");
         QTEST(answered->replyText, "replyText");
-        QVERIFY(!rig.services().messageBox() && !rig.services().listWindow() && !rig.services().textWindow());
+        QVERIFY(!rig.requests().messageBox() && !rig.requests().listWindow() && !rig.requests().textWindow());
 
         // 'X' carries the same request out again; 'Z' then ends it as the unit's own
         // close would.
         if (letter == 'k') {
-            rig.whenReady(open, [&rig] { click(rig.services().messageBox()->okButton()); });
+            rig.whenReady(open, [&rig] { click(rig.requests().messageBox()->okButton()); });
             const auto again = rig.unitDo([](SimulatedUnit &unit) {
                 unit.closeRequest();
                 unit.repeatRequest();
@@ -665,8 +670,8 @@ private slots:
         QFETCH(char, letter);
         QFETCH(int, kind);
         QVERIFY(m_rig->unitDo([letter](SimulatedUnit &unit) { return unit.request(letter, "Working"); }));
-        QTRY_VERIFY(m_rig->services().messageBox());
-        CKiroMessageBox *box = m_rig->services().messageBox();
+        QTRY_VERIFY(m_rig->requests().messageBox());
+        CKiroMessageBox *box = m_rig->requests().messageBox();
         QCOMPARE(box->GetKind(), kind);
         QVERIFY(box->isVisible());
         if (letter == 'p') {
@@ -681,10 +686,10 @@ private slots:
         // A notice asked while the box is open shows nothing and makes the box count
         // as modal, so 'Z' leaves it.
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('k', "Notice") && unit.closeRequest(); }));
-        QCOMPARE(m_rig->services().messageBox(), box);
+        QCOMPARE(m_rig->requests().messageBox(), box);
         QVERIFY(m_rig->unitDo(
             [letter](SimulatedUnit &unit) { return unit.request(letter, "Again") && unit.closeRequest(); }));
-        QVERIFY(!m_rig->services().messageBox());
+        QVERIFY(!m_rig->requests().messageBox());
         status = m_rig->status();
         QCOMPARE(status->requestState, quint8(255));
     }
@@ -696,8 +701,8 @@ private slots:
         bool stillOpen = false;
         rig.whenReady([&closed] { return closed.load(); },
                       [&rig, &stillOpen] {
-                          stillOpen = rig.services().messageBox() && rig.services().messageBox()->isVisible();
-                          click(rig.services().messageBox()->leftButton());
+                          stillOpen = rig.requests().messageBox() && rig.requests().messageBox()->isVisible();
+                          click(rig.requests().messageBox()->leftButton());
                       });
         const auto [afterClose, answered] = rig.unitDo([&closed](SimulatedUnit &unit) {
             unit.request('y', "Erase the fault codes?");
@@ -721,14 +726,14 @@ private slots:
             return unit.awaitAnswer(kAnswerTimeoutMs, 10, 2000);
         });
         QCOMPARE(answered->requestState, quint8(4));
-        QVERIFY(!m_rig->services().listWindow());
+        QVERIFY(!m_rig->requests().listWindow());
     }
 
     void transportPad()
     {
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('a', ""); }));
-        QTRY_VERIFY(m_rig->services().transportPad());
-        CTransportTool *pad = m_rig->services().transportPad();
+        QTRY_VERIFY(m_rig->requests().transportPad());
+        CTransportTool *pad = m_rig->requests().transportPad();
         QVERIFY(m_rig->services().busy());
         QCOMPARE(m_rig->status()->requestState, quint8(255));
 
@@ -748,9 +753,9 @@ private slots:
 
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.request('a', ""); }));
         QTest::qWait(50);
-        QCOMPARE(m_rig->services().transportPad(), pad);
+        QCOMPARE(m_rig->requests().transportPad(), pad);
         QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.closeRequest(); }));
-        QVERIFY(!m_rig->services().transportPad());
+        QVERIFY(!m_rig->requests().transportPad());
     }
 
     void storedAndFetchedFilesAreByteIdentical()

@@ -8,6 +8,7 @@
 #include "supervision/SystemHotplugMonitor.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/ScriptedDialogs.h"
 #include "testing/ServingEvents.h"
 #include "usbmock/MockedUsbBus.h"
@@ -59,7 +60,7 @@ class TestUsbUnit : public QObject {
         m_window->Initialise();
     }
 
-    QString status() const { return m_window->statusLine().text(); }
+    QString status() const { return ConsoleTestAccess(*m_window).statusLine().text(); }
 
     // The unit on the master side of its mocked terminal says hello and polls once.
     bool unitTalks(const UsbSerialDevice &device)
@@ -158,21 +159,21 @@ private slots:
         m_bus->pull(unitDevice());
 
         startConsole("COM00,0");
-        QVERIFY(m_window->supervisor().usbMode());
+        QVERIFY(ConsoleTestAccess(*m_window).supervisor().usbMode());
         QCOMPARE(status(), SupervisionText::kUnplugged);
-        QVERIFY(!m_window->IsPortOpen());
+        QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
         QVERIFY2(m_log.isEmpty(), qPrintable(m_log.join('\n'))); // the udev monitor, not polling
 
         m_bus->plug(unitDevice(1));
         QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kOpen, kSettleMs);
-        QVERIFY(m_window->IsPortOpen());
+        QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
         QVERIFY(unitTalks(unitDevice(1)));
         QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kConnected, kSettleMs);
-        QVERIFY(m_window->session().sessionStarted());
+        QVERIFY(ConsoleTestAccess(*m_window).session().sessionStarted());
 
         m_bus->pull(unitDevice(1));
         QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kUnplugged, kSettleMs);
-        QVERIFY(!m_window->IsPortOpen());
+        QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
 
         m_bus->plug(unitDevice(2));
         QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kOpen, kSettleMs);
@@ -198,9 +199,9 @@ private slots:
 
         QVERIFY(!m_discovery->IsUsbSerialDriverRegistered());
         startConsole("COM00,0");
-        QVERIFY(!m_window->supervisor().usbMode());
+        QVERIFY(!ConsoleTestAccess(*m_window).supervisor().usbMode());
         QCOMPARE(m_dialogs.toldTexts(), QStringList{SupervisionText::kUsbDriverMissing});
-        QVERIFY(!m_window->IsPortOpen());
+        QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
     }
 
     // Another USB serial adapter is never taken for the unit in USB mode.

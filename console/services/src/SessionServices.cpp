@@ -1,75 +1,75 @@
-#include "window/SessionServices.h"
+#include "services/SessionServices.h"
 
-#include "session/DeviceSession.h"
+#include "services/UnitRequests.h"
 
 namespace orbanex {
 
-SessionServices::SessionServices(DeviceSession &session, ServiceHost &host, FileChooser &chooser)
-    : m_requests(session, host.hostWindow(), chooser), m_pages(session, host)
+SessionServices::SessionServices(DeviceSession &session, ServiceHost &host, UnitRequests &requests)
+    : m_requests(requests), m_pages(session, host)
 {
 }
 
-void SessionServices::handleDeviceEvent(const DeviceMessage &message)
+void SessionServices::onDeviceEvent(const DeviceMessage &message)
 {
     const qintptr wParam = message.wParam;
     const qintptr lParam = message.lParam;
     const EventContent &content = message.content;
     switch (message.event) {
     case WM_DEV_MENU:
-        m_pages.OnDevMenu();
+        m_pages.showMenu();
         break;
     case WM_DEV_REQUEST:
-        OnDevRequest();
+        openRequested();
         break;
     case WM_DEV_LIST:
         if (const auto *list = std::get_if<ListContent>(&content))
-            OnDevList(*list);
+            showList(*list);
         break;
     case WM_DEV_TEXT:
         if (const auto *text = std::get_if<TextContent>(&content))
             m_pages.showText(*text);
         break;
     case WM_DEV_KEY_TAKEN:
-        m_pages.OnDevKeyTaken();
+        m_pages.keyTaken();
         break;
     case WM_DEV_DATA:
         if (const auto *data = std::get_if<DataContent>(&content))
             m_pages.showData(*data);
         break;
     case WM_DEV_READBACK:
-        m_pages.OnDevReadback(int(wParam), int(lParam));
+        m_pages.readBack(int(wParam), int(lParam));
         break;
     case WM_DEV_PROGRESS:
         if (const auto *progress = std::get_if<ProgressContent>(&content))
-            OnDevProgress(*progress);
+            showProgress(*progress);
         break;
     case WM_DEV_FILE_PROGRESS:
-        OnDevFileProgress(int(wParam), int(lParam));
+        showFileProgress(int(wParam), int(lParam));
         break;
     case WM_DEV_CLOSE:
-        m_requests.OnDevClose();
+        m_requests.closeRequested();
         break;
     case WM_DEV_SHOW_PAGE:
-        m_pages.ShowPage(std::uint32_t(wParam));
+        m_pages.showPage(std::uint32_t(wParam));
         break;
     case WM_DEV_REPORT:
-        OnDevReport();
+        saveReport();
         break;
     default:
         break;
     }
 }
 
-void SessionServices::OnDevRequest()
+void SessionServices::openRequested()
 {
-    const std::optional<RequestSlot> served = m_requests.OnDevRequest();
+    const std::optional<RequestSlot> served = m_requests.openRequested();
     if (served == RequestSlot::TransportPad)
         m_pages.transportPadOpened();
     else if (served == RequestSlot::FileDialog)
-        OnDevFileProgress(0, 0);
+        showFileProgress(0, 0);
 }
 
-void SessionServices::OnDevList(const ListContent &list)
+void SessionServices::showList(const ListContent &list)
 {
     // List 0 is the list window's.
     if (list.listId == 0)
@@ -78,24 +78,24 @@ void SessionServices::OnDevList(const ListContent &list)
         m_pages.fillList(list.listId, list.lines);
 }
 
-void SessionServices::OnDevProgress(const ProgressContent &progress)
+void SessionServices::showProgress(const ProgressContent &progress)
 {
     if (progress.elementId == kTransportProgressElement)
         m_requests.showTransportProgress(progress.total, progress.position);
     m_pages.showProgress(progress.elementId, progress.total, progress.position);
 }
 
-void SessionServices::OnDevFileProgress(int total, int position)
+void SessionServices::showFileProgress(int total, int position)
 {
     if (!m_requests.showFileProgress(total, position))
         m_pages.showFileProgress(total, position);
 }
 
-void SessionServices::OnDevReport()
+void SessionServices::saveReport()
 {
     const Report report = m_pages.takeReport();
     if (report.hadCodes)
-        m_requests.runReportSave(report.text);
+        m_requests.saveReport(report.text);
 }
 
 } // namespace orbanex

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/PageSnapshot.h"
+#include "services/PageSnapshot.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

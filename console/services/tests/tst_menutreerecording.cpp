@@ -1,9 +1,9 @@
 // The tree menu recorded under the model lock and replayed afterwards gets the same entries under the same parents as
 // one built directly, also when the tree refuses a branch.
+#include "services/MenuTreeRecording.h"
 #include "session/MenuModel.h"
 #include "simunit/MenuDescription.h"
 #include "testing/RecordingMenuTree.h"
-#include "window/MenuTreeRecording.h"
 
 #include <QTest>
 

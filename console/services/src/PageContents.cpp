@@ -1,10 +1,12 @@
-#include "window/PageContents.h"
+#include "services/PageContents.h"
 
+#include "services/MenuTreeRecording.h"
+#include "services/PageSurface.h"
+#include "services/ServiceHost.h"
 #include "services/ServiceRules.h"
 #include "session/DeviceSession.h"
-#include "window/MenuTreeRecording.h"
-#include "window/PageSurface.h"
-#include "window/ServiceHost.h"
+
+#include "ServicesLogging.h"
 
 #include <optional>
 
@@ -28,28 +30,28 @@ std::vector<const PageElement *> PageContents::shownElements() const
 
 void PageContents::showBusy()
 {
-    m_host.showStatus(BusyText, ServiceHost::Picture::Busy);
+    m_host.showStatus(BusyText, StatusPicture::Busy);
     m_host.startWorkBar();
 }
 
 // ----------------------------------------------------------------- menu and pages
 
-void PageContents::OnDevMenu()
+void PageContents::showMenu()
 {
-    m_host.showStatus(ReadyText, ServiceHost::Picture::Unchanged);
+    m_host.showStatusText(ReadyText);
     // Icon ids were derived from the icon types when the description was parsed.
     MenuTreeRecording recording;
     m_session.withModels([&recording](const SessionModels &models) { buildMenuTree(models.menu, recording); });
     recording.replay(m_host.menuTree());
 }
 
-void PageContents::OnMenuCommand(int commandId)
+void PageContents::onMenuCommand(int commandId)
 {
     if (!m_busy)
-        ShowPage(std::uint32_t(commandId));
+        showPage(std::uint32_t(commandId));
 }
 
-void PageContents::ShowPage(std::uint32_t pageId)
+void PageContents::showPage(std::uint32_t pageId)
 {
     struct PageToShow {
         int index;
@@ -95,22 +97,22 @@ void PageContents::ShowPage(std::uint32_t pageId)
 
 // ------------------------------------------------------------------ keys and status
 
-void PageContents::OnKeyPress(std::uint32_t keyCode)
+void PageContents::onKeyPress(std::uint32_t keyCode)
 {
     if (m_busy)
         return;
     // The page's last list element decides the choice sent with the key.
     std::optional<ListSelection> selection;
     for (const PageElement *element : shownElements()) {
-        if (element->kind == 'l')
+        if (element->kind == ElementKind::ListBox)
             selection = m_host.pageSurface().listSelection(*element);
     }
     {
         // Held only for the update of the session, so the unit's replies wait no longer.
         const auto lock = m_session.lockSession(kKeyLockWait);
         if (!lock.owns_lock()) {
-            qWarning("A key press was dropped: the session stayed busy for %lld ms",
-                     static_cast<long long>(kKeyLockWait.count()));
+            qCWarning(lcServices, "A key press was dropped: the session stayed busy for %lld ms",
+                      static_cast<long long>(kKeyLockWait.count()));
             return;
         }
         m_session.updateModels([&](SessionModels &models) {
@@ -126,19 +128,19 @@ void PageContents::OnKeyPress(std::uint32_t keyCode)
     showBusy();
 }
 
-void PageContents::OnDevKeyTaken()
+void PageContents::keyTaken()
 {
     m_busy = false;
-    m_host.showStatus(ReadyText, ServiceHost::Picture::Ready);
+    m_host.showStatus(ReadyText, StatusPicture::Ready);
     m_host.stopWorkBar();
 }
 
-void PageContents::OnTransportKey(int code)
+void PageContents::onTransportKey(int code)
 {
     const auto lock = m_session.lockSession(kKeyLockWait);
     if (!lock.owns_lock()) {
-        qWarning("A transport key was dropped: the session stayed busy for %lld ms",
-                 static_cast<long long>(kKeyLockWait.count()));
+        qCWarning(lcServices, "A transport key was dropped: the session stayed busy for %lld ms",
+                  static_cast<long long>(kKeyLockWait.count()));
         return;
     }
     m_session.updateModels([code](SessionModels &models) {
@@ -197,12 +199,12 @@ void PageContents::showProgress(int elementId, int total, int position)
 void PageContents::showFileProgress(int total, int position)
 {
     for (const PageElement *element : shownElements()) {
-        if (element->kind == 'p')
+        if (element->kind == ElementKind::ProgressBar)
             m_host.pageSurface().setProgress(*element, total, position);
     }
 }
 
-void PageContents::OnDevReadback(int firstId, int lastId)
+void PageContents::readBack(int firstId, int lastId)
 {
     const PageSnapshot page = m_host.pageSurface().snapshot(shownElements());
     m_session.updateModels([&](SessionModels &models) { buildReadback(page, firstId, lastId, models.data); });

@@ -26,14 +26,14 @@ public:
 
     PageContents(DeviceSession &session, ServiceHost &host);
 
-    void OnDevMenu();
+    void showMenu();
     // The tree menu's item opens its page unless a function runs.
-    void OnMenuCommand(int commandId);
-    void ShowPage(std::uint32_t pageId);
+    void onMenuCommand(int commandId);
+    void showPage(std::uint32_t pageId);
 
-    void OnKeyPress(std::uint32_t keyCode);
-    void OnDevKeyTaken();
-    void OnTransportKey(int code);
+    void onKeyPress(std::uint32_t keyCode);
+    void keyTaken();
+    void onTransportKey(int code);
     // The transport pad has the keys until its ESC.
     void transportPadOpened();
 
@@ -47,7 +47,7 @@ public:
     void showProgress(int elementId, int total, int position);
     // File progress goes to every progress bar of the page.
     void showFileProgress(int total, int position);
-    void OnDevReadback(int firstId, int lastId);
+    void readBack(int firstId, int lastId);
     // The report of the codes the unit sent, with what the page's controls show.
     Report takeReport();
 

@@ -17,7 +17,7 @@ class PageSnapshot final : public PageView {
 public:
     struct Element {
         std::uint8_t id = 0;
-        char kind = 0;
+        ElementKind kind{};
         bool hasControl = false;
         QByteArray value;
         QByteArray caption;
@@ -27,7 +27,7 @@ public:
 
     int elementCount() const override { return int(m_elements.size()); }
     std::uint8_t elementId(int index) const override { return at(index).id; }
-    char elementKind(int index) const override { return at(index).kind; }
+    ElementKind elementKind(int index) const override { return at(index).kind; }
     bool hasControl(int index) const override { return at(index).hasControl; }
     QByteArray value(int index) const override { return at(index).value; }
     QByteArray caption(int index) const override { return at(index).caption; }

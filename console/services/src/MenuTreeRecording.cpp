@@ -1,4 +1,4 @@
-#include "window/MenuTreeRecording.h"
+#include "services/MenuTreeRecording.h"
 
 namespace orbanex {
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "services/SessionServices.h"
+#include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
+#include "window/COrbanexNewDlg.h"
+#include "window/RequestWindows.h"
+
+// The console window's parts as the tests look at them, without production
+// accessors that only tests would call. Usable by whoever links orbanex_window.
+class ConsoleTestAccess {
+public:
+    explicit ConsoleTestAccess(const COrbanexNewDlg &window) : m_window(const_cast<COrbanexNewDlg &>(window)) {}
+
+    orbanex::DeviceSession &session() const { return m_window.m_session; }
+    orbanex::SessionServices &services() const { return *m_window.m_services; }
+    // The windows the unit asked for.
+    orbanex::RequestWindows &requests() const { return *m_window.m_requestWindows; }
+    const ConnectionSupervisor &supervisor() const { return m_window.m_supervisor; }
+    const ComSettingCommands &comSettingCommands() const { return m_window.m_comSettingCommands; }
+    bool IsPortOpen() const { return m_window.m_supervisedPort.IsPortOpen(); }
+
+    CMenuWnd *menuWnd() const { return m_window.m_menuWnd.get(); }
+    CClientWnd *clientWnd() const { return m_window.m_clientWnd.get(); }
+    CKiroSysButton &closeButton() const { return m_window.m_close; }
+    CKiroSysButton &maximiseButton() const { return m_window.m_maximise; }
+    CKiroSysButton &minimiseButton() const { return m_window.m_minimise; }
+    CKiroButton &comButton() const { return m_window.m_comButton; }
+    CKiroButton &infoButton() const { return m_window.m_infoButton; }
+    const CKiroStatic &statusLine() const { return m_window.m_statusLine.textLabel(); }
+    const QLabel &statusPicture() const { return m_window.m_statusLine.lamp(); }
+    const CKiroWorkBar &workBar() const { return m_window.m_statusLine.workBar(); }
+
+    int windowStateValue() const { return m_window.m_windowState; }
+    QRect menuRect() const { return m_window.m_menuRect; }
+    bool restorePending() const { return m_window.m_restorePending; }
+    WindowGeometry::DragZone dragZone() const { return m_window.m_frame.dragZone(); }
+    bool isClosed() const { return m_window.m_closed; }
+
+private:
+    COrbanexNewDlg &m_window;
+};

@@ -1,0 +1,41 @@
+#include "window/StatusLine.h"
+
+#include "supervision/ConnectionSupervisor.h"
+#include "widgets/kirodraw.h"
+#include "window/ConsoleArt.h"
+
+void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, const QRect &workBar)
+{
+    m_text.Create(orbanex::SupervisionText::kNotConnected, text, window);
+    m_text.SetColors(kiro::BodyColor, kiro::LightBevelColor);
+    m_workBar.Create(workBar, window);
+    m_workBar.show();
+    m_readyPicture = ConsoleArt::ReadyPicture();
+    m_busyPicture = ConsoleArt::BusyPicture();
+    m_lamp.setParent(window);
+    m_lamp.setGeometry(lamp);
+    m_lamp.setPixmap(m_busyPicture);
+    m_lamp.show();
+}
+
+void StatusLine::Place(const QRect &text, const QRect &lamp, const QRect &workBar)
+{
+    m_text.setGeometry(text);
+    m_lamp.setGeometry(lamp);
+    m_workBar.setGeometry(workBar);
+}
+
+void StatusLine::Show(const QString &text, orbanex::StatusPicture picture)
+{
+    m_text.setText(text);
+    m_picture = picture;
+    m_lamp.setPixmap(picture == orbanex::StatusPicture::Ready ? m_readyPicture : m_busyPicture);
+    m_text.repaint();
+    m_lamp.repaint();
+}
+
+void StatusLine::ShowText(const QString &text)
+{
+    m_text.setText(text);
+    m_text.repaint();
+}
