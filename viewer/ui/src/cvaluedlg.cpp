@@ -30,13 +30,22 @@ int CValueDlg::widthForLine(int characters) const
            + 2 * int(m_field->document()->documentMargin()) + m_field->verticalScrollBar()->sizeHint().width();
 }
 
+int CValueDlg::heightForLines(int lines) const
+{
+    // A spare line keeps the last one clear of the field's bottom edge.
+    return QFontMetrics(m_field->font()).lineSpacing() * (lines + 1) + 2 * m_field->frameWidth()
+           + 2 * int(m_field->document()->documentMargin());
+}
+
 void CValueDlg::setPanelText(const QByteArray &text)
 {
     m_text = text;
+    const QList<QByteArray> lines = text.split('\n');
     qsizetype longest = 0;
-    for (const QByteArray &line : text.split('\n'))
+    for (const QByteArray &line : lines)
         longest = std::max(longest, line.size());
-    resize(std::max(width(), widthForLine(int(longest))), height());
+    const int shownLines = int(lines.size()) - (text.endsWith('\n') ? 1 : 0);
+    resize(std::max(width(), widthForLine(int(longest))), std::max(height(), heightForLines(shownLines)));
     // The field shows lines; the carriage returns belong to the text, not the display.
     QString shown = QString::fromUtf8(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));

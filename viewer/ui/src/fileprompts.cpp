@@ -6,18 +6,33 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-QString DialogFilePrompts::logToOpen(QWidget *parent)
+QString DialogFilePrompts::logToOpen(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
+    return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
 }
 
-QString DialogFilePrompts::csvToSave(QWidget *parent)
+QString DialogFilePrompts::csvToSave(QWidget *parent, const QString &proposedPath)
 {
-    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("(*.csv)"), QStringLiteral("csv"), QString())
+    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("(*.csv)"), QStringLiteral("csv"),
+                                      proposedPath)
+        .path;
+}
+
+QString DialogFilePrompts::layoutToOpen(QWidget *parent, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("Layouts (*.layout);;All files (*)"));
+}
+
+QString DialogFilePrompts::layoutToSave(QWidget *parent, const QString &proposedPath)
+{
+    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("Layouts (*.layout)"),
+                                      QStringLiteral("layout"), proposedPath)
         .path;
 }
 
 void DialogFilePrompts::showError(QWidget *parent, const QString &message)
 {
-    QMessageBox::warning(parent, kProgramName, message);
+    QMessageBox box(QMessageBox::Warning, kProgramName, message, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // a file's name is never read as markup
+    box.exec();
 }
