@@ -1,10 +1,12 @@
 // The programs' command lines as a user types them: --help and --version work without a display and name the program,
-// wrong arguments are refused, and the console opens the device given by --device or ORBANEX_DEVICE.
+// wrong arguments are refused, logscope's export refuses a log without a record, and the console opens the device
+// given by --device or ORBANEX_DEVICE.
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
 #include "suite/version.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,6 +55,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void withoutWindow_data();
     void withoutWindow();
+    void logscopeExportsNothingOfAnEmptyLog_data();
+    void logscopeExportsNothingOfAnEmptyLog();
     void consoleOpensTheGivenDevice_data();
     void consoleOpensTheGivenDevice();
 };
@@ -101,6 +105,33 @@ void TstCommandLine::withoutWindow()
     QCOMPARE(outcome.exitCode, exitCode);
     const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
     QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
+}
+
+void TstCommandLine::logscopeExportsNothingOfAnEmptyLog_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::newRow("no byte") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("\x5A", 1);
+}
+
+void TstCommandLine::logscopeExportsNothingOfAnEmptyLog()
+{
+    QFETCH(QByteArray, log);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString logPath = dir.filePath(QStringLiteral("empty.fu1"));
+    QFile logFile(logPath);
+    QVERIFY(logFile.open(QIODevice::WriteOnly));
+    logFile.write(log);
+    logFile.close();
+    const QString csv = dir.filePath(QStringLiteral("empty.csv"));
+    const Outcome outcome =
+        runToEnd(QStringLiteral(LOGSCOPE_PROGRAM), {QStringLiteral("--export-csv"), logPath, csv}, withoutDisplay());
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.output,
+             QStringLiteral("logscope: \"%1\" holds no whole record; nothing was exported.\n").arg(logPath));
+    QVERIFY(!QFile::exists(csv));
 }
 
 void TstCommandLine::consoleOpensTheGivenDevice_data()

@@ -281,6 +281,7 @@ void CMainFrame::showLoadedLog(const QString &path)
 
 void CMainFrame::showOpenFailure(const QString &message)
 {
+    qCWarning(logscopeLog) << "log not opened:" << message;
     endOpening();
     m_prompts.showError(this, message);
 }

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 CValueDlg::CValueDlg(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_field(new QPlainTextEdit(this))
 {
@@ -32,9 +34,9 @@ int CValueDlg::widthForLine(int characters) const
 
 int CValueDlg::heightForLines(int lines) const
 {
-    // A spare line keeps the last one clear of the field's bottom edge.
-    return QFontMetrics(m_field->font()).lineSpacing() * (lines + 1) + 2 * m_field->frameWidth()
-           + 2 * int(m_field->document()->documentMargin());
+    // The field lays lines out on whole pixels; a spare line keeps the last one clear of its bottom edge.
+    const int line = int(std::ceil(QFontMetricsF(m_field->font()).lineSpacing()));
+    return line * (lines + 1) + 2 * m_field->frameWidth() + 2 * int(m_field->document()->documentMargin());
 }
 
 void CValueDlg::setPanelText(const QByteArray &text)

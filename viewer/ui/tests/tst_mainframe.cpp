@@ -1,8 +1,9 @@
-// Protects the main window's Open and Export CSV: titles, failures named with their cause, the previous log kept, files
-// replaced only whole.
+// Protects the main window's Open, Export CSV and layouts: titles, failures named with their cause, the previous log
+// kept, files replaced only whole, exports in the background, the folders and the layout remembered between runs.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/csvexport.h"
+#include "logscope_core/viewlayout.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -12,11 +13,14 @@
 #include "safefile_testing/FullDisk.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,14 +39,32 @@ class ScriptedPrompts : public FilePrompts {
 public:
     QStringList openAnswers;
     QStringList saveAnswers;
+    QStringList layoutAnswers;
     QStringList errors;
+    QStringList openFolders;  // the folder each open dialog was shown in
+    QStringList offeredPaths; // what each save dialog offered
     int saveQuestions = 0;
 
-    QString logToOpen(QWidget *) override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
-    QString csvToSave(QWidget *) override
+    QString logToOpen(QWidget *, const QString &folder) override
+    {
+        openFolders << folder;
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString csvToSave(QWidget *, const QString &proposedPath) override
     {
         ++saveQuestions;
+        offeredPaths << proposedPath;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString layoutToOpen(QWidget *, const QString &folder) override
+    {
+        openFolders << folder;
+        return layoutAnswers.isEmpty() ? QString() : layoutAnswers.takeFirst();
+    }
+    QString layoutToSave(QWidget *, const QString &proposedPath) override
+    {
+        offeredPaths << proposedPath;
+        return layoutAnswers.isEmpty() ? QString() : layoutAnswers.takeFirst();
     }
     void showError(QWidget *, const QString &message) override { errors << message; }
 };
@@ -65,6 +87,13 @@ void openAndWait(CMainFrame &frame)
 {
     frame.openLog();
     QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+}
+
+// The export is written in the background; the file is complete once it is done.
+void exportAndWait(CMainFrame &frame)
+{
+    frame.exportCsv();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
 }
 
 // Road speed of record i is i % 200: several read blocks long.
@@ -98,10 +127,19 @@ private slots:
     void rangeExportHoldsTheFullExportsLines_data();
     void rangeExportHoldsTheFullExportsLines();
     void exportWithoutWindowMatchesTheMenuExport();
-    void exportOfEmptyLogAsksNothing();
+    void exportOfEmptyLogSaysSo_data();
+    void exportOfEmptyLogSaysSo();
     void failedExportIsReported_data();
     void failedExportIsReported();
     void panelShowsCommasAfterExport();
+    void exportRunsInTheBackgroundAndCancelKeepsTheOldFile();
+    void dialogsOfferTheLogsNameAndTheLastFolders();
+    void layoutSavedAndLoaded();
+    void damagedLayoutIsRefusedAndChangesNothing_data();
+    void damagedLayoutIsRefusedAndChangesNothing();
+    void lastLayoutComesBackAtTheNextStart();
+    void quitClosesTheWindow();
+    void valuesPanelShowsEveryRowWithTwoCursors();
 
 private:
     QTemporaryDir m_dir;
@@ -119,6 +157,10 @@ void TstMainFrame::initTestCase()
 
 void TstMainFrame::init()
 {
+    // Each test starts as a first run: no folders remembered, no last layout.
+    QSettings settings(QStringLiteral("orbanex"), QStringLiteral("logscope"));
+    settings.remove(QStringLiteral("folders"));
+    settings.remove(QStringLiteral("layout"));
     m_log = m_dir.filePath(QStringLiteral("run1.fu1"));
     QList<QByteArray> records;
     for (int i = 0; i < 3; ++i)
@@ -138,9 +180,12 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range", "&View: Time axis,Legend",
-                                 "Windows: Line options,Absolute values", "?: info"}));
-    QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range,,Save layout…,Load layout…,,Quit",
+                                 "&View: Time axis,Legend", "Windows: Line options,Absolute values", "?: info"}));
+    const QList<QAction *> file = frame.menuBar()->actions()[0]->menu()->actions();
+    QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(file.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QVERIFY(!frame.windowIcon().pixmap(32, 32).isNull()); // the installed program icon
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
     for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
@@ -365,6 +410,8 @@ void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
         QVERIFY(frame.frameGeometry().intersects(values->frameGeometry()));
         QVERIFY(!options->frameGeometry().intersects(values->frameGeometry()));
         QVERIFY(options->frameGeometry().top() > frame.frameGeometry().top()); // below the menu bar
+        // The legend is drawn in the graph's top-right corner; Line options opens clear of it, on the left.
+        QVERIFY(options->frameGeometry().right() < frame.frameGeometry().center().x());
         options->move(moved);
     }
     CMainFrame again(prompts);
@@ -383,7 +430,7 @@ void TstMainFrame::exportReplacesTheWholeFile()
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.exportCsv();
+    exportAndWait(frame);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     const QByteArray written = readAll(csv);
     QVERIFY(written.startsWith("t;road_speed;rpm;"));
@@ -437,8 +484,9 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLines()
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(secondX, 20));
     if (last < 0)
         last = (503 + view->viewport()->width() - 1) / 5;
-    frame.exportCsv();
+    exportAndWait(frame);
     frame.exportRange();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
 
     const QList<QByteArray> fullLines = readAll(full).split('\n');
@@ -456,7 +504,7 @@ void TstMainFrame::exportWithoutWindowMatchesTheMenuExport()
     prompts.saveAnswers << fromMenu;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.exportCsv();
+    exportAndWait(frame);
     const QString withoutWindow = m_dir.filePath(QStringLiteral("script.csv"));
     QCOMPARE(exportLogFile(m_log, withoutWindow), QString());
     QCOMPARE(readAll(withoutWindow), readAll(fromMenu));
@@ -471,12 +519,36 @@ void TstMainFrame::exportWithoutWindowMatchesTheMenuExport()
              QStringLiteral("Cannot create \"%1\": No such file or directory.").arg(noFolder));
 }
 
-void TstMainFrame::exportOfEmptyLogAsksNothing()
+void TstMainFrame::exportOfEmptyLogSaysSo_data()
 {
+    QTest::addColumn<QByteArray>("log"); // the log opened first; none when null
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no log open") << QByteArray() << "No log is open; nothing was exported.";
+    QTest::newRow("a log of no byte") << QByteArray("") << "holds no whole record; nothing was exported.";
+    QTest::newRow("a log of one byte") << QByteArray("\x5A", 1) << "holds no whole record; nothing was exported.";
+}
+
+void TstMainFrame::exportOfEmptyLogSaysSo()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, message);
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
+    const QString path = m_dir.filePath(QStringLiteral("<b>empty.fu1"));
+    if (!log.isNull()) {
+        writeFile(path, log);
+        frame.openFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        QCOMPARE(frame.document().sampleCount(), 0);
+    }
     frame.exportCsv();
+    frame.exportRange();
     QCOMPARE(prompts.saveQuestions, 0);
+    QCOMPARE(prompts.errors.size(), 2);
+    QVERIFY2(prompts.errors[0].endsWith(message), qPrintable(prompts.errors[0]));
+    if (!log.isNull())
+        QVERIFY2(prompts.errors[0].contains(path), qPrintable(prompts.errors[0]));
+    QVERIFY(!frame.isExporting());
     QVERIFY(!frame.numberFormat().switchedToUserLocale());
 }
 
@@ -503,7 +575,7 @@ void TstMainFrame::failedExportIsReported()
     prompts.saveAnswers << target;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.exportCsv();
+    exportAndWait(frame);
     disk.empty();
 
     const QString expected = fullDisk ? QStringLiteral("Cannot write \"%1\": %2.").arg(target, disk.reason())
@@ -530,10 +602,218 @@ void TstMainFrame::panelShowsCommasAfterExport()
     openAndWait(frame);
     frame.view()->showValues();
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
-    frame.exportCsv();
+    exportAndWait(frame);
     QVERIFY(readAll(csv).contains("; 12,345000;"));
     QTest::keyClick(frame.view(), Qt::Key_Space);
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
+}
+
+void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("long.fu1"));
+    writeFile(path, longLog(60000)); // about 11 MB of CSV, several blocks
+    const QString csv = m_dir.filePath(QStringLiteral("background.csv"));
+    writeFile(csv, "old\n");
+    ScriptedPrompts prompts;
+    prompts.saveAnswers << csv << csv;
+    CMainFrame frame(prompts);
+    frame.openFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+
+    // Cancelled at once: the old file stays and nothing is reported.
+    frame.exportCsv();
+    QVERIFY(frame.isExporting());
+    QVERIFY(frame.statusBar()->isVisibleTo(&frame));
+    frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->click();
+    QVERIFY(!frame.isExporting());
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QTest::qWait(200); // a worker that ignored the cancel would commit in this time
+    QCOMPARE(readAll(csv), QByteArray("old\n"));
+
+    // Run to its end: the window's events go on meanwhile, the progress only grows, and the bytes are the export's.
+    QSignalSpy progress(frame.exportProgress(), &QProgressBar::valueChanged);
+    frame.exportCsv();
+    QVERIFY(frame.isExporting());
+    QVERIFY(frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->isVisibleTo(&frame));
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress[i].at(0).toInt() > progress[i - 1].at(0).toInt());
+    const QString reference = m_dir.filePath(QStringLiteral("reference.csv"));
+    QCOMPARE(exportLogFile(path, reference), QString());
+    QCOMPARE(readAll(csv), readAll(reference));
+}
+
+void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString chosen = elsewhere.filePath(QStringLiteral("mine.csv"));
+    const QString layout = elsewhere.filePath(QStringLiteral("drive.layout"));
+    {
+        ScriptedPrompts prompts;
+        prompts.openAnswers << m_log;
+        prompts.saveAnswers << chosen;
+        prompts.layoutAnswers << layout;
+        CMainFrame frame(prompts);
+        openAndWait(frame);
+        exportAndWait(frame);
+        frame.saveLayout();
+        QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+        QCOMPARE(prompts.openFolders, QStringList{QString()}); // the first run knows no folder
+        // The log's name with .csv, beside the log; a layout, never saved before, also beside it.
+        QCOMPARE(prompts.offeredPaths, QStringList({m_dir.filePath(QStringLiteral("run1.csv")),
+                                                    m_dir.filePath(QStringLiteral("run1.layout"))}));
+    }
+    // The next run opens where the last log came from and saves where the last export and layout went.
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    frame.exportCsv();
+    frame.saveLayout();
+    frame.loadLayout();
+    QCOMPARE(prompts.openFolders, QStringList({m_dir.path(), elsewhere.path()}));
+    QCOMPARE(prompts.offeredPaths, QStringList({elsewhere.filePath(QStringLiteral("run1.csv")),
+                                                elsewhere.filePath(QStringLiteral("run1.layout"))}));
+}
+
+void TstMainFrame::layoutSavedAndLoaded()
+{
+    const QString file = m_dir.filePath(QStringLiteral("saved.layout"));
+    ViewLayout saved;
+    {
+        ScriptedPrompts prompts;
+        prompts.layoutAnswers << file;
+        CMainFrame frame(prompts);
+        CLineOpt *options = frame.view()->lineOptions();
+        options->highField(3)->setText(QStringLiteral("20"));
+        QTest::keyClicks(options->lowField(3), QStringLiteral("-")); // "0-" reads as 0
+        options->visibleBox(3)->click();
+        options->setColourPicker([](QWidget *) { return 26; });
+        QTest::mouseClick(options, Qt::LeftButton, {}, CLineOpt::swatchRect(3).center());
+        frame.setLanes(true);
+        saved = frame.currentLayout();
+        frame.saveLayout();
+        QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    }
+    QCOMPARE(saved.channels[3], (ChannelLayout{true, 0, 20, 25}));
+    QVERIFY(saved.lanes);
+
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope")).remove(QStringLiteral("layout"));
+    ScriptedPrompts prompts;
+    prompts.layoutAnswers << file;
+    CMainFrame frame(prompts);
+    QVERIFY(!frame.lanes());
+    QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
+    QSignalSpy redraws(frame.view()->lineOptions(), &CLineOpt::boundsChanged);
+    frame.loadLayout();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QCOMPARE(frame.currentLayout(), saved);
+    QCOMPARE(lanes.size(), 1);
+    QCOMPARE(lanes[0].at(0).toBool(), true);
+    QVERIFY(redraws.size() >= 1);
+    CLineOpt *options = frame.view()->lineOptions();
+    QCOMPARE(options->highField(3)->text(), QStringLiteral("20"));
+    QVERIFY(options->visibleBox(3)->isChecked());
+    QCOMPARE(options->settings().highBound(3), 20000);
+}
+
+void TstMainFrame::damagedLayoutIsRefusedAndChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: no file at all
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = layoutText(layoutOf(LineSettings(), true));
+    QTest::newRow("missing file") << QByteArray() << "No such file or directory";
+    QTest::newRow("empty file") << QByteArray("") << "it is empty";
+    QTest::newRow("a later version") << QByteArray(good).replace("logscope-layout 1", "logscope-layout 7")
+                                     << "version 7 layout";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << "is missing";
+    QTest::newRow("a colour past the palette")
+        << QByteArray(good).replace("colour 5\n", "colour 50\n") << "colour 50 is not a palette entry";
+}
+
+void TstMainFrame::damagedLayoutIsRefusedAndChangesNothing()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    // A name that would be markup if shown as rich text.
+    const QString file = m_dir.filePath(QStringLiteral("<i>bad.layout"));
+    QFile::remove(file);
+    if (!contents.isNull())
+        writeFile(file, contents);
+    ScriptedPrompts prompts;
+    prompts.layoutAnswers << file;
+    CMainFrame frame(prompts);
+    frame.view()->lineOptions()->visibleBox(7)->click();
+    const ViewLayout before = frame.currentLayout();
+    QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
+    frame.loadLayout();
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].contains(file) && prompts.errors[0].contains(reason), qPrintable(prompts.errors[0]));
+    QCOMPARE(frame.currentLayout(), before);
+    QCOMPARE(lanes.size(), 0);
+}
+
+void TstMainFrame::lastLayoutComesBackAtTheNextStart()
+{
+    ScriptedPrompts prompts;
+    ViewLayout last;
+    {
+        CMainFrame frame(prompts);
+        CLineOpt *options = frame.view()->lineOptions();
+        options->visibleBox(0)->click();
+        options->highField(1)->setFocus();
+        options->highField(1)->selectAll();
+        QTest::keyClicks(options->highField(1), QStringLiteral("4500"));
+        frame.setLanes(true);
+        last = frame.currentLayout();
+    }
+    QVERIFY(!last.channels[0].visible);
+    QCOMPARE(last.channels[1].high, 4500);
+    {
+        CMainFrame frame(prompts);
+        QCOMPARE(frame.currentLayout(), last);
+        QVERIFY(frame.lanes());
+        QCOMPARE(frame.view()->lineOptions()->highField(1)->text(), QStringLiteral("4500"));
+    }
+    // A stored layout damaged outside the program is passed over: the start layout shows, and no message.
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"))
+        .setValue(QStringLiteral("layout/last"), QByteArray(layoutText(last)).replace("colour 2\n", "colour 1\n"));
+    CMainFrame frame(prompts);
+    QCOMPARE(frame.currentLayout(), layoutOf(LineSettings(), false));
+    QVERIFY(prompts.errors.isEmpty());
+}
+
+void TstMainFrame::quitClosesTheWindow()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!frame.isVisible());
+}
+
+void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
+{
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->showValues();
+    QTest::mouseClick(frame.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    CValueDlg *panel = frame.view()->valuePanel();
+    QVERIFY(panel->panelText().startsWith(QByteArray(19, ' ') + "      Cursor 1"));
+    QVERIFY(panel->panelText().contains("Power balance 5  = "));
+    auto *field = panel->findChild<QPlainTextEdit *>();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    // Every row and every column is in sight: nothing to scroll either way.
+    QTRY_COMPARE(field->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(field->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TstMainFrame)
