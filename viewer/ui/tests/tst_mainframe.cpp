@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -30,6 +31,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -140,6 +142,7 @@ private slots:
     void lastLayoutComesBackAtTheNextStart();
     void quitClosesTheWindow();
     void valuesPanelShowsEveryRowWithTwoCursors();
+    void errorMessageShowsANameAsPlainText();
 
 private:
     QTemporaryDir m_dir;
@@ -814,6 +817,29 @@ void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
     // Every row and every column is in sight: nothing to scroll either way.
     QTRY_COMPARE(field->verticalScrollBar()->maximum(), 0);
     QCOMPARE(field->horizontalScrollBar()->maximum(), 0);
+}
+
+void TstMainFrame::errorMessageShowsANameAsPlainText()
+{
+    // A name from a file is never read as markup: "<img src=...>" would make the box load that file.
+    const QString message =
+        QStringLiteral("Cannot open \"/tmp/<img src=file:%2Fdev%2Fzero>.fu1\": Not a regular file.");
+    DialogFilePrompts prompts;
+    QWidget parent;
+    std::optional<Qt::TextFormat> format;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) {
+                format = box->textFormat();
+                shown = box->text();
+                box->accept();
+            }
+        }
+    });
+    prompts.showError(&parent, message);
+    QCOMPARE(format, std::optional<Qt::TextFormat>(Qt::PlainText));
+    QCOMPARE(shown, message);
 }
 
 QTEST_MAIN(TstMainFrame)
