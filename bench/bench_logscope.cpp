@@ -141,8 +141,10 @@ class BenchPrompts : public FilePrompts {
 public:
     QString log;
     QString error;
-    QString logToOpen(QWidget *) override { return log; }
-    QString csvToSave(QWidget *) override { return {}; }
+    QString logToOpen(QWidget *, const QString &) override { return log; }
+    QString csvToSave(QWidget *, const QString &) override { return {}; }
+    QString layoutToOpen(QWidget *, const QString &) override { return {}; }
+    QString layoutToSave(QWidget *, const QString &) override { return {}; }
     void showError(QWidget *, const QString &message) override { error = message; }
 };
 

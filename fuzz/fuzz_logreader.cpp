@@ -97,12 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(line.count(';') == kChannelCount + 1 && line.endsWith(";\n"));
         require(valuesPanelText(doc.sample(i), format).count("\r\n") == kChannelCount);
         if (i > 0) {
-            // Two cursors: every value and difference fits its column, so all lines are as long.
-            const QByteArray text = valuesPanelText(i - 1, doc.sample(i - 1), i, doc.sample(i), format);
+            // Two cursors: every value, difference and statistic fits its column, so all lines but the time's,
+            // which has no statistics, are as long.
+            const QByteArray text =
+                valuesPanelText(i - 1, doc.sample(i - 1), i, doc.sample(i),
+                                rangeStatistics(doc.samples(), doc.sampleCount(), {i - 1, i}), format);
             const QList<QByteArray> lines = text.split('\n');
             require(lines.size() == kChannelCount + 3 && lines.last().isEmpty());
             for (qsizetype l = 0; l + 1 < lines.size(); ++l)
-                require(lines[l].size() == 19 + 3 * kPanelColumnWidth + 1);
+                require(lines[l].size() == 19 + (l == 1 ? 3 : 6) * kPanelColumnWidth + 1);
         }
     }
 

@@ -1,6 +1,6 @@
 // The programs' command lines as a user types them: --help and --version work without a display and name the program,
-// wrong arguments are refused, logscope's --plot draws a log without a display or exits 1 with the reason, and the
-// console opens the device given by --device or ORBANEX_DEVICE.
+// wrong arguments are refused, logscope's --plot draws a log without a display or exits 1 with the reason, its
+// export refuses a log without a record, and the console opens the device given by --device or ORBANEX_DEVICE.
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
 #include "suite/version.h"
@@ -59,6 +59,8 @@ private slots:
     void withoutWindow();
     void logscopePlots_data();
     void logscopePlots();
+    void logscopeExportsNothingOfAnEmptyLog_data();
+    void logscopeExportsNothingOfAnEmptyLog();
     void consoleOpensTheGivenDevice_data();
     void consoleOpensTheGivenDevice();
 };
@@ -189,6 +191,33 @@ void TstCommandLine::logscopePlots()
     QImageReader picture(dir.filePath(written));
     QCOMPARE(picture.format(), QByteArray("png"));
     QCOMPARE(picture.size(), size);
+}
+
+void TstCommandLine::logscopeExportsNothingOfAnEmptyLog_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::newRow("no byte") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("\x5A", 1);
+}
+
+void TstCommandLine::logscopeExportsNothingOfAnEmptyLog()
+{
+    QFETCH(QByteArray, log);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString logPath = dir.filePath(QStringLiteral("empty.fu1"));
+    QFile logFile(logPath);
+    QVERIFY(logFile.open(QIODevice::WriteOnly));
+    logFile.write(log);
+    logFile.close();
+    const QString csv = dir.filePath(QStringLiteral("empty.csv"));
+    const Outcome outcome =
+        runToEnd(QStringLiteral(LOGSCOPE_PROGRAM), {QStringLiteral("--export-csv"), logPath, csv}, withoutDisplay());
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, 1);
+    QCOMPARE(outcome.output,
+             QStringLiteral("logscope: \"%1\" holds no whole record; nothing was exported.\n").arg(logPath));
+    QVERIFY(!QFile::exists(csv));
 }
 
 void TstCommandLine::consoleOpensTheGivenDevice_data()

@@ -136,20 +136,23 @@ LogReadResult readLogFile(const QString &path, ReadControl *control)
     return result;
 }
 
-CLogscopeDoc::CLogscopeDoc() : m_store(kEmptyLogCapacity), m_sampleCapacity(kEmptyLogCapacity) {}
+CLogscopeDoc::CLogscopeDoc()
+    : m_store(std::make_shared<const std::vector<LogSample>>(kEmptyLogCapacity)), m_sampleCapacity(kEmptyLogCapacity)
+{
+}
 
 const LogSample &CLogscopeDoc::sample(qint32 i) const
 {
     static const LogSample zero;
-    return i >= 0 && size_t(i) < m_store.size() ? m_store[size_t(i)] : zero;
+    return i >= 0 && size_t(i) < m_store->size() ? (*m_store)[size_t(i)] : zero;
 }
 
 void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
 {
-    m_store = std::move(log.samples);
-    m_sampleCount = qint32(m_store.size());
+    m_store = std::make_shared<const std::vector<LogSample>>(std::move(log.samples));
+    m_sampleCount = qint32(m_store->size());
     m_pyramid = log.pyramid.sampleCount() == m_sampleCount ? std::move(log.pyramid)
-                                                           : MinMaxPyramid(m_store.data(), m_sampleCount);
+                                                           : MinMaxPyramid(m_store->data(), m_sampleCount);
     m_sampleCapacity = m_sampleCount;
     m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
 }

@@ -77,6 +77,12 @@ bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, 
 bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
                    QString *error)
 {
+    return writeCsvRange(device, doc.samples(), doc.sampleCount(), first, last, format, error, nullptr);
+}
+
+bool writeCsvRange(QIODevice &device, const LogSample *samples, qint32 count, qint32 first, qint32 last,
+                   NumberFormat &format, QString *error, ExportControl *control)
+{
     const QByteArray header = csvHeader();
     if (!writeAll(device, header.constData(), header.size(), error))
         return false;
@@ -86,18 +92,28 @@ bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qin
     std::vector<char> buffer(size_t(kFlushBytes + kMaxLineBytes));
     char *const start = buffer.data();
     char *out = start;
-    const LogSample *samples = doc.samples();
     first = std::max(first, 0);
-    last = std::min(last, doc.sampleCount() - 1);
+    last = std::min(last, count - 1);
+    const qint64 total = qint64(last) - first + 1;
     for (qint32 i = first; i <= last; ++i) {
         out = appendLine(out, quint32(i), samples[i], format);
         if (out - start >= kFlushBytes) {
+            if (control && control->cancelRequested.load(std::memory_order_relaxed))
+                return false;
             if (!writeAll(device, start, out - start, error))
                 return false;
             out = start;
+            if (control && control->progress)
+                control->progress(qint64(i) - first + 1, total);
         }
     }
     return writeAll(device, start, out - start, error);
+}
+
+QString emptyLogExportMessage(const QString &logPath)
+{
+    return QStringLiteral("\"%1\" holds no whole record; nothing was exported.")
+        .arg(QFileInfo(logPath).absoluteFilePath());
 }
 
 QString exportLogFile(const QString &logPath, const QString &csvPath)
@@ -105,6 +121,8 @@ QString exportLogFile(const QString &logPath, const QString &csvPath)
     LogReadResult read = readLogFile(logPath);
     if (!read.ok)
         return read.error;
+    if (read.log.samples.empty())
+        return emptyLogExportMessage(logPath);
     CLogscopeDoc doc;
     doc.adopt(std::move(read.log), logPath);
     NumberFormat format;

@@ -3,12 +3,16 @@
 #include "logscope_core/channeltable.h"
 #include "logscope_core/numberformat.h"
 
+#include <initializer_list>
+
 namespace {
 
-QByteArray columns(const QByteArray &atFirst, const QByteArray &atSecond, const QByteArray &difference)
+QByteArray columns(std::initializer_list<QByteArray> fields)
 {
-    return atFirst.rightJustified(kPanelColumnWidth) + atSecond.rightJustified(kPanelColumnWidth)
-           + difference.rightJustified(kPanelColumnWidth) + "\r\n";
+    QByteArray line;
+    for (const QByteArray &field : fields)
+        line += field.rightJustified(kPanelColumnWidth);
+    return line + "\r\n";
 }
 
 } // namespace
@@ -19,6 +23,13 @@ QByteArray panelValueText(int channel, qint32 raw, const NumberFormat &format)
     char number[400];
     const char *end = divisor == 1 ? NumberFormat::writeSigned(number, raw)
                                    : format.writeFixed(number, double(float(raw) / float(divisor)), 0);
+    return QByteArray(number, end - number);
+}
+
+QByteArray panelMeanText(int channel, double rawMean, const NumberFormat &format)
+{
+    char number[400];
+    const char *end = format.writeFixed(number, rawMean / channelInfo(channel).divisor, 0);
     return QByteArray(number, end - number);
 }
 
@@ -44,17 +55,26 @@ QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format)
 }
 
 QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 secondIndex, const LogSample &second,
-                           const NumberFormat &format)
+                           const std::optional<RangeStatistics> &between, const NumberFormat &format)
 {
-    QByteArray text = QByteArray(19, ' ') + columns("Cursor 1", "Cursor 2", "Difference");
+    QByteArray text =
+        QByteArray(19, ' ') + columns({"Cursor 1", "Cursor 2", "Difference", "Minimum", "Maximum", "Mean"});
     text += "Time             = "
-            + columns(clockText(firstIndex), clockText(secondIndex), clockText(qint64(secondIndex) - firstIndex));
+            + columns({clockText(firstIndex), clockText(secondIndex), clockText(qint64(secondIndex) - firstIndex)});
     for (int k = 0; k < kChannelCount; ++k) {
         const ChannelInfo &channel = channelInfo(k);
         text += channel.panelName;
         text += " = ";
-        text += columns(panelValueText(k, first[k], format), panelValueText(k, second[k], format),
-                        panelValueText(k, qint32(second[k]) - qint32(first[k]), format));
+        const QByteArray atFirst = panelValueText(k, first[k], format);
+        const QByteArray atSecond = panelValueText(k, second[k], format);
+        const QByteArray difference = panelValueText(k, qint32(second[k]) - qint32(first[k]), format);
+        if (between) {
+            const ChannelStatistics &stats = between->channels[size_t(k)];
+            text += columns({atFirst, atSecond, difference, panelValueText(k, stats.minimum, format),
+                             panelValueText(k, stats.maximum, format), panelMeanText(k, stats.mean, format)});
+        } else {
+            text += columns({atFirst, atSecond, difference});
+        }
     }
     return text;
 }

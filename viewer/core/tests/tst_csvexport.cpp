@@ -1,11 +1,13 @@
-// Protects the CSV export's bytes: header, sample lines, widened values, and the switch to the user's decimal
-// separator.
+// Protects the CSV export's bytes: header, sample lines, widened values, the switch to the user's decimal
+// separator, and that a log without a whole record exports nothing.
 #include "logfixture.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/numberformat.h"
 #include "samplefixture.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -69,6 +71,8 @@ private slots:
     void exportingTwiceGivesTheSameFile();
     void decimalCommaAfterTheFirstExport();
     void failedWriteIsReported();
+    void emptyLogExportsNothing_data();
+    void emptyLogExportsNothing();
 };
 
 void TstCsvExport::fixtureLogByteForByte()
@@ -170,6 +174,40 @@ void TstCsvExport::failedWriteIsReported()
         QVERIFY(!writeCsv(disk, doc, format, &error));
         QCOMPARE(error, QStringLiteral("No space left on device"));
     }
+}
+
+void TstCsvExport::emptyLogExportsNothing_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::newRow("no byte") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("\x5A", 1);
+    QTest::newRow("the header alone") << QByteArray("\x5A\xA5", 2);
+    QTest::newRow("the header and a part record") << QByteArray(2 + 63, '\x01');
+}
+
+void TstCsvExport::emptyLogExportsNothing()
+{
+    QFETCH(QByteArray, log);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString logPath = dir.filePath(QStringLiteral("empty.fu1"));
+    QFile logFile(logPath);
+    QVERIFY(logFile.open(QIODevice::WriteOnly));
+    logFile.write(log);
+    logFile.close();
+    const QString fresh = dir.filePath(QStringLiteral("fresh.csv"));
+    const QString message = QStringLiteral("\"%1\" holds no whole record; nothing was exported.").arg(logPath);
+    QCOMPARE(exportLogFile(logPath, fresh), message);
+    QVERIFY(!QFile::exists(fresh));
+
+    const QString old = dir.filePath(QStringLiteral("old.csv"));
+    QFile oldFile(old);
+    QVERIFY(oldFile.open(QIODevice::WriteOnly));
+    oldFile.write("old contents\n");
+    oldFile.close();
+    QCOMPARE(exportLogFile(logPath, old), message);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    QCOMPARE(oldFile.readAll(), QByteArray("old contents\n"));
 }
 
 QTEST_GUILESS_MAIN(TstCsvExport)

@@ -1,4 +1,5 @@
-// Protects the values panel's text (names, integer and single-precision values, separator) and the time label.
+// Protects the values panel's text (names, integer and single-precision values, separator, the two-cursor view with
+// the statistics between the cursors) and the time label.
 #include "logfixture.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/numberformat.h"
@@ -19,6 +20,9 @@ private slots:
     void twoCursorDifference();
     void twoCursorTimes_data();
     void twoCursorTimes();
+    void twoCursorStatistics_data();
+    void twoCursorStatistics();
+    void twoCursorsOutsideTheLogLeaveTheStatisticsOut();
     void timeLabel_data();
     void timeLabel();
 };
@@ -144,27 +148,27 @@ void TstValuesText::unknownLocaleKeepsThePoint()
 void TstValuesText::twoCursorDifference_data()
 {
     // Each row writes one field of two records; the line of its channel shows both decoded values and the second
-    // minus the first.
+    // minus the first, before the statistics columns.
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("firstField");
     QTest::addColumn<int>("secondField");
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("engine speed") << 0 << 850 << 3000
-                                  << QByteArray("Engine speed     =            850          3000          2150\r\n");
+                                  << QByteArray("Engine speed     =            850          3000          2150");
     QTest::newRow("engine speed across the 16-bit range")
-        << 0 << 0x8000 << 0x7FFF << QByteArray("Engine speed     =         -32768         32767         65535\r\n");
+        << 0 << 0x8000 << 0x7FFF << QByteArray("Engine speed     =         -32768         32767         65535");
     QTest::newRow("coolant from below zero to above (wrapped when decoded)")
-        << 3 << 2682 << 2932 << QByteArray("Coolant temp.    =      -5.000000     20.000000     25.000000\r\n");
+        << 3 << 2682 << 2932 << QByteArray("Coolant temp.    =      -5.000000     20.000000     25.000000");
     QTest::newRow("air inlet temp. both below zero")
-        << 7 << 2532 << 2722 << QByteArray("Air inlet temp.  =     -20.000000     -1.000000     19.000000\r\n");
+        << 7 << 2532 << 2722 << QByteArray("Air inlet temp.  =     -20.000000     -1.000000     19.000000");
     QTest::newRow("fuel temp. falling through zero")
-        << 15 << 2832 << 2632 << QByteArray("Fuel temp.       =      10.000000    -10.000000    -20.000000\r\n");
+        << 15 << 2832 << 2632 << QByteArray("Fuel temp.       =      10.000000    -10.000000    -20.000000");
     QTest::newRow("coolant from absolute zero to the top of the signed range")
-        << 3 << 0 << 2732 + 32767 << QByteArray("Coolant temp.    =    -273.200012   3276.699951   3549.899902\r\n");
+        << 3 << 0 << 2732 + 32767 << QByteArray("Coolant temp.    =    -273.200012   3276.699951   3549.899902");
     QTest::newRow("battery voltage falling")
-        << 61 << 12345 << 11000 << QByteArray("Battery voltage  =      12.345000     11.000000     -1.345000\r\n");
+        << 61 << 12345 << 11000 << QByteArray("Battery voltage  =      12.345000     11.000000     -1.345000");
     QTest::newRow("power balance from negative to positive")
-        << 39 << 0xFFE7 << 25 << QByteArray("Power balance 1  =            -25            25            50\r\n");
+        << 39 << 0xFFE7 << 25 << QByteArray("Power balance 1  =            -25            25            50");
 }
 
 void TstValuesText::twoCursorDifference()
@@ -175,9 +179,10 @@ void TstValuesText::twoCursorDifference()
     QFETCH(QByteArray, line);
     const QByteArray first = RecordBuilder().word(offset, quint16(firstField)).bytes();
     const QByteArray second = RecordBuilder().word(offset, quint16(secondField)).bytes();
+    const std::array<LogSample, 2> samples{decodeLogRecord(reinterpret_cast<const uchar *>(first.constData())),
+                                           decodeLogRecord(reinterpret_cast<const uchar *>(second.constData()))};
     const QByteArray text =
-        valuesPanelText(0, decodeLogRecord(reinterpret_cast<const uchar *>(first.constData())), 1,
-                        decodeLogRecord(reinterpret_cast<const uchar *>(second.constData())), NumberFormat());
+        valuesPanelText(0, samples[0], 1, samples[1], rangeStatistics(samples.data(), 2, {0, 1}), NumberFormat());
     QCOMPARE(text.count("\r\n"), 24);
     const qsizetype at = text.indexOf(line.left(16));
     QVERIFY(at >= 0);
@@ -202,9 +207,49 @@ void TstValuesText::twoCursorTimes()
     QFETCH(int, first);
     QFETCH(int, second);
     QFETCH(QByteArray, timeLine);
-    const QByteArray text = valuesPanelText(first, kFixtureSamples[0], second, kFixtureSamples[2], NumberFormat());
-    QCOMPARE(text.left(2 * 61 + 4),
-             QByteArray("                         Cursor 1      Cursor 2    Difference\r\n") + timeLine);
+    const QByteArray text =
+        valuesPanelText(first, kFixtureSamples[0], second, kFixtureSamples[2], std::nullopt, NumberFormat());
+    QCOMPARE(text.left(103 + 61 + 4),
+             QByteArray("                         Cursor 1      Cursor 2    Difference       Minimum       Maximum"
+                        "          Mean\r\n")
+                 + timeLine);
+}
+
+void TstValuesText::twoCursorStatistics_data()
+{
+    // The fixture's three samples between cursors 0 and 2: minimum, maximum and mean over all three, in the
+    // panel's units; a mean keeps six decimals on integer channels too.
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("integer channel") << QByteArray(
+        "Road speed       =             42           255           213             0           255"
+        "     99.000000\r\n");
+    QTest::newRow("divided channel, mean between samples")
+        << QByteArray("Battery voltage  =      12.345000     -0.001000    -12.346000     -0.001000     12.345000"
+                      "      4.114667\r\n");
+    QTest::newRow("the 16-bit extremes") << QByteArray(
+        "Air flow         =    3276.699951  -3276.800049  -6553.500000  -3276.800049   3276.699951"
+        "     -0.033333\r\n");
+    QTest::newRow("last row, widest mean")
+        << QByteArray("Power balance 5  =         -32768             0         32768        -32768             0"
+                      " -10922.666667\r\n");
+}
+
+void TstValuesText::twoCursorStatistics()
+{
+    QFETCH(QByteArray, line);
+    const QByteArray text = valuesPanelText(0, kFixtureSamples[0], 2, kFixtureSamples[2],
+                                            rangeStatistics(kFixtureSamples.data(), 3, {0, 2}), NumberFormat());
+    QCOMPARE(text.count("\r\n"), 24);
+    const qsizetype at = text.indexOf(line.left(16));
+    QVERIFY(at >= 0);
+    QCOMPARE(text.mid(at, line.size()), line);
+}
+
+void TstValuesText::twoCursorsOutsideTheLogLeaveTheStatisticsOut()
+{
+    const QByteArray text = valuesPanelText(0, LogSample(), 0, LogSample(), std::nullopt, NumberFormat());
+    QCOMPARE(text.count("\r\n"), 24);
+    QVERIFY(text.contains("Road speed       =              0             0             0\r\n"));
 }
 
 void TstValuesText::timeLabel_data()

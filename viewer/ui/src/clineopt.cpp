@@ -9,15 +9,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpressionValidator>
 
 namespace {
 
-// Where the swatches are drawn and clicked, in client pixels of the default dialog scale.
-constexpr int kSwatchLeft = 263;
-constexpr int kSwatchTop[kChannelCount] = {17,  42,  66,  91,  115, 140, 164, 189, 213, 238, 262,
-                                           287, 311, 336, 360, 385, 409, 434, 458, 483, 507, 532};
-constexpr int kSwatchWidth = 12;
-constexpr int kSwatchHeight = 6;
+// Where the swatches are drawn and clicked: right of the high field, centred
+// on the height of the row's fields.
+constexpr double kRowHeightUnits = 15;
+constexpr double kFieldHeightUnits = 12;
+constexpr int kSwatchLeft = 258;
+constexpr int kSwatchWidth = 24;
+constexpr int kSwatchHeight = 12;
 
 int runColourSelection(QWidget *parent)
 {
@@ -36,8 +38,11 @@ CLineOpt::CLineOpt(QWidget *parent)
     setFixedSize(dialogX(192), dialogY(336));
 
     const auto defaults = parseDefaultBounds(QString::fromLatin1(kDefaultBoundsText));
+    // Anything that can still begin a number; a ninth character is taken and ignored when read.
+    auto *numbersOnly =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\s*[+-]?[0-9]*\\s*")), this);
     for (int k = 0; k < kChannelCount; ++k) {
-        const double row = 5 + 15 * k;
+        const double row = 5 + kRowHeightUnits * k;
         auto *box = new QCheckBox(QString::fromLatin1(channelInfo(k).label), this);
         box->setGeometry(dialogRect(5, row, 80, 10));
         box->setChecked(m_settings.isVisible(k));
@@ -51,6 +56,7 @@ CLineOpt::CLineOpt(QWidget *parent)
             auto *field = new QLineEdit(text, this);
             field->setGeometry(dialogRect(x, row, 35, 12));
             field->setAlignment(Qt::AlignCenter);
+            field->setValidator(numbersOnly);
             connect(field, &QLineEdit::textEdited, this, [this, field] { boundEdited(field); });
             return field;
         };
@@ -61,7 +67,24 @@ CLineOpt::CLineOpt(QWidget *parent)
 
 QRect CLineOpt::swatchRect(int channel)
 {
-    return QRect(kSwatchLeft, kSwatchTop[channel], kSwatchWidth, kSwatchHeight);
+    const QRect field = dialogRect(0, 5 + kRowHeightUnits * channel, 1, kFieldHeightUnits);
+    return QRect(kSwatchLeft, field.top() + (field.height() - kSwatchHeight) / 2, kSwatchWidth, kSwatchHeight);
+}
+
+void CLineOpt::applyLayout(const ViewLayout &layout)
+{
+    std::array<int, kChannelCount> colours{};
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelLayout &channel = layout.channels[size_t(k)];
+        m_visibleBoxes[k]->setChecked(channel.visible);
+        m_lowFields[k]->setText(QString::number(channel.low));
+        m_highFields[k]->setText(QString::number(channel.high));
+        colours[size_t(k)] = channel.colourIndex;
+    }
+    m_settings.setColourIndices(colours);
+    readFields();
+    update();
+    emit boundsChanged();
 }
 
 void CLineOpt::boundEdited(const QLineEdit *field)

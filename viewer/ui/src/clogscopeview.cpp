@@ -36,7 +36,7 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true); // the readout follows the pointer
-    // Side by side over the graph's right end: Line options at the edge, the values to its left.
+    // Side by side over the graph's left end, clear of the legend: Line options at the edge, the values beside it.
     constexpr int kGap = 16;
     new WindowPlacement(m_lineOpt, QStringLiteral("windows/lineOptions"), kGap);
     new WindowPlacement(m_valueDlg, QStringLiteral("windows/values"), 2 * kGap + m_lineOpt->width());
@@ -229,7 +229,9 @@ void CLogscopeView::refreshValues()
 {
     const qint32 main = m_cursors.main;
     if (const auto second = m_cursors.second)
-        m_valueDlg->setPanelText(valuesPanelText(main, m_doc.sample(main), *second, m_doc.sample(*second), m_format));
+        m_valueDlg->setPanelText(valuesPanelText(main, m_doc.sample(main), *second, m_doc.sample(*second),
+                                                 rangeStatistics(m_doc.samples(), m_doc.sampleCount(), {main, *second}),
+                                                 m_format));
     else
         m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format));
 }

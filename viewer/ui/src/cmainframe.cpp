@@ -2,6 +2,7 @@
 
 #include "logscope_core/csvexport.h"
 #include "logscope_core/cursorpair.h"
+#include "logscope_core/logging.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/dialogunits.h"
@@ -11,22 +12,78 @@
 #include "safefile/SafeSave.h"
 #include "safefile_widgets/SaveDialog.h"
 
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+// Resources of a static library must be registered by hand; doing it here
+// ties them to the one function that uses them.
+static void registerUiResources()
+{
+    Q_INIT_RESOURCE(logscope_ui);
+}
+
 namespace {
+
+const QString kLogFolderKey = QStringLiteral("folders/logs");
+const QString kExportFolderKey = QStringLiteral("folders/exports");
+const QString kLayoutFolderKey = QStringLiteral("folders/layouts");
+const QString kLastLayoutKey = QStringLiteral("layout/last");
+
+QSettings viewerSettings()
+{
+    return QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"));
+}
+
+QString rememberedFolder(const QString &key)
+{
+    return viewerSettings().value(key).toString();
+}
+
+void rememberFolderOf(const QString &key, const QString &path)
+{
+    viewerSettings().setValue(key, QFileInfo(path).absolutePath());
+}
+
+QIcon programIcon()
+{
+    static const bool registered = (registerUiResources(), true);
+    Q_UNUSED(registered);
+    return QIcon(QStringLiteral(":/logscope/logscope.svg"));
+}
 
 QString quotedPath(const QString &path)
 {
     return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
+}
+
+// A task's line in the status bar: what runs, how far it got, and its Cancel.
+QWidget *taskStatus(QLabel *label, QProgressBar *progress, const QString &cancelName)
+{
+    auto *status = new QWidget;
+    auto *layout = new QHBoxLayout(status);
+    layout->setContentsMargins(0, 0, 0, 0);
+    label->setTextFormat(Qt::PlainText); // it names a file
+    progress->setRange(0, 100);
+    progress->setMaximumWidth(300);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(cancelName);
+    cancel->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(label);
+    layout->addWidget(progress);
+    layout->addWidget(cancel);
+    status->hide();
+    return status;
 }
 
 // The first local file of a drag; empty when it carries none.
@@ -60,10 +117,19 @@ CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(pare
     setCentralWidget(body);
     createMenus();
     createOpenStatus();
+    createExportStatus();
     connect(m_view, &CLogscopeView::timeTextChanged, m_timeLabel, &QLabel::setText);
     updateTitle();
+    setWindowIcon(programIcon());
     setAcceptDrops(true);
     m_view->setFocus();
+    // The lanes choice lives in the view (View › Lanes) and in the layout; each follows the other.
+    connect(this, &CMainFrame::lanesChanged, m_view, &CLogscopeView::setLanes);
+    connect(m_view, &CLogscopeView::lanesChanged, this, &CMainFrame::setLanes);
+    restoreLastLayout();
+    // Every change is kept at once, so the next start shows the last layout even after a crash.
+    connect(m_view->lineOptions(), &CLineOpt::boundsChanged, this, &CMainFrame::storeLastLayout);
+    connect(m_view->lineOptions(), &CLineOpt::appearanceChanged, this, &CMainFrame::storeLastLayout);
 }
 
 QWidget *CMainFrame::createTimeBar()
@@ -94,19 +160,36 @@ void CMainFrame::createOpenStatus()
     m_openLabel = new QLabel;
     m_openLabel->setTextFormat(Qt::PlainText); // it shows a file name
     m_openProgress = new QProgressBar;
-    m_openProgress->setRange(0, 100);
-    m_openProgress->setMaximumWidth(300);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("cancelOpen"));
-    cancel->setFocusPolicy(Qt::NoFocus);
-    statusBar()->addWidget(m_openLabel);
-    statusBar()->addWidget(m_openProgress);
-    statusBar()->addWidget(cancel);
-    statusBar()->hide(); // the bar is there only while a log is read
-    connect(cancel, &QPushButton::clicked, this, &CMainFrame::cancelOpen);
+    m_openStatus = taskStatus(m_openLabel, m_openProgress, QStringLiteral("cancelOpen"));
+    statusBar()->addWidget(m_openStatus);
+    statusBar()->hide(); // the bar is there only while a log is read or exported
+    connect(m_openStatus->findChild<QPushButton *>(), &QPushButton::clicked, this, &CMainFrame::cancelOpen);
     connect(&m_loader, &LogLoader::progressed, m_openProgress, &QProgressBar::setValue);
     connect(&m_loader, &LogLoader::loaded, this, &CMainFrame::showLoadedLog);
     connect(&m_loader, &LogLoader::failed, this, &CMainFrame::showOpenFailure);
+}
+
+void CMainFrame::createExportStatus()
+{
+    m_exportLabel = new QLabel;
+    m_exportProgress = new QProgressBar;
+    m_exportStatus = taskStatus(m_exportLabel, m_exportProgress, QStringLiteral("cancelExport"));
+    statusBar()->addWidget(m_exportStatus);
+    connect(m_exportStatus->findChild<QPushButton *>(), &QPushButton::clicked, this, &CMainFrame::cancelExport);
+    connect(&m_exporter, &CsvExporter::progressed, m_exportProgress, &QProgressBar::setValue);
+    connect(&m_exporter, &CsvExporter::exported, this, &CMainFrame::endExporting);
+    connect(&m_exporter, &CsvExporter::failed, this, &CMainFrame::showExportFailure);
+}
+
+void CMainFrame::updateStatusBar()
+{
+    m_openStatus->setVisible(m_loader.isLoading());
+    m_exportStatus->setVisible(m_exporter.isExporting());
+    statusBar()->setVisible(m_loader.isLoading() || m_exporter.isExporting());
+    if (m_loader.isLoading() || m_exporter.isExporting())
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 void CMainFrame::createMenus()
@@ -120,6 +203,12 @@ void CMainFrame::createMenus()
     file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
     file->addAction(QStringLiteral("Export plot"), this, &CMainFrame::exportPlot);
     file->addAction(QStringLiteral("Export plot of whole log"), this, &CMainFrame::exportWholeLogPlot);
+    file->addSeparator();
+    file->addAction(QStringLiteral("Save layout…"), this, &CMainFrame::saveLayout);
+    file->addAction(QStringLiteral("Load layout…"), this, &CMainFrame::loadLayout);
+    file->addSeparator();
+    QAction *quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu *viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     m_timeAxisAction = viewMenu->addAction(QStringLiteral("Time axis"));
@@ -157,11 +246,13 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::openLog()
 {
-    const QString path = m_prompts.logToOpen(this);
-    if (path.isEmpty())
+    const QString path = m_prompts.logToOpen(this, rememberedFolder(kLogFolderKey));
+    if (path.isEmpty()) {
         m_view->documentLoaded(); // the view refreshes after every chooser, loaded or not
-    else
-        openFile(path);
+        return;
+    }
+    rememberFolderOf(kLogFolderKey, path);
+    openFile(path);
 }
 
 void CMainFrame::openFile(const QString &path)
@@ -169,8 +260,7 @@ void CMainFrame::openFile(const QString &path)
     m_loader.start(path);
     m_openLabel->setText(QStringLiteral("Opening %1").arg(QFileInfo(path).fileName()));
     m_openProgress->setValue(0);
-    statusBar()->show();
-    setCursor(Qt::BusyCursor);
+    updateStatusBar();
 }
 
 void CMainFrame::openRecent(const QString &path)
@@ -209,6 +299,7 @@ void CMainFrame::showLoadedLog(const QString &path)
 {
     endOpening();
     m_doc.adopt(m_loader.takeLog(), path);
+    m_logPath = path;
     m_recent->add(path);
     updateTitle();
     m_view->documentLoaded();
@@ -216,14 +307,14 @@ void CMainFrame::showLoadedLog(const QString &path)
 
 void CMainFrame::showOpenFailure(const QString &message)
 {
+    qCWarning(logscopeLog) << "log not opened:" << message;
     endOpening();
     m_prompts.showError(this, message);
 }
 
 void CMainFrame::endOpening()
 {
-    statusBar()->hide();
-    unsetCursor();
+    updateStatusBar();
 }
 
 void CMainFrame::exportCsv()
@@ -239,20 +330,118 @@ void CMainFrame::exportRange()
 
 void CMainFrame::exportSamples(qint32 first, qint32 last)
 {
-    if (m_doc.sampleCount() == 0)
+    if (m_exporter.isExporting())
+        return; // its progress and Cancel are in the status bar
+    if (m_doc.sampleCount() == 0) {
+        m_prompts.showError(this, m_logPath.isEmpty() ? QStringLiteral("No log is open; nothing was exported.")
+                                                      : emptyLogExportMessage(m_logPath));
         return;
-    const QString path = m_prompts.csvToSave(this);
+    }
+    const QString path =
+        m_prompts.csvToSave(this, proposedPath(rememberedFolder(kExportFolderKey), QStringLiteral("csv")));
     if (path.isEmpty())
         return;
-    // A failed export never leaves a half-written file in place of an old one.
-    safefile::SafeSave save(path);
-    if (save.open()) {
-        writeCsvRange(save.device(), m_doc, first, last, m_format, nullptr);
-        save.commit();
+    rememberFolderOf(kExportFolderKey, path);
+    // A failed or cancelled export never leaves a half-written file in place of an old one.
+    if (const auto failure = m_exporter.start(path, m_doc.sharedSamples(), first, last, m_format)) {
+        m_prompts.showError(this, *failure);
+        return;
     }
-    if (const auto &failed = save.failure())
-        m_prompts.showError(
-            this, QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), quotedPath(path), failed->reason));
+    m_exportLabel->setText(QStringLiteral("Exporting %1").arg(QFileInfo(path).fileName()));
+    m_exportProgress->setValue(0);
+    updateStatusBar();
+}
+
+void CMainFrame::cancelExport()
+{
+    m_exporter.cancel();
+    endExporting();
+}
+
+void CMainFrame::showExportFailure(const QString &message)
+{
+    endExporting();
+    m_prompts.showError(this, message);
+}
+
+void CMainFrame::endExporting()
+{
+    updateStatusBar();
+}
+
+QString CMainFrame::proposedPath(const QString &folder, const QString &extension) const
+{
+    const QFileInfo log(m_logPath);
+    const QString name = (m_logPath.isEmpty() ? QStringLiteral("logscope") : log.completeBaseName()) + u'.' + extension;
+    const QString in = !folder.isEmpty() ? folder : m_logPath.isEmpty() ? QString() : log.absolutePath();
+    return in.isEmpty() ? name : QDir(in).filePath(name);
+}
+
+ViewLayout CMainFrame::currentLayout() const
+{
+    return layoutOf(m_view->lineOptions()->settings(), m_lanes);
+}
+
+void CMainFrame::saveLayout()
+{
+    const QString path =
+        m_prompts.layoutToSave(this, proposedPath(rememberedFolder(kLayoutFolderKey), QStringLiteral("layout")));
+    if (path.isEmpty())
+        return;
+    rememberFolderOf(kLayoutFolderKey, path);
+    if (const auto failure = saveLayoutFile(path, currentLayout())) {
+        qCWarning(logscopeLog) << "layout not saved:" << *failure;
+        m_prompts.showError(this, *failure);
+    }
+}
+
+void CMainFrame::loadLayout()
+{
+    const QString path = m_prompts.layoutToOpen(this, rememberedFolder(kLayoutFolderKey));
+    if (path.isEmpty())
+        return;
+    rememberFolderOf(kLayoutFolderKey, path);
+    const LayoutReadResult read = readLayoutFile(path);
+    if (!read.layout) {
+        qCWarning(logscopeLog) << "layout not loaded:" << read.error;
+        m_prompts.showError(this, read.error);
+        return;
+    }
+    applyLayout(*read.layout);
+}
+
+void CMainFrame::applyLayout(const ViewLayout &layout)
+{
+    m_view->lineOptions()->applyLayout(layout);
+    setLanes(layout.lanes);
+    storeLastLayout();
+}
+
+void CMainFrame::setLanes(bool lanes)
+{
+    if (lanes == m_lanes)
+        return;
+    m_lanes = lanes;
+    storeLastLayout();
+    emit lanesChanged(lanes);
+}
+
+void CMainFrame::restoreLastLayout()
+{
+    const QSettings settings = viewerSettings();
+    if (!settings.contains(kLastLayoutKey))
+        return;
+    const LayoutReadResult read = parseLayout(settings.value(kLastLayoutKey).toByteArray());
+    if (!read.layout) {
+        qCWarning(logscopeLog) << "last layout not restored:" << read.error;
+        return;
+    }
+    applyLayout(*read.layout);
+}
+
+void CMainFrame::storeLastLayout() const
+{
+    viewerSettings().setValue(kLastLayoutKey, layoutText(currentLayout()));
 }
 
 void CMainFrame::exportPlot()

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 CValueDlg::CValueDlg(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_field(new QPlainTextEdit(this))
 {
@@ -30,13 +32,22 @@ int CValueDlg::widthForLine(int characters) const
            + 2 * int(m_field->document()->documentMargin()) + m_field->verticalScrollBar()->sizeHint().width();
 }
 
+int CValueDlg::heightForLines(int lines) const
+{
+    // The field lays lines out on whole pixels; a spare line keeps the last one clear of its bottom edge.
+    const int line = int(std::ceil(QFontMetricsF(m_field->font()).lineSpacing()));
+    return line * (lines + 1) + 2 * m_field->frameWidth() + 2 * int(m_field->document()->documentMargin());
+}
+
 void CValueDlg::setPanelText(const QByteArray &text)
 {
     m_text = text;
+    const QList<QByteArray> lines = text.split('\n');
     qsizetype longest = 0;
-    for (const QByteArray &line : text.split('\n'))
+    for (const QByteArray &line : lines)
         longest = std::max(longest, line.size());
-    resize(std::max(width(), widthForLine(int(longest))), height());
+    const int shownLines = int(lines.size()) - (text.endsWith('\n') ? 1 : 0);
+    resize(std::max(width(), widthForLine(int(longest))), std::max(height(), heightForLines(shownLines)));
     // The field shows lines; the carriage returns belong to the text, not the display.
     QString shown = QString::fromUtf8(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));

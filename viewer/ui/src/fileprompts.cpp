@@ -6,14 +6,27 @@
 
 #include <QFileDialog>
 
-QString DialogFilePrompts::logToOpen(QWidget *parent)
+QString DialogFilePrompts::logToOpen(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
+    return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
 }
 
-QString DialogFilePrompts::csvToSave(QWidget *parent)
+QString DialogFilePrompts::csvToSave(QWidget *parent, const QString &proposedPath)
 {
-    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("(*.csv)"), QStringLiteral("csv"), QString())
+    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("(*.csv)"), QStringLiteral("csv"),
+                                      proposedPath)
+        .path;
+}
+
+QString DialogFilePrompts::layoutToOpen(QWidget *parent, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("Layouts (*.layout);;All files (*)"));
+}
+
+QString DialogFilePrompts::layoutToSave(QWidget *parent, const QString &proposedPath)
+{
+    return safefile::chooseFileToSave(parent, kProgramName, QStringLiteral("Layouts (*.layout)"),
+                                      QStringLiteral("layout"), proposedPath)
         .path;
 }
 

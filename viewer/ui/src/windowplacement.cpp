@@ -17,8 +17,8 @@ QSettings viewerSettings()
 
 } // namespace
 
-WindowPlacement::WindowPlacement(QWidget *window, QString key, int rightMargin)
-    : QObject(window), m_window(window), m_key(std::move(key)), m_rightMargin(rightMargin)
+WindowPlacement::WindowPlacement(QWidget *window, QString key, int leftMargin)
+    : QObject(window), m_window(window), m_key(std::move(key)), m_leftMargin(leftMargin)
 {
     window->installEventFilter(this);
 }
@@ -43,7 +43,7 @@ void WindowPlacement::place()
     if (!savedOnScreen) {
         const QWidget *main = m_window->parentWidget() ? m_window->parentWidget()->window() : nullptr;
         const QRect over = main ? main->frameGeometry() : m_window->screen()->availableGeometry();
-        at = QPoint(over.right() - m_rightMargin - m_window->frameGeometry().width(), over.top() + kBelowMenuBar);
+        at = QPoint(over.left() + m_leftMargin, over.top() + kBelowMenuBar);
     }
     m_placing = true;
     m_window->move(at);

@@ -1,4 +1,5 @@
-// Protects the Line options window's keystroke rules and swatch clicks, and the colour selection dialog's picks.
+// Protects the Line options window's keystroke rules (what is not part of a number is refused as it is typed), its
+// swatches and their clicks, and the colour selection dialog's picks.
 #include "logscope_ui/ccolorselect.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/dialogunits.h"
@@ -15,6 +16,7 @@ private slots:
     void keystrokes_data();
     void keystrokes();
     void clearedFocusedFieldChangesNothing();
+    void swatchesAreLargeAndClearOfTheFields();
     void swatchClickSwapsColours();
     void everyEdgePixelOfASwatchPicksItsChannel_data();
     void everyEdgePixelOfASwatchPicksItsChannel();
@@ -38,12 +40,25 @@ void TstLineOptions::keystrokes_data()
     QTest::addColumn<int>("channel");
     QTest::addColumn<bool>("highField");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("bound");
     QTest::addColumn<int>("recomputes");
-    QTest::newRow("battery high 20 V") << 3 << true << "20" << 20000 << 2;
-    QTest::newRow("minus alone keeps the bound but redraws") << 10 << false << "-" << -200 << 1;
-    QTest::newRow("minus then digits") << 10 << false << "-30" << -300 << 3;
-    QTest::newRow("ninth character ignored") << 0 << true << "123456789" << 12345678 << 9;
+    QTest::newRow("battery high 20 V") << 3 << true << "20"
+                                       << "20" << 20000 << 2;
+    QTest::newRow("minus alone keeps the bound but redraws") << 10 << false << "-"
+                                                             << "-" << -200 << 1;
+    QTest::newRow("minus then digits") << 10 << false << "-30"
+                                       << "-30" << -300 << 3;
+    QTest::newRow("ninth character ignored") << 0 << true << "123456789"
+                                             << "123456789" << 12345678 << 9;
+    QTest::newRow("letters refused, the old text stays") << 3 << true << "abc"
+                                                         << "15" << 15000 << 0;
+    QTest::newRow("a letter between digits refused") << 3 << true << "1x2"
+                                                     << "12" << 12000 << 2;
+    QTest::newRow("a decimal point refused") << 3 << true << "2.5"
+                                             << "25" << 25000 << 2;
+    QTest::newRow("a second sign refused") << 10 << false << "--4"
+                                           << "-4" << -40 << 2;
 }
 
 void TstLineOptions::keystrokes()
@@ -51,6 +66,7 @@ void TstLineOptions::keystrokes()
     QFETCH(int, channel);
     QFETCH(bool, highField);
     QFETCH(QString, typed);
+    QFETCH(QString, shown);
     QFETCH(int, bound);
     QFETCH(int, recomputes);
     CLineOpt options;
@@ -60,6 +76,7 @@ void TstLineOptions::keystrokes()
     field->selectAll();
     QSignalSpy changes(&options, &CLineOpt::boundsChanged);
     QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), shown);
     const LineSettings &lines = options.settings();
     QCOMPARE(highField ? lines.highBound(channel) : lines.lowBound(channel), bound);
     QCOMPARE(changes.size(), recomputes);
@@ -81,6 +98,22 @@ void TstLineOptions::clearedFocusedFieldChangesNothing()
     QCOMPARE(options.settings().highBound(1), 5000);
     QTest::keyClicks(field, QStringLiteral("3"));
     QCOMPARE(options.settings().highBound(1), 3);
+}
+
+void TstLineOptions::swatchesAreLargeAndClearOfTheFields()
+{
+    CLineOpt options;
+    for (int k = 0; k < kChannelCount; ++k) {
+        const QRect swatch = CLineOpt::swatchRect(k);
+        QVERIFY2(swatch.width() >= 20 && swatch.height() >= 10, qPrintable(QString::number(k)));
+        QVERIFY(options.rect().contains(swatch));
+        QVERIFY(swatch.left() > options.highField(k)->geometry().right());
+        // Within its row: level with the row's fields, apart from the next row's swatch.
+        QVERIFY(
+            options.highField(k)->geometry().contains(options.highField(k)->geometry().right(), swatch.center().y()));
+        if (k + 1 < kChannelCount)
+            QVERIFY(swatch.bottom() < CLineOpt::swatchRect(k + 1).top());
+    }
 }
 
 void TstLineOptions::swatchClickSwapsColours()

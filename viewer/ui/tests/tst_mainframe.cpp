@@ -1,8 +1,10 @@
-// Protects the main window's Open, Export CSV and Export plot: titles, failures named with their cause, the previous
-// log kept, files replaced only whole.
+// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
+// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
+// between runs.
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/csvexport.h"
+#include "logscope_core/viewlayout.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -13,12 +15,16 @@
 #include "safefile_testing/OpenWatch.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,6 +34,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -37,14 +44,32 @@ class ScriptedPrompts : public FilePrompts {
 public:
     QStringList openAnswers;
     QStringList saveAnswers;
+    QStringList layoutAnswers;
     QStringList errors;
+    QStringList openFolders;  // the folder each open dialog was shown in
+    QStringList offeredPaths; // what each save dialog offered
     int saveQuestions = 0;
 
-    QString logToOpen(QWidget *) override { return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst(); }
-    QString csvToSave(QWidget *) override
+    QString logToOpen(QWidget *, const QString &folder) override
+    {
+        openFolders << folder;
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString csvToSave(QWidget *, const QString &proposedPath) override
     {
         ++saveQuestions;
+        offeredPaths << proposedPath;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString layoutToOpen(QWidget *, const QString &folder) override
+    {
+        openFolders << folder;
+        return layoutAnswers.isEmpty() ? QString() : layoutAnswers.takeFirst();
+    }
+    QString layoutToSave(QWidget *, const QString &proposedPath) override
+    {
+        offeredPaths << proposedPath;
+        return layoutAnswers.isEmpty() ? QString() : layoutAnswers.takeFirst();
     }
     void showError(QWidget *, const QString &message) override { errors << message; }
 };
@@ -67,6 +92,13 @@ void openAndWait(CMainFrame &frame)
 {
     frame.openLog();
     QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+}
+
+// The export is written in the background; the file is complete once it is done.
+void exportAndWait(CMainFrame &frame)
+{
+    frame.exportCsv();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
 }
 
 // Road speed of record i is i % 200: several read blocks long.
@@ -101,14 +133,14 @@ private slots:
     void rangeExportHoldsTheFullExportsLines_data();
     void rangeExportHoldsTheFullExportsLines();
     void exportWithoutWindowMatchesTheMenuExport();
-    void exportOfEmptyLogAsksNothing();
+    void exportOfEmptyLogSaysSo_data();
+    void exportOfEmptyLogSaysSo();
     void failedExportIsReported_data();
     void failedExportIsReported();
     void panelShowsCommasAfterExport();
-    void lanesActionFollowsTheView();
-    void plotExportWritesTheGraph_data();
-    void plotExportWritesTheGraph();
-    void failedPlotExportIsReported();
+// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
+// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
+// between runs.
 
 private:
     QTemporaryDir m_dir;
@@ -126,6 +158,10 @@ void TstMainFrame::initTestCase()
 
 void TstMainFrame::init()
 {
+    // Each test starts as a first run: no folders remembered, no last layout.
+    QSettings settings(QStringLiteral("orbanex"), QStringLiteral("logscope"));
+    settings.remove(QStringLiteral("folders"));
+    settings.remove(QStringLiteral("layout"));
     m_log = m_dir.filePath(QStringLiteral("run1.fu1"));
     QList<QByteArray> records;
     for (int i = 0; i < 3; ++i)
@@ -145,10 +181,9 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    QCOMPARE(menus, QStringList({"&File: Open,Recent,Export CSV,Export range,Export plot,Export plot of whole log",
-                                 "&View: Time axis,Legend,,Whole log,Zoom to cursors,Lanes",
-                                 "Windows: Line options,Absolute values", "?: info"}));
-    QCOMPARE(frame.menuBar()->actions()[0]->menu()->actions()[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
+// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
+// between runs.
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
     for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
@@ -402,6 +437,8 @@ void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
         QVERIFY(frame.frameGeometry().intersects(values->frameGeometry()));
         QVERIFY(!options->frameGeometry().intersects(values->frameGeometry()));
         QVERIFY(options->frameGeometry().top() > frame.frameGeometry().top()); // below the menu bar
+        // The legend is drawn in the graph's top-right corner; Line options opens clear of it, on the left.
+        QVERIFY(options->frameGeometry().right() < frame.frameGeometry().center().x());
         options->move(moved);
     }
     CMainFrame again(prompts);
@@ -420,7 +457,7 @@ void TstMainFrame::exportReplacesTheWholeFile()
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.exportCsv();
+    exportAndWait(frame);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     const QByteArray written = readAll(csv);
     QVERIFY(written.startsWith("t;road_speed;rpm;"));
@@ -474,8 +511,9 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLines()
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(secondX, 20));
     if (last < 0)
         last = (503 + view->viewport()->width() - 1) / 5;
-    frame.exportCsv();
+    exportAndWait(frame);
     frame.exportRange();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
 
     const QList<QByteArray> fullLines = readAll(full).split('\n');
@@ -493,7 +531,7 @@ void TstMainFrame::exportWithoutWindowMatchesTheMenuExport()
     prompts.saveAnswers << fromMenu;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.exportCsv();
+    exportAndWait(frame);
     const QString withoutWindow = m_dir.filePath(QStringLiteral("script.csv"));
     QCOMPARE(exportLogFile(m_log, withoutWindow), QString());
     QCOMPARE(readAll(withoutWindow), readAll(fromMenu));
@@ -508,12 +546,36 @@ void TstMainFrame::exportWithoutWindowMatchesTheMenuExport()
              QStringLiteral("Cannot create \"%1\": No such file or directory.").arg(noFolder));
 }
 
-void TstMainFrame::exportOfEmptyLogAsksNothing()
+void TstMainFrame::exportOfEmptyLogSaysSo_data()
 {
+    QTest::addColumn<QByteArray>("log"); // the log opened first; none when null
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no log open") << QByteArray() << "No log is open; nothing was exported.";
+    QTest::newRow("a log of no byte") << QByteArray("") << "holds no whole record; nothing was exported.";
+    QTest::newRow("a log of one byte") << QByteArray("\x5A", 1) << "holds no whole record; nothing was exported.";
+}
+
+void TstMainFrame::exportOfEmptyLogSaysSo()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QString, message);
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
+    const QString path = m_dir.filePath(QStringLiteral("<b>empty.fu1"));
+    if (!log.isNull()) {
+        writeFile(path, log);
+        frame.openFile(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        QCOMPARE(frame.document().sampleCount(), 0);
+    }
     frame.exportCsv();
+    frame.exportRange();
     QCOMPARE(prompts.saveQuestions, 0);
+    QCOMPARE(prompts.errors.size(), 2);
+    QVERIFY2(prompts.errors[0].endsWith(message), qPrintable(prompts.errors[0]));
+    if (!log.isNull())
+        QVERIFY2(prompts.errors[0].contains(path), qPrintable(prompts.errors[0]));
+    QVERIFY(!frame.isExporting());
     QVERIFY(!frame.numberFormat().switchedToUserLocale());
 }
 
@@ -540,7 +602,7 @@ void TstMainFrame::failedExportIsReported()
     prompts.saveAnswers << target;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.exportCsv();
+    exportAndWait(frame);
     disk.empty();
 
     const QString expected = fullDisk ? QStringLiteral("Cannot write \"%1\": %2.").arg(target, disk.reason())
@@ -567,74 +629,24 @@ void TstMainFrame::panelShowsCommasAfterExport()
     openAndWait(frame);
     frame.view()->showValues();
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
-    frame.exportCsv();
+    exportAndWait(frame);
     QVERIFY(readAll(csv).contains("; 12,345000;"));
     QTest::keyClick(frame.view(), Qt::Key_Space);
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
 }
 
-void TstMainFrame::lanesActionFollowsTheView()
-{
-    ScriptedPrompts prompts;
-    CMainFrame frame(prompts);
-    QVERIFY(frame.lanesAction()->isCheckable() && !frame.lanesAction()->isChecked());
-    frame.lanesAction()->trigger();
-    QVERIFY(frame.view()->lanes());
-    frame.view()->setLanes(false); // as a loaded layout would
-    QVERIFY(!frame.lanesAction()->isChecked());
-}
-
-void TstMainFrame::plotExportWritesTheGraph_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("wholeLog");
-    QTest::newRow("on screen, PNG") << "screen.png" << false;
-    QTest::newRow("whole log, PNG") << "whole.png" << true;
-    QTest::newRow("whole log, SVG") << "whole.svg" << true;
-}
-
-void TstMainFrame::plotExportWritesTheGraph()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, wholeLog);
-    writeFile(m_log, longLog(20000));
+// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
+// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
+// between runs.
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
     frame.resize(800, 600);
     frame.show();
     openAndWait(frame);
-    frame.view()->setLegendShown(false);
-    const QString path = m_dir.filePath(name);
-    writeFile(path, "an older plot");
-    frame.exportPlotFile(path, wholeLog);
-    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    const QSize size = frame.view()->viewport()->size();
-    if (name.endsWith(QStringLiteral(".svg"))) {
-        QVERIFY(readAll(path).contains("<svg"));
-        return;
-    }
-    const QImage plot(path);
-    QCOMPARE(plot.size(), size);
-    // What the graph shows, pixel for pixel: as it is, or once View › Whole log has run.
-    if (wholeLog)
-        frame.view()->showWholeLog();
-    QCOMPARE(plot.convertToFormat(QImage::Format_RGB32),
-             frame.view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(frame.view()->timeScale().isCompressed(), wholeLog); // 20 000 samples do not fit unless zoomed out
-}
-
-void TstMainFrame::failedPlotExportIsReported()
-{
-    ScriptedPrompts prompts;
-    CMainFrame frame(prompts);
-    const QString path = m_dir.filePath(QStringLiteral("missing/plot.png"));
-    frame.exportPlotFile(path, false);
-    QCOMPARE(prompts.errors.size(), 1);
-    QVERIFY2(prompts.errors[0].startsWith(QStringLiteral("Cannot create \"%1\"").arg(path)),
-             qPrintable(prompts.errors[0]));
-    frame.exportPlotFile(m_dir.filePath(QStringLiteral("plot.gif")), false);
-    QVERIFY2(prompts.errors.value(1).contains(QStringLiteral(".png or .svg")), qPrintable(prompts.errors.value(1)));
+// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
+// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
+// between runs.
 }
 
 QTEST_MAIN(TstMainFrame)

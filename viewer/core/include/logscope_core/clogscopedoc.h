@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -52,7 +53,8 @@ LogReadResult readLog(QIODevice &device, ReadControl *control = nullptr);
 LogReadResult readLogFile(const QString &path, ReadControl *control = nullptr);
 
 // The log shown by the viewer. Starts as an empty log with room for 100
-// zeroed samples; each load replaces the store as a whole.
+// zeroed samples; each load replaces the store as a whole. The store itself
+// never changes, so work on another thread may share it.
 class CLogscopeDoc {
 public:
     CLogscopeDoc();
@@ -64,7 +66,9 @@ public:
     // The sample at index i; a zero sample for an index outside the store.
     const LogSample &sample(qint32 i) const;
     // The first of sampleCount() contiguous samples.
-    const LogSample *samples() const { return m_store.data(); }
+    const LogSample *samples() const { return m_store->data(); }
+    // The samples, shared with whoever holds them past the next load.
+    std::shared_ptr<const std::vector<LogSample>> sharedSamples() const { return m_store; }
     // The extremes of the samples, for drawing zoomed-out views.
     const MinMaxPyramid &pyramid() const { return m_pyramid; }
     ChannelExtremes extremes(qint32 first, qint32 last) const { return m_pyramid.range(samples(), first, last); }
@@ -75,7 +79,7 @@ public:
     void adopt(LoadedLog &&log, const QString &path);
 
 private:
-    std::vector<LogSample> m_store;
+    std::shared_ptr<const std::vector<LogSample>> m_store;
     MinMaxPyramid m_pyramid;
     qint32 m_sampleCount = 0;
     qint32 m_sampleCapacity = 0;

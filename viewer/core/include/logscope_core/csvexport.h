@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <functional>
+
 class CLogscopeDoc;
 class NumberFormat;
 class QIODevice;
@@ -21,13 +24,29 @@ QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &f
 // the device's error when a write fails.
 bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error);
 
+// Lets an export running on another thread report how far it got and be
+// stopped between two blocks of lines.
+struct ExportControl {
+    std::atomic<bool> cancelRequested{false};
+    // Called from the writing thread after each block.
+    std::function<void(qint64 linesWritten, qint64 linesTotal)> progress;
+};
+
 // Writes samples first..last (inclusive, within the log) the way writeCsv
 // writes the whole log, each line with its sample's own index, so the lines
 // are those of the full export.
 bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
                    QString *error);
+// The same over `count` samples. A cancel through `control` stops it between
+// two blocks and returns false with no error.
+bool writeCsvRange(QIODevice &device, const LogSample *samples, qint32 count, qint32 first, qint32 last,
+                   NumberFormat &format, QString *error, ExportControl *control);
+
+// Why the log at `logPath`, holding no sample, gives no export.
+QString emptyLogExportMessage(const QString &logPath);
 
 // Reads the log file and saves its whole export as the file `csvPath`, for
 // use without a window. Returns the failure, naming the file and the cause,
-// or an empty text when the file was written.
+// or an empty text when the file was written. A log without a single whole
+// record is refused and nothing is written.
 QString exportLogFile(const QString &logPath, const QString &csvPath);

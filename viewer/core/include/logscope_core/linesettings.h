@@ -56,6 +56,9 @@ public:
     // the next channel (k+1, ..., 21, 0, ..., k-1) holding the new one, so no
     // two channels share an entry. Selection 0 changes nothing.
     void applyColourPick(int channel, int selection);
+    // Gives each channel its palette entry; the entries must be valid and
+    // distinct, as a layout read with parseLayout() holds them.
+    void setColourIndices(const std::array<int, kChannelCount> &entries) { m_colourIndex = entries; }
 
 private:
     std::array<qint32, kChannelCount> m_low{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logscope_core/logsample.h"
+#include "logscope_core/rangestatistics.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,18 +15,23 @@ QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format);
 
 // The values panel's text for two cursors: a heading line, a time line and
 // the 22 channel lines, each with the value at the first cursor, at the
-// second and the second minus the first, right-aligned in columns of
-// kPanelColumnWidth. The values are written as in the one-cursor text; a
-// difference is taken of the signed raw values in 32 bits, so neither a value
-// that wrapped when it was decoded (a temperature below 0 °C) nor a
-// difference beyond 16 bits comes out wrong.
+// second, the second minus the first, and the minimum, maximum and mean of
+// the samples between the cursors (`between`; those columns stay empty
+// without it), right-aligned in columns of kPanelColumnWidth. The values are
+// written as in the one-cursor text, the mean with six decimals; a difference
+// is taken of the signed raw values in 32 bits, so neither a value that
+// wrapped when it was decoded (a temperature below 0 °C) nor a difference
+// beyond 16 bits comes out wrong. The time line's difference is the time
+// between the cursors.
 QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 secondIndex, const LogSample &second,
-                           const NumberFormat &format);
+                           const std::optional<RangeStatistics> &between, const NumberFormat &format);
 
 inline constexpr int kPanelColumnWidth = 14;
 
 // One channel's value as the panel writes it.
 QByteArray panelValueText(int channel, qint32 raw, const NumberFormat &format);
+// A mean of raw values in engineering units, with six decimals.
+QByteArray panelMeanText(int channel, double rawMean, const NumberFormat &format);
 
 // "hh:mm:ss" for a span of seconds, with a minus sign before a negative one.
 QByteArray clockText(qint64 seconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logscope_core/linesettings.h"
+#include "logscope_core/viewlayout.h"
 
 #include <QWidget>
 
@@ -12,7 +13,9 @@ class QLineEdit;
 
 // The modeless Line options window: per channel a visibility check box, the
 // low and high bounds in engineering units (applied at every keystroke) and a
-// colour swatch that opens the colour selection.
+// colour swatch that opens the colour selection. A bound field takes only
+// what can begin a whole number (blanks, a sign, digits); other keystrokes are
+// refused where they are typed.
 class CLineOpt : public QWidget {
     Q_OBJECT
 
@@ -31,6 +34,10 @@ public:
     static QRect swatchRect(int channel);
 
     void setColourPicker(ColourPicker picker) { m_pickColour = std::move(picker); }
+
+    // Shows the channels of `layout`: check boxes, bound texts and colours,
+    // then redraws the graph with the new bounds.
+    void applyLayout(const ViewLayout &layout);
 
 signals:
     // A bound changed: the points must be recomputed and the graph redrawn.

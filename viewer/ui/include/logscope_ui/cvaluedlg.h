@@ -7,7 +7,8 @@ class QPlainTextEdit;
 
 // The modeless values panel: the engineering values of all channels at the
 // cursor, one line each, in a read-only text field that fills the window. It
-// widens to show whole lines when a text with longer lines comes.
+// widens to show whole lines and grows to show every line when a text with
+// longer or more lines comes.
 class CValueDlg : public QWidget {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
 
 private:
     int widthForLine(int characters) const;
+    int heightForLines(int lines) const;
 
     QPlainTextEdit *m_field = nullptr;
     QByteArray m_text;

@@ -10,18 +10,27 @@ class FilePrompts {
 public:
     virtual ~FilePrompts() = default;
 
-    // An existing log to open (filters *.fu1, *.fue, *.*); empty when cancelled.
-    virtual QString logToOpen(QWidget *parent) = 0;
-    // A CSV file to write, ".csv" added to a bare name, confirmed when it
-    // exists; empty when cancelled.
-    virtual QString csvToSave(QWidget *parent) = 0;
-    // A failure, in a message box titled with the program's name.
+    // An existing log to open (filters *.fu1, *.fue, *.*), shown in `folder`
+    // (the dialog's own choice when empty); empty when cancelled.
+    virtual QString logToOpen(QWidget *parent, const QString &folder) = 0;
+    // A CSV file to write, offering `proposedPath`, ".csv" added to a bare
+    // name, confirmed when it exists; empty when cancelled.
+    virtual QString csvToSave(QWidget *parent, const QString &proposedPath) = 0;
+    // A layout file to load, shown in `folder`; empty when cancelled.
+    virtual QString layoutToOpen(QWidget *parent, const QString &folder) = 0;
+    // A layout file to write, offering `proposedPath`, ".layout" added to a
+    // bare name, confirmed when it exists; empty when cancelled.
+    virtual QString layoutToSave(QWidget *parent, const QString &proposedPath) = 0;
+    // A failure, in a message box titled with the program's name, shown as
+    // plain text whatever names it carries.
     virtual void showError(QWidget *parent, const QString &message) = 0;
 };
 
 class DialogFilePrompts : public FilePrompts {
 public:
-    QString logToOpen(QWidget *parent) override;
-    QString csvToSave(QWidget *parent) override;
+    QString logToOpen(QWidget *parent, const QString &folder) override;
+    QString csvToSave(QWidget *parent, const QString &proposedPath) override;
+    QString layoutToOpen(QWidget *parent, const QString &folder) override;
+    QString layoutToSave(QWidget *parent, const QString &proposedPath) override;
     void showError(QWidget *parent, const QString &message) override;
 };

@@ -1,0 +1,3 @@
+#include "logscope_core/logging.h"
+
+Q_LOGGING_CATEGORY(logscopeLog, "logscope", QtCriticalMsg)

@@ -1,0 +1,210 @@
+#include "logscope_core/viewlayout.h"
+
+#include "logscope_core/linesettings.h"
+
+#include "safefile/RegularFile.h"
+#include "safefile/SafeSave.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+
+namespace {
+
+const QByteArray kHeading = "logscope-layout";
+
+QString displayName(const QString &path)
+{
+    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
+}
+
+QByteArray yesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+std::optional<bool> readYesNo(const QByteArray &word)
+{
+    if (word == "yes")
+        return true;
+    if (word == "no")
+        return false;
+    return std::nullopt;
+}
+
+// A decimal integer of digits with an optional minus sign, nothing else.
+std::optional<qint64> readInteger(const QByteArray &word)
+{
+    const qsizetype digitsFrom = word.startsWith('-') ? 1 : 0;
+    if (word.size() == digitsFrom || word.size() > 12)
+        return std::nullopt;
+    for (qsizetype i = digitsFrom; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9')
+            return std::nullopt;
+    return word.toLongLong();
+}
+
+LayoutReadResult refused(LayoutRefusal refusal, const QString &error)
+{
+    LayoutReadResult result;
+    result.refusal = refusal;
+    result.error = error;
+    return result;
+}
+
+// One "channel K visible yes range LOW HIGH colour C" line; the reason when it is wrong.
+QString readChannelLine(const QList<QByteArray> &words, ViewLayout &layout, std::array<bool, kChannelCount> &seen)
+{
+    if (words.size() != 9 || words[2] != "visible" || words[4] != "range" || words[7] != "colour")
+        return QStringLiteral("a channel line reads \"channel K visible yes|no range LOW HIGH colour C\"");
+    const auto channel = readInteger(words[1]);
+    if (!channel || *channel < 0 || *channel >= kChannelCount)
+        return QStringLiteral("channel %1 is not a channel number (0 to %2)")
+            .arg(QString::fromLatin1(words[1]))
+            .arg(kChannelCount - 1);
+    if (seen[size_t(*channel)])
+        return QStringLiteral("channel %1 is given twice").arg(*channel);
+    seen[size_t(*channel)] = true;
+    ChannelLayout &entry = layout.channels[size_t(*channel)];
+
+    const auto visible = readYesNo(words[3]);
+    if (!visible)
+        return QStringLiteral("visible must be yes or no");
+    entry.visible = *visible;
+    for (const int at : {5, 6}) {
+        const auto bound = readInteger(words[at]);
+        if (!bound || *bound < kLowestLayoutBound || *bound > kHighestLayoutBound)
+            return QStringLiteral("%1 is not a range bound (a whole number from %2 to %3)")
+                .arg(QString::fromLatin1(words[at]))
+                .arg(kLowestLayoutBound)
+                .arg(kHighestLayoutBound);
+        (at == 5 ? entry.low : entry.high) = qint32(*bound);
+    }
+    const auto colour = readInteger(words[8]);
+    if (!colour || *colour < 0 || *colour >= kPaletteSize)
+        return QStringLiteral("colour %1 is not a palette entry (0 to %2)")
+            .arg(QString::fromLatin1(words[8]))
+            .arg(kPaletteSize - 1);
+    entry.colourIndex = int(*colour);
+    return {};
+}
+
+} // namespace
+
+ViewLayout layoutOf(const LineSettings &lines, bool lanes)
+{
+    ViewLayout layout;
+    layout.lanes = lanes;
+    for (int k = 0; k < kChannelCount; ++k) {
+        const int factor = channelInfo(k).divisor;
+        layout.channels[size_t(k)] = {lines.isVisible(k), lines.lowBound(k) / factor, lines.highBound(k) / factor,
+                                      lines.colourIndex(k)};
+    }
+    return layout;
+}
+
+QByteArray layoutText(const ViewLayout &layout)
+{
+    QByteArray text = kHeading + ' ' + QByteArray::number(kLayoutVersion) + '\n';
+    text += "lanes " + yesNo(layout.lanes) + '\n';
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelLayout &channel = layout.channels[size_t(k)];
+        text += "channel " + QByteArray::number(k) + " visible " + yesNo(channel.visible) + " range "
+                + QByteArray::number(channel.low) + ' ' + QByteArray::number(channel.high) + " colour "
+                + QByteArray::number(channel.colourIndex) + '\n';
+    }
+    return text;
+}
+
+LayoutReadResult parseLayout(QByteArrayView text)
+{
+    if (text.size() > kMaxLayoutFileBytes)
+        return refused(LayoutRefusal::NotALayout, QStringLiteral("it is far too large for a layout"));
+    ViewLayout layout;
+    std::array<bool, kChannelCount> seen{};
+    bool headingRead = false;
+    bool lanesRead = false;
+    const QList<QByteArray> lines = text.toByteArray().split('\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QByteArray line = lines[n];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> words = line.split(' ');
+        if (!headingRead) {
+            if (words.size() != 2 || words[0] != kHeading)
+                return refused(LayoutRefusal::NotALayout, QStringLiteral("it does not start with \"%1 %2\"")
+                                                              .arg(QString::fromLatin1(kHeading))
+                                                              .arg(kLayoutVersion));
+            const auto version = readInteger(words[1]);
+            if (!version || *version < 1)
+                return refused(LayoutRefusal::NotALayout,
+                               QStringLiteral("line %1: the version is not a number").arg(n + 1));
+            if (*version != kLayoutVersion)
+                return refused(LayoutRefusal::NewerFormat,
+                               QStringLiteral("it is a version %1 layout; this program reads version %2")
+                                   .arg(*version)
+                                   .arg(kLayoutVersion));
+            headingRead = true;
+            continue;
+        }
+        QString wrong;
+        if (words[0] == "lanes") {
+            const auto lanes = words.size() == 2 ? readYesNo(words[1]) : std::nullopt;
+            if (lanesRead)
+                wrong = QStringLiteral("lanes is given twice");
+            else if (!lanes)
+                wrong = QStringLiteral("lanes must be yes or no");
+            else
+                layout.lanes = *lanes;
+            lanesRead = true;
+        } else if (words[0] == "channel") {
+            wrong = readChannelLine(words, layout, seen);
+        } else {
+            wrong = QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
+        }
+        if (!wrong.isEmpty())
+            return refused(LayoutRefusal::Damaged, QStringLiteral("line %1: %2").arg(n + 1).arg(wrong));
+    }
+    if (!headingRead)
+        return refused(LayoutRefusal::NotALayout, QStringLiteral("it is empty"));
+    if (!lanesRead)
+        return refused(LayoutRefusal::Damaged, QStringLiteral("the lanes line is missing"));
+    for (int k = 0; k < kChannelCount; ++k)
+        if (!seen[size_t(k)])
+            return refused(LayoutRefusal::Damaged, QStringLiteral("channel %1 is missing").arg(k));
+    // Two channels on one entry would break the colour swaps of Line options.
+    for (int k = 0; k < kChannelCount; ++k)
+        for (int other = k + 1; other < kChannelCount; ++other)
+            if (layout.channels[size_t(k)].colourIndex == layout.channels[size_t(other)].colourIndex)
+                return refused(LayoutRefusal::Damaged,
+                               QStringLiteral("channels %1 and %2 have the same colour").arg(k).arg(other));
+    LayoutReadResult result;
+    result.layout = layout;
+    return result;
+}
+
+LayoutReadResult readLayoutFile(const QString &path)
+{
+    QFile file;
+    if (const QString refusal = safefile::openRegularFile(file, path); !refusal.isEmpty())
+        return refused(LayoutRefusal::Unreadable,
+                       QStringLiteral("Cannot open %1: %2.").arg(displayName(path), refusal));
+    // One byte more than a layout may hold tells a file that is too large.
+    const QByteArray text = file.read(kMaxLayoutFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return refused(LayoutRefusal::Unreadable,
+                       QStringLiteral("Cannot read %1: %2.").arg(displayName(path), file.errorString()));
+    LayoutReadResult result = parseLayout(text);
+    if (!result.layout)
+        result.error = QStringLiteral("%1 is not a layout logscope can load: %2.").arg(displayName(path), result.error);
+    return result;
+}
+
+std::optional<QString> saveLayoutFile(const QString &path, const ViewLayout &layout)
+{
+    if (const auto failed = safefile::saveFile(path, layoutText(layout)))
+        return QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), displayName(path), failed->reason);
+    return std::nullopt;
+}
