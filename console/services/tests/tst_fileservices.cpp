@@ -357,7 +357,8 @@ private slots:
         chooser.shownFolder = dir.filePath(QStringLiteral("shown"));
         chooser.answers << link;
 
-        const bool written = report ? saveReport(chooser, "report") : runSaveRequest(session, chooser, "") == 2;
+        const bool written =
+            report ? saveReport(chooser, "report") : runSaveRequest(session, chooser, "") == RequestState::Done;
         QVERIFY(!written);
         QCOMPARE(chooser.messages, QStringList{outsideFolderText(link, chooser.shownFolder)});
         QVERIFY2(chooser.messages[0].contains(QStringLiteral("is a link to")), qPrintable(chooser.messages[0]));

@@ -138,9 +138,9 @@ private slots:
     void failedExportIsReported_data();
     void failedExportIsReported();
     void panelShowsCommasAfterExport();
-// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
-// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
-// between runs.
+    // Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause,
+    // the previous log kept, files replaced only whole, exports in the background, the folders and the layout
+    // remembered between runs.
 
 private:
     QTemporaryDir m_dir;
@@ -181,9 +181,9 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
-// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
-// between runs.
+    // Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause,
+    // the previous log kept, files replaced only whole, exports in the background, the folders and the layout
+    // remembered between runs.
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
     for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
@@ -638,12 +638,12 @@ void TstMainFrame::panelShowsCommasAfterExport()
 // Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
 // previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
 // between runs.
-    ScriptedPrompts prompts;
-    prompts.openAnswers << m_log;
-    CMainFrame frame(prompts);
-    frame.resize(800, 600);
-    frame.show();
-    openAndWait(frame);
+ScriptedPrompts prompts;
+prompts.openAnswers << m_log;
+CMainFrame frame(prompts);
+frame.resize(800, 600);
+frame.show();
+openAndWait(frame);
 // Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
 // previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
 // between runs.
