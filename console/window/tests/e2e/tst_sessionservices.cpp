@@ -460,7 +460,7 @@ private slots:
     // up: the page is built once, the last one, and a read-back right after sees it.
     void floodOfPageChangesBuildsTheLastPage()
     {
-        auto *sink = dynamic_cast<QtEventSink *>(m_rig->window->session().notifyWindow());
+        auto *sink = dynamic_cast<QtEventSink *>(ConsoleTestAccess(*m_rig->window).session().notifyWindow());
         QVERIFY(sink);
         std::vector<qintptr> built;
         const QMetaObject::Connection counting =
@@ -488,7 +488,7 @@ private slots:
     // held up: they reach the window as one append with every line in order.
     void floodOfListWindowLinesKeepsEveryLine()
     {
-        auto *sink = dynamic_cast<QtEventSink *>(m_rig->window->session().notifyWindow());
+        auto *sink = dynamic_cast<QtEventSink *>(ConsoleTestAccess(*m_rig->window).session().notifyWindow());
         QVERIFY(sink);
         int appendsShown = 0;
         QByteArrayList linesShown;
@@ -501,7 +501,7 @@ private slots:
             });
         std::promise<void> flooded;
         std::shared_future<void> floodDone = flooded.get_future().share();
-        m_rig->whenReady([this] { return m_rig->services().listWindow() != nullptr; },
+        m_rig->whenReady([this] { return m_rig->requests().listWindow() != nullptr; },
                          [floodDone] { floodDone.wait(); });
         constexpr int kFrames = 300;
         const auto readback = m_rig->unitDo([&flooded](SimulatedUnit &unit) {

@@ -16,7 +16,7 @@ public:
     orbanex::SessionServices &services() const { return *m_window.m_services; }
     // The windows the unit asked for.
     orbanex::RequestWindows &requests() const { return *m_window.m_requestWindows; }
-    const ConnectionSupervisor &supervisor() const { return m_window.m_supervisor; }
+    const orbanex::ConnectionSupervisor &supervisor() const { return m_window.m_supervisor; }
     const ComSettingCommands &comSettingCommands() const { return m_window.m_comSettingCommands; }
     bool IsPortOpen() const { return m_window.m_supervisedPort.IsPortOpen(); }
 
