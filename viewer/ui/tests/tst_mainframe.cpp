@@ -138,9 +138,19 @@ private slots:
     void failedExportIsReported_data();
     void failedExportIsReported();
     void panelShowsCommasAfterExport();
-    // Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause,
-    // the previous log kept, files replaced only whole, exports in the background, the folders and the layout
-    // remembered between runs.
+    void lanesActionFollowsTheView();
+    void plotExportWritesTheGraph_data();
+    void plotExportWritesTheGraph();
+    void failedPlotExportIsReported();
+    void exportRunsInTheBackgroundAndCancelKeepsTheOldFile();
+    void dialogsOfferTheLogsNameAndTheLastFolders();
+    void layoutSavedAndLoaded();
+    void damagedLayoutIsRefusedAndChangesNothing_data();
+    void damagedLayoutIsRefusedAndChangesNothing();
+    void lastLayoutComesBackAtTheNextStart();
+    void quitClosesTheWindow();
+    void valuesPanelShowsEveryRowWithTwoCursors();
+    void errorMessageShowsANameAsPlainText();
 
 private:
     QTemporaryDir m_dir;
@@ -181,9 +191,15 @@ void TstMainFrame::menuAndTitleAtStart()
             items << item->text();
         menus << menu->text() + ": " + items.join(u',');
     }
-    // Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause,
-    // the previous log kept, files replaced only whole, exports in the background, the folders and the layout
-    // remembered between runs.
+    QCOMPARE(menus,
+             QStringList({"&File: Open,Recent,Export CSV,Export range,Export plot,Export plot of whole log,,Save "
+                          "layout…,Load layout…,,Quit",
+                          "&View: Time axis,Legend,,Whole log,Zoom to cursors,Lanes",
+                          "Windows: Line options,Absolute values", "?: info"}));
+    const QList<QAction *> file = frame.menuBar()->actions()[0]->menu()->actions();
+    QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(file.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QVERIFY(!frame.windowIcon().pixmap(32, 32).isNull()); // the installed program icon
     QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
     for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
@@ -635,18 +651,299 @@ void TstMainFrame::panelShowsCommasAfterExport()
     QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
 }
 
-// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
-// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
-// between runs.
-ScriptedPrompts prompts;
-prompts.openAnswers << m_log;
-CMainFrame frame(prompts);
-frame.resize(800, 600);
-frame.show();
-openAndWait(frame);
-// Protects the main window's Open, Export CSV, Export plot and layouts: titles, failures named with their cause, the
-// previous log kept, files replaced only whole, exports in the background, the folders and the layout remembered
-// between runs.
+void TstMainFrame::lanesActionFollowsTheView()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QVERIFY(frame.lanesAction()->isCheckable() && !frame.lanesAction()->isChecked());
+    frame.lanesAction()->trigger();
+    QVERIFY(frame.view()->lanes());
+    frame.view()->setLanes(false); // as a loaded layout would
+    QVERIFY(!frame.lanesAction()->isChecked());
+}
+
+void TstMainFrame::plotExportWritesTheGraph_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("wholeLog");
+    QTest::newRow("on screen, PNG") << "screen.png" << false;
+    QTest::newRow("whole log, PNG") << "whole.png" << true;
+    QTest::newRow("whole log, SVG") << "whole.svg" << true;
+}
+
+void TstMainFrame::plotExportWritesTheGraph()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, wholeLog);
+    writeFile(m_log, longLog(20000));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->setLegendShown(false);
+    const QString path = m_dir.filePath(name);
+    writeFile(path, "an older plot");
+    frame.exportPlotFile(path, wholeLog);
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    const QSize size = frame.view()->viewport()->size();
+    if (name.endsWith(QStringLiteral(".svg"))) {
+        QVERIFY(readAll(path).contains("<svg"));
+        return;
+    }
+    const QImage plot(path);
+    QCOMPARE(plot.size(), size);
+    // What the graph shows, pixel for pixel: as it is, or once View › Whole log has run.
+    if (wholeLog)
+        frame.view()->showWholeLog();
+    QCOMPARE(plot.convertToFormat(QImage::Format_RGB32),
+             frame.view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(frame.view()->timeScale().isCompressed(), wholeLog); // 20 000 samples do not fit unless zoomed out
+}
+
+void TstMainFrame::failedPlotExportIsReported()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    const QString path = m_dir.filePath(QStringLiteral("missing/plot.png"));
+    frame.exportPlotFile(path, false);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].startsWith(QStringLiteral("Cannot create \"%1\"").arg(path)),
+             qPrintable(prompts.errors[0]));
+    frame.exportPlotFile(m_dir.filePath(QStringLiteral("plot.gif")), false);
+    QVERIFY2(prompts.errors.value(1).contains(QStringLiteral(".png or .svg")), qPrintable(prompts.errors.value(1)));
+}
+
+void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("long.fu1"));
+    writeFile(path, longLog(60000)); // about 11 MB of CSV, several blocks
+    const QString csv = m_dir.filePath(QStringLiteral("background.csv"));
+    writeFile(csv, "old\n");
+    ScriptedPrompts prompts;
+    prompts.saveAnswers << csv << csv;
+    CMainFrame frame(prompts);
+    frame.openFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+
+    // Cancelled at once: the old file stays and nothing is reported.
+    frame.exportCsv();
+    QVERIFY(frame.isExporting());
+    QVERIFY(frame.statusBar()->isVisibleTo(&frame));
+    frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->click();
+    QVERIFY(!frame.isExporting());
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QTest::qWait(200); // a worker that ignored the cancel would commit in this time
+    QCOMPARE(readAll(csv), QByteArray("old\n"));
+
+    // Run to its end: the window's events go on meanwhile, the progress only grows, and the bytes are the export's.
+    QSignalSpy progress(frame.exportProgress(), &QProgressBar::valueChanged);
+    frame.exportCsv();
+    QVERIFY(frame.isExporting());
+    QVERIFY(frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->isVisibleTo(&frame));
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress[i].at(0).toInt() > progress[i - 1].at(0).toInt());
+    const QString reference = m_dir.filePath(QStringLiteral("reference.csv"));
+    QCOMPARE(exportLogFile(path, reference), QString());
+    QCOMPARE(readAll(csv), readAll(reference));
+}
+
+void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    const QString chosen = elsewhere.filePath(QStringLiteral("mine.csv"));
+    const QString layout = elsewhere.filePath(QStringLiteral("drive.layout"));
+    {
+        ScriptedPrompts prompts;
+        prompts.openAnswers << m_log;
+        prompts.saveAnswers << chosen;
+        prompts.layoutAnswers << layout;
+        CMainFrame frame(prompts);
+        openAndWait(frame);
+        exportAndWait(frame);
+        frame.saveLayout();
+        QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+        QCOMPARE(prompts.openFolders, QStringList{QString()}); // the first run knows no folder
+        // The log's name with .csv, beside the log; a layout, never saved before, also beside it.
+        QCOMPARE(prompts.offeredPaths, QStringList({m_dir.filePath(QStringLiteral("run1.csv")),
+                                                    m_dir.filePath(QStringLiteral("run1.layout"))}));
+    }
+    // The next run opens where the last log came from and saves where the last export and layout went.
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    frame.exportCsv();
+    frame.saveLayout();
+    frame.loadLayout();
+    QCOMPARE(prompts.openFolders, QStringList({m_dir.path(), elsewhere.path()}));
+    QCOMPARE(prompts.offeredPaths, QStringList({elsewhere.filePath(QStringLiteral("run1.csv")),
+                                                elsewhere.filePath(QStringLiteral("run1.layout"))}));
+}
+
+void TstMainFrame::layoutSavedAndLoaded()
+{
+    const QString file = m_dir.filePath(QStringLiteral("saved.layout"));
+    ViewLayout saved;
+    {
+        ScriptedPrompts prompts;
+        prompts.layoutAnswers << file;
+        CMainFrame frame(prompts);
+        CLineOpt *options = frame.view()->lineOptions();
+        options->highField(3)->setText(QStringLiteral("20"));
+        QTest::keyClicks(options->lowField(3), QStringLiteral("-")); // "0-" reads as 0
+        options->visibleBox(3)->click();
+        options->setColourPicker([](QWidget *) { return 26; });
+        QTest::mouseClick(options, Qt::LeftButton, {}, CLineOpt::swatchRect(3).center());
+        frame.setLanes(true);
+        saved = frame.currentLayout();
+        frame.saveLayout();
+        QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    }
+    QCOMPARE(saved.channels[3], (ChannelLayout{true, 0, 20, 25}));
+    QVERIFY(saved.lanes);
+
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope")).remove(QStringLiteral("layout"));
+    ScriptedPrompts prompts;
+    prompts.layoutAnswers << file;
+    CMainFrame frame(prompts);
+    QVERIFY(!frame.lanes());
+    QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
+    QSignalSpy redraws(frame.view()->lineOptions(), &CLineOpt::boundsChanged);
+    frame.loadLayout();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QCOMPARE(frame.currentLayout(), saved);
+    QCOMPARE(lanes.size(), 1);
+    QCOMPARE(lanes[0].at(0).toBool(), true);
+    QVERIFY(redraws.size() >= 1);
+    CLineOpt *options = frame.view()->lineOptions();
+    QCOMPARE(options->highField(3)->text(), QStringLiteral("20"));
+    QVERIFY(options->visibleBox(3)->isChecked());
+    QCOMPARE(options->settings().highBound(3), 20000);
+}
+
+void TstMainFrame::damagedLayoutIsRefusedAndChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: no file at all
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = layoutText(layoutOf(LineSettings(), true));
+    QTest::newRow("missing file") << QByteArray() << "No such file or directory";
+    QTest::newRow("empty file") << QByteArray("") << "it is empty";
+    QTest::newRow("a later version") << QByteArray(good).replace("logscope-layout 1", "logscope-layout 7")
+                                     << "version 7 layout";
+    QTest::newRow("cut short") << good.left(good.size() / 2) << "is missing";
+    QTest::newRow("a colour past the palette")
+        << QByteArray(good).replace("colour 5\n", "colour 50\n") << "colour 50 is not a palette entry";
+}
+
+void TstMainFrame::damagedLayoutIsRefusedAndChangesNothing()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, reason);
+    // A name that would be markup if shown as rich text.
+    const QString file = m_dir.filePath(QStringLiteral("<i>bad.layout"));
+    QFile::remove(file);
+    if (!contents.isNull())
+        writeFile(file, contents);
+    ScriptedPrompts prompts;
+    prompts.layoutAnswers << file;
+    CMainFrame frame(prompts);
+    frame.view()->lineOptions()->visibleBox(7)->click();
+    const ViewLayout before = frame.currentLayout();
+    QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
+    frame.loadLayout();
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors[0].contains(file) && prompts.errors[0].contains(reason), qPrintable(prompts.errors[0]));
+    QCOMPARE(frame.currentLayout(), before);
+    QCOMPARE(lanes.size(), 0);
+}
+
+void TstMainFrame::lastLayoutComesBackAtTheNextStart()
+{
+    ScriptedPrompts prompts;
+    ViewLayout last;
+    {
+        CMainFrame frame(prompts);
+        CLineOpt *options = frame.view()->lineOptions();
+        options->visibleBox(0)->click();
+        options->highField(1)->setFocus();
+        options->highField(1)->selectAll();
+        QTest::keyClicks(options->highField(1), QStringLiteral("4500"));
+        frame.setLanes(true);
+        last = frame.currentLayout();
+    }
+    QVERIFY(!last.channels[0].visible);
+    QCOMPARE(last.channels[1].high, 4500);
+    {
+        CMainFrame frame(prompts);
+        QCOMPARE(frame.currentLayout(), last);
+        QVERIFY(frame.lanes());
+        QCOMPARE(frame.view()->lineOptions()->highField(1)->text(), QStringLiteral("4500"));
+    }
+    // A stored layout damaged outside the program is passed over: the start layout shows, and no message.
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"))
+        .setValue(QStringLiteral("layout/last"), QByteArray(layoutText(last)).replace("colour 2\n", "colour 1\n"));
+    CMainFrame frame(prompts);
+    QCOMPARE(frame.currentLayout(), layoutOf(LineSettings(), false));
+    QVERIFY(prompts.errors.isEmpty());
+}
+
+void TstMainFrame::quitClosesTheWindow()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!frame.isVisible());
+}
+
+void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
+{
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->showValues();
+    QTest::mouseClick(frame.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    CValueDlg *panel = frame.view()->valuePanel();
+    QVERIFY(panel->panelText().startsWith(QByteArray(19, ' ') + "      Cursor 1"));
+    QVERIFY(panel->panelText().contains("Power balance 5  = "));
+    auto *field = panel->findChild<QPlainTextEdit *>();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    // Every row and every column is in sight: nothing to scroll either way.
+    QTRY_COMPARE(field->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(field->horizontalScrollBar()->maximum(), 0);
+}
+
+void TstMainFrame::errorMessageShowsANameAsPlainText()
+{
+    // A name from a file is never read as markup: "<img src=...>" would make the box load that file.
+    const QString message =
+        QStringLiteral("Cannot open \"/tmp/<img src=file:%2Fdev%2Fzero>.fu1\": Not a regular file.");
+    DialogFilePrompts prompts;
+    QWidget parent;
+    std::optional<Qt::TextFormat> format;
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) {
+                format = box->textFormat();
+                shown = box->text();
+                box->accept();
+            }
+        }
+    });
+    prompts.showError(&parent, message);
+    QCOMPARE(format, std::optional<Qt::TextFormat>(Qt::PlainText));
+    QCOMPARE(shown, message);
 }
 
 QTEST_MAIN(TstMainFrame)
