@@ -6,6 +6,7 @@
 #include "simunit/DemoScenario.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
+#include "testing/ConsoleTestAccess.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
 #include "testing/ServingEvents.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 
+using namespace orbanex;
 using simunit::DemoScenario;
 using simunit::SimulatedUnit;
 
@@ -80,11 +82,12 @@ bool takeConsolePictures(PictureBook &book)
     // from replacing the page's status text at a moment that differs from run to run.
     if (!unitDo(sayHello))
         return fail("the simulated unit got no answer to its hello");
-    if (!PictureBook::waitFor([&] { return window.statusLine().text() == SupervisionText::kConnected; }))
+    if (!PictureBook::waitFor(
+            [&] { return ConsoleTestAccess(window).statusLine().text() == SupervisionText::kConnected; }))
         return fail("the status line never showed the connection");
     if (!unitDo(openLiveDataPage))
         return fail("the simulated unit could not open its live data page");
-    if (!PictureBook::waitFor([&] { return window.statusLine().text() == kReadyText; }))
+    if (!PictureBook::waitFor([&] { return ConsoleTestAccess(window).statusLine().text() == kReadyText; }))
         return fail("the status line never showed the unit ready");
     book.take(window, QStringLiteral("console-main"));
 
@@ -97,8 +100,8 @@ bool takeConsolePictures(PictureBook &book)
     unitDo([](SimulatedUnit &u) { return u.closeRequest(); });
 
     book.takeOpened(window, QStringLiteral("console-com-setting"),
-                    [&] { QTest::mouseClick(&window.comButton(), Qt::LeftButton); });
+                    [&] { QTest::mouseClick(&ConsoleTestAccess(window).comButton(), Qt::LeftButton); });
     book.takeOpened(window, QStringLiteral("console-info"),
-                    [&] { QTest::mouseClick(&window.infoButton(), Qt::LeftButton); });
+                    [&] { QTest::mouseClick(&ConsoleTestAccess(window).infoButton(), Qt::LeftButton); });
     return book.ok();
 }

@@ -1,10 +1,10 @@
-// mapforge's picture: the catalogue with one variant chosen, over the synthetic images.
+// mapforge's picture: the catalogue with one variant chosen, over the synthetic images
+// (so the window also shows its test-data warning).
 #include "pictures.h"
 
-#include "mapforge_core/CatalogueImages.h"
-#include "mapforge_core/ImageSource.h"
 #include "mapforge_synth/SyntheticImages.h"
 #include "mapforge_window/DialogUnits.h"
+#include "mapforge_window/ImageFolderChooser.h"
 #include "mapforge_window/MapforgeWindow.h"
 #include "mapforge_window/SaveFileChooser.h"
 
@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+using namespace mapforge;
 
 bool takeMapforgePictures(PictureBook &book)
 {
@@ -24,10 +26,9 @@ bool takeMapforgePictures(PictureBook &book)
     }
     const QFont font = QApplication::font();
     QApplication::setFont(DialogUnits::dialogFont());
-    const FolderImageSource source(folder.path());
-    const CatalogueImages images(source);
-    DialogSaveFileChooser chooser;
-    MapforgeWindow window(images, chooser);
+    DialogSaveFileChooser saveChooser;
+    DialogImageFolderChooser folderChooser;
+    MapforgeWindow window(saveChooser, folderChooser, folder.path());
     window.show();
     if (auto *list = window.findChild<QListWidget *>())
         list->setCurrentRow(3);
