@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ScratchChooser chooser;
     chooser.folder = emptyScratchFolder(QStringLiteral("store"));
     const QByteArrayView filter(nameEnd, end);
-    const std::uint8_t stored = runSaveRequest(session, chooser, filter);
+    const RequestState stored = runSaveRequest(session, chooser, filter);
     const FileDialogSetup &setup = chooser.saveSetup;
     require(plainText(setup.defaultName));
     require(setup.defaultName != u"." && setup.defaultName != u"..");
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList written = QDir(chooser.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &name : scratchContents())
         require(name == u"store");
-    if (stored != 2) {
+    if (stored != RequestState::Done) {
         // A name the file system refuses (too long, say): nothing written, and the user is told.
-        require(stored == 4 && chooser.messages.size() == 1 && written.isEmpty());
+        require(stored == RequestState::Cancelled && chooser.messages.size() == 1 && written.isEmpty());
         return 0;
     }
     require(written == QStringList{QFileInfo(chooser.savedPath).fileName()});
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The unit fetches it back under the name it has on disk.
     session.updateModels([](SessionModels &models) { models.file.append({}, true); });
     chooser.openAnswer = chooser.savedPath;
-    require(runOpenRequest(session, chooser, filter) == 2);
+    require(runOpenRequest(session, chooser, filter) == RequestState::Done);
     require(heldFile(session) == input.left(kFileBufferBytes));
     const QByteArray name = session.withModels([](const SessionModels &models) { return models.file.name(); });
     require(name == QFileInfo(chooser.savedPath).fileName().toLatin1());

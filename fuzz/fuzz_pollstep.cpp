@@ -76,7 +76,7 @@ public:
         m_written.insert(m_written.end(), bytes.begin(), bytes.end());
         return m_open;
     }
-    std::string errorText() const override { return {}; }
+    SystemError error() const override { return {}; }
 
     void feed(std::span<const std::uint8_t> bytes)
     {
@@ -167,30 +167,30 @@ public:
 
     int elementCount() const override { return int(m_elements.size()); }
     std::uint8_t elementId(int index) const override { return at(index).id; }
-    char elementKind(int index) const override { return char(at(index).kind); }
+    ElementKind elementKind(int index) const override { return at(index).kind; }
     bool hasControl(int index) const override
     {
-        return std::string_view("bceklpstx").find(elementKind(index)) != std::string_view::npos;
+        return std::string_view("bceklpstx").find(char(elementKind(index))) != std::string_view::npos;
     }
     QByteArray value(int index) const override
     {
         const PageElement &element = at(index);
         switch (element.kind) {
-        case 'l': {
+        case ElementKind::ListBox: {
             const auto list = m_shown.lists.find(element.id);
             if (list == m_shown.lists.end() || list->second.isEmpty())
                 return {};
             const qsizetype line = m_answer % (list->second.size() + 1);
             return line == 0 ? QByteArray() : list->second[line - 1];
         }
-        case 's':
+        case ElementKind::ValueBox:
             if (const auto data = m_shown.data.find(element.id); data != m_shown.data.end())
                 return data->second;
             return element.secondText();
         default:
             if (const auto text = m_shown.texts.find(element.id); text != m_shown.texts.end())
                 return text->second;
-            return element.kind == 'c' ? element.secondText() : element.text;
+            return element.kind == ElementKind::ChoiceBox ? element.secondText() : element.text;
         }
     }
     QByteArray caption(int index) const override { return at(index).firstText(); }
@@ -334,26 +334,26 @@ private:
                 openTransportPad();
             return;
         }
-        std::uint8_t state = rule->otherState;
+        RequestState state = *rule->otherState;
         QByteArray reply;
         std::uint8_t choice = kNone;
         switch (rule->slot) {
         case RequestSlot::MessageBox:
-            state = answer % 2 == 0 ? rule->acceptedState : rule->otherState;
+            state = answer % 2 == 0 ? *rule->acceptedState : *rule->otherState;
             break;
         case RequestSlot::ListWindow:
             if (!m_shown.listWindow.isEmpty() && answer % 2 == 0) {
                 const qsizetype line = answer / 2 % m_shown.listWindow.size();
                 reply = m_shown.listWindow[line];
                 choice = std::uint8_t(std::min<qsizetype>(line + 1, 254));
-                state = rule->acceptedState;
+                state = *rule->acceptedState;
             }
             break;
         case RequestSlot::TextWindow:
             // The user keeps the start of the offered text.
             reply = toUnit(unitText(text)).left(answer);
             require(reply == text.left(answer));
-            state = rule->acceptedState;
+            state = *rule->acceptedState;
             break;
         case RequestSlot::FileDialog:
             state = letter == 'o' ? openFile(text) : storeFile(text);
@@ -362,7 +362,7 @@ private:
             break;
         }
         m_session.updateModels([&](SessionModels &models) {
-            models.status.bytes.requestState = state;
+            models.status.bytes.setRequestState(state);
             models.status.bytes.choice = choice;
             models.status.replyText = reply;
         });
@@ -376,12 +376,12 @@ private:
         m_session.updateModels([&](SessionModels &models) { models.status.bytes.keyCode = key; });
     }
 
-    std::uint8_t storeFile(const QByteArray &filter)
+    RequestState storeFile(const QByteArray &filter)
     {
         m_chooser.messages.clear();
-        const std::uint8_t state = runSaveRequest(m_session, m_chooser, filter);
-        require(state == 2 || state == 4);
-        if (state == 2) {
+        const RequestState state = runSaveRequest(m_session, m_chooser, filter);
+        require(state == RequestState::Done || state == RequestState::Cancelled);
+        if (state == RequestState::Done) {
             const QByteArray held = m_session.withModels([](const SessionModels &models) {
                 const auto bytes = models.file.contents();
                 return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
@@ -395,7 +395,7 @@ private:
     }
 
     // The user opens the file stored last, a file too long for the buffer or the folder.
-    std::uint8_t openFile(const QByteArray &filter)
+    RequestState openFile(const QByteArray &filter)
     {
         switch (answer % 3) {
         case 0:
@@ -409,8 +409,8 @@ private:
             break;
         }
         m_chooser.messages.clear();
-        const std::uint8_t state = runOpenRequest(m_session, m_chooser, filter);
-        if (state == 2) {
+        const RequestState state = runOpenRequest(m_session, m_chooser, filter);
+        if (state == RequestState::Done) {
             const auto [contents, size] = m_session.withModels([](const SessionModels &models) {
                 const auto bytes = models.file.contents();
                 return std::pair{QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())),
@@ -418,7 +418,8 @@ private:
             });
             require(contents == fileContents(m_chooser.openAnswer) && size == contents.size());
         } else {
-            require(state == 4 && m_chooser.messages.size() == int(!m_chooser.openAnswer.isEmpty()));
+            require(state == RequestState::Cancelled
+                    && m_chooser.messages.size() == int(!m_chooser.openAnswer.isEmpty()));
         }
         return state;
     }
