@@ -132,7 +132,12 @@ QString exportLogFile(const QString &logPath, const QString &csvPath)
         save.commit();
     }
     if (const auto &failed = save.failure())
-        return QStringLiteral("Cannot %1 \"%2\": %3.")
-            .arg(failed->action(), QFileInfo(csvPath).absoluteFilePath(), failed->reason);
+        return csvSaveFailureText(*failed, csvPath);
     return {};
+}
+
+QString csvSaveFailureText(const safefile::SaveFailure &failed, const QString &csvPath)
+{
+    return QStringLiteral("Cannot %1 \"%2\": %3.")
+        .arg(failed.action(), QFileInfo(csvPath).absoluteFilePath(), failed.reason);
 }

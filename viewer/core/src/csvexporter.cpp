@@ -5,18 +5,7 @@
 
 #include "safefile/SafeSave.h"
 
-#include <QFileInfo>
 #include <QThread>
-
-namespace {
-
-QString failureText(const safefile::SaveFailure &failed, const QString &path)
-{
-    return QStringLiteral("Cannot %1 \"%2\": %3.")
-        .arg(failed.action(), QFileInfo(path).absoluteFilePath(), failed.reason);
-}
-
-} // namespace
 
 struct CsvExporter::Job {
     QString path;
@@ -45,7 +34,7 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
     job->path = csvPath;
     job->save = std::make_unique<safefile::SafeSave>(csvPath);
     if (!job->save->open()) {
-        const QString failure = failureText(*job->save->failure(), csvPath);
+        const QString failure = csvSaveFailureText(*job->save->failure(), csvPath);
         qCWarning(logscopeLog) << "export failed:" << failure;
         return failure;
     }
@@ -71,7 +60,7 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
             // A cancelled export is never committed, so the old file stays.
             std::optional<QString> failure;
             if (!raw->control.cancelRequested && !raw->save->commit())
-                failure = failureText(*raw->save->failure(), raw->path);
+                failure = csvSaveFailureText(*raw->save->failure(), raw->path);
             QMetaObject::invokeMethod(
                 this,
                 [this, job, failure] {

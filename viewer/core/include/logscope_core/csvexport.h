@@ -10,6 +10,9 @@ class CLogscopeDoc;
 class NumberFormat;
 class QIODevice;
 struct LogSample;
+namespace safefile {
+struct SaveFailure;
+}
 
 // The header line of the export: the 23 column names, each followed by ';'.
 QByteArray csvHeader();
@@ -41,6 +44,9 @@ bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qin
 // two blocks and returns false with no error.
 bool writeCsvRange(QIODevice &device, const LogSample *samples, qint32 count, qint32 first, qint32 last,
                    NumberFormat &format, QString *error, ExportControl *control);
+
+// What the user is told when the export to `csvPath` could not be saved.
+QString csvSaveFailureText(const safefile::SaveFailure &failed, const QString &csvPath);
 
 // Why the log at `logPath`, holding no sample, gives no export.
 QString emptyLogExportMessage(const QString &logPath);
