@@ -181,7 +181,7 @@ void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,2"));
     QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
     QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
-    QCOMPARE(ConsoleTestAccess(*m_window).supervisor().comPort(), 3);
+    QCOMPARE(ConsoleTestAccess(*m_window).supervisor().portSetting(), PortSetting::Com(3));
 
     // The next window state is saved with the port still in use, replacing the choice.
     clickButton(&ConsoleTestAccess(*m_window).maximiseButton());
