@@ -99,9 +99,8 @@ ConsoleConfig ConfigFile::Read() const
 
 std::optional<QString> ConfigFile::Write(const PortSetting &port, int windowState) const
 {
-    const QByteArray text = port.isDevice()
-                                ? port.device.toUtf8() + ',' + QByteArray::number(windowState)
-                                : QString::asprintf("COM%02d,%d", port.comPort, windowState).toLatin1();
+    const QByteArray text = port.isDevice() ? port.device.toUtf8() + ',' + QByteArray::number(windowState)
+                                            : QString::asprintf("COM%02d,%d", port.comPort, windowState).toLatin1();
     const auto failure = [this](const QString &cause) {
         return QStringLiteral("The configuration file %1 could not be written: %2")
             .arg(QDir::toNativeSeparators(m_path), cause);

@@ -55,8 +55,7 @@ void ConnectionSupervisor::Start(const PortSetting &port, int windowState, const
         StartOnDevice(m_setting.device);
         return;
     }
-    if (m_setting.comPort != 0 && IsUsbDriverInstalled(m_discovery)
-        && m_view.AskYesNo(SupervisionText::kUsbQuestion)) {
+    if (m_setting.comPort != 0 && IsUsbDriverInstalled(m_discovery) && m_view.AskYesNo(SupervisionText::kUsbQuestion)) {
         // The file keeps the old port when it cannot be written, and so does this run.
         if (const std::optional<QString> failure = m_config.Write(PortSetting::Com(0), windowState))
             m_view.ShowMessage(*failure);

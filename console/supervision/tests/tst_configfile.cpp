@@ -75,8 +75,8 @@ void TestConfigFile::read_data()
     QTest::newRow("device, maximised") << QByteArray("/dev/ttyUSB0,0") << device("/dev/ttyUSB0") << 0;
     QTest::newRow("device, line end after it") << QByteArray("/dev/rfcomm0,2\r\n") << device("/dev/rfcomm0") << 2;
     QTest::newRow("device without a state") << QByteArray("/dev/ttyACM0") << device("/dev/ttyACM0") << -1;
-    QTest::newRow("comma inside the path") << QByteArray("/dev/serial/by-id/usb-A,B-if00,1")
-                                           << device("/dev/serial/by-id/usb-A,B-if00") << 1;
+    QTest::newRow("comma inside the path")
+        << QByteArray("/dev/serial/by-id/usb-A,B-if00,1") << device("/dev/serial/by-id/usb-A,B-if00") << 1;
     QTest::newRow("two digits after the comma belong to the path")
         << QByteArray("/dev/ttyX,12") << device("/dev/ttyX,12") << -1;
     QTest::newRow("UTF-8 in the path") << QByteArray("/dev/serial/by-id/usb-Ger\xc3\xa4t,2")
@@ -86,8 +86,7 @@ void TestConfigFile::read_data()
     QTest::newRow("NUL in the path") << QByteArray("/dev/COM12\0,1", 14) << kUsb << 0;
     QTest::newRow("path that is not UTF-8") << QByteArray("/dev/tty\xff,1") << kUsb << 0;
     QTest::newRow("relative path") << QByteArray("COM/ttyUSB0,1") << kUsb << 0;
-    QTest::newRow("path longer than the system takes")
-        << (QByteArray("/") + QByteArray(4095, 'a') + ",1") << kUsb << 0;
+    QTest::newRow("path longer than the system takes") << (QByteArray("/") + QByteArray(4095, 'a') + ",1") << kUsb << 0;
 }
 
 void TestConfigFile::read()
@@ -125,8 +124,8 @@ void TestConfigFile::writeReplacesTheWholeFile_data()
     QTest::newRow("device") << QByteArray("COM03,1") << device("/dev/ttyUSB0") << 2 << QByteArray("/dev/ttyUSB0,2");
     QTest::newRow("number again after a device")
         << QByteArray("/dev/ttyUSB0,2") << PortSetting::Com(7) << 2 << QByteArray("COM07,2");
-    QTest::newRow("device with a comma and UTF-8") << QByteArray() << device("/dev/serial/by-id/A,B-Ger\xc3\xa4t")
-                                                   << 1 << QByteArray("/dev/serial/by-id/A,B-Ger\xc3\xa4t,1");
+    QTest::newRow("device with a comma and UTF-8") << QByteArray() << device("/dev/serial/by-id/A,B-Ger\xc3\xa4t") << 1
+                                                   << QByteArray("/dev/serial/by-id/A,B-Ger\xc3\xa4t,1");
 }
 
 void TestConfigFile::writeReplacesTheWholeFile()

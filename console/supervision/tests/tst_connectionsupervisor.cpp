@@ -514,8 +514,8 @@ void TestConnectionSupervisor::namedDevice_data()
     QTest::newRow("--device over USB") << PortSetting::Com(0) << QStringLiteral("/dev/pts/7")
                                        << QStringLiteral("/dev/pts/7");
     // COM 3 with the unit registered would ask the USB question.
-    QTest::newRow("device named in the file") << PortSetting::Device(QStringLiteral("/dev/ttyUSB1")) << QString()
-                                              << QStringLiteral("/dev/ttyUSB1");
+    QTest::newRow("device named in the file")
+        << PortSetting::Device(QStringLiteral("/dev/ttyUSB1")) << QString() << QStringLiteral("/dev/ttyUSB1");
     QTest::newRow("--device over a named device") << PortSetting::Device(QStringLiteral("/dev/ttyUSB1"))
                                                   << QStringLiteral("/dev/pts/7") << QStringLiteral("/dev/pts/7");
 }

@@ -69,8 +69,8 @@ void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward, con
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int row = 0; row < rows; ++row) {
         const int at = tipFirst ? tip + row : tip - row;
-        const QRect inDevice = pointsAlongY ? QRect(across - row, at, 2 * row + 1, 1)
-                                            : QRect(at, across - row, 1, 2 * row + 1);
+        const QRect inDevice =
+            pointsAlongY ? QRect(across - row, at, 2 * row + 1, 1) : QRect(at, across - row, 1, 2 * row + 1);
         painter.fillRect(toLogical.mapRect(QRectF(inDevice)), color);
     }
     painter.restore();

@@ -288,18 +288,20 @@ void TestComSetting::systemPortsFollowTheNumbers_data()
                                         << kiro::IDOK << QByteArray("/dev/ttyUSB0,1");
     QTest::newRow("listed port typed by its device") << QByteArray("COM01,0") << QString() << QString() << "01"
                                                      << "/dev/rfcomm0" << kiro::IDOK << QByteArray("/dev/rfcomm0,1");
-    QTest::newRow("number again after a device") << QByteArray("/dev/ttyUSB0,2") << QString() << QString()
-                                                 << usbSerial << "05" << kiro::IDOK << QByteArray("COM05,1");
+    QTest::newRow("number again after a device") << QByteArray("/dev/ttyUSB0,2") << QString() << QString() << usbSerial
+                                                 << "05" << kiro::IDOK << QByteArray("COM05,1");
     // An unplugged adapter still shows as the choice, by its path.
-    QTest::newRow("configured device not present")
-        << QByteArray("/dev/ttyUSB7,2") << QString() << "/dev/ttyUSB7" << "/dev/ttyUSB7" << "/dev/ttyUSB7"
-        << kiro::IDOK << QByteArray("/dev/ttyUSB7,2");
+    QTest::newRow("configured device not present") << QByteArray("/dev/ttyUSB7,2") << QString() << "/dev/ttyUSB7"
+                                                   << "/dev/ttyUSB7"
+                                                   << "/dev/ttyUSB7" << kiro::IDOK << QByteArray("/dev/ttyUSB7,2");
     // Run with --device: that device is the choice, and OK without a change writes nothing.
     QTest::newRow("device in use") << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4"
-                                   << "/dev/pts/4" << "/dev/pts/4" << kiro::IDOK << QByteArray("COM01,0");
+                                   << "/dev/pts/4"
+                                   << "/dev/pts/4" << kiro::IDOK << QByteArray("COM01,0");
     QTest::newRow("device in use, a number picked")
-        << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4" << "/dev/pts/4" << "01"
-        << kiro::IDOK << QByteArray("COM01,1");
+        << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4"
+        << "/dev/pts/4"
+        << "01" << kiro::IDOK << QByteArray("COM01,1");
     QTest::newRow("typed path of no listed port") << QByteArray("COM03,0") << QString() << QString() << "03"
                                                   << "/etc/passwd" << -1 << QByteArray("COM03,0");
 }

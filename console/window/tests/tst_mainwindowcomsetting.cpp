@@ -212,7 +212,7 @@ void TestMainWindowComSetting::namedDeviceIsOpenedShownAndKept_data()
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QString>("deviceOverride");
     QTest::addColumn<QString>("opened");
-    QTest::addColumn<QString>("shown");     // the COM setting window's choice
+    QTest::addColumn<QString>("shown");       // the COM setting window's choice
     QTest::addColumn<QByteArray>("portKept"); // what the file keeps when the window state is saved
 
     QTest::newRow("named device in the file")
@@ -220,8 +220,9 @@ void TestMainWindowComSetting::namedDeviceIsOpenedShownAndKept_data()
         << QStringLiteral("/dev/ttyUSB1 \u2014 CP2102 USB to UART") << QByteArray("/dev/ttyUSB1,");
     QTest::newRow("--device over a number") << QByteArray("COM01,2") << QStringLiteral("/dev/pts/9") << "/dev/pts/9"
                                             << "/dev/pts/9" << QByteArray("COM01,");
-    QTest::newRow("--device over a named device") << QByteArray("/dev/ttyUSB1,2") << QStringLiteral("/dev/pts/9")
-                                                  << "/dev/pts/9" << "/dev/pts/9" << QByteArray("/dev/ttyUSB1,");
+    QTest::newRow("--device over a named device")
+        << QByteArray("/dev/ttyUSB1,2") << QStringLiteral("/dev/pts/9") << "/dev/pts/9"
+        << "/dev/pts/9" << QByteArray("/dev/ttyUSB1,");
 }
 
 void TestMainWindowComSetting::namedDeviceIsOpenedShownAndKept()
@@ -292,8 +293,9 @@ void TestMainWindowComSetting::fileNamingAPipeIsRefusedAtOnce()
     const QString pipe = m_dir->filePath(QStringLiteral("not-a-port"));
     QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
     start(pipe.toUtf8() + ",2", {}, true);
-    QCOMPARE(m_dialogs.toldTexts(), QStringList{QStringLiteral("Error opening %1:\n%2")
-                                                    .arg(pipe, orbanex::SystemError::fromCode(ENOTTY).text)});
+    QCOMPARE(
+        m_dialogs.toldTexts(),
+        QStringList{QStringLiteral("Error opening %1:\n%2").arg(pipe, orbanex::SystemError::fromCode(ENOTTY).text)});
     QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
 }
 

@@ -8,8 +8,8 @@ namespace orbanex {
 // The port the console is set to: USB (COM number 0), a COM port by its number,
 // or a serial device of the system by its path.
 struct PortSetting {
-    int comPort = 1;  // 0 = USB; counts while device is empty
-    QString device;   // absolute path of a named serial device, e.g. "/dev/ttyUSB0"
+    int comPort = 1; // 0 = USB; counts while device is empty
+    QString device;  // absolute path of a named serial device, e.g. "/dev/ttyUSB0"
 
     static PortSetting Com(int number) { return {number, {}}; }
     static PortSetting Device(const QString &path) { return {0, path}; }
