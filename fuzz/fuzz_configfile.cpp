@@ -1,6 +1,7 @@
 // Fuzz target: the bytes of the configuration file. Whatever the file holds, the port
-// and window state read from it are values the file's own format can write back, and
-// writing them back and reading again gives the same settings.
+// (a number or a usable device path) and window state read from it are values the
+// file's own format can write back, and writing them back and reading again gives the
+// same settings.
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "supervision/ConfigFile.h"
@@ -17,13 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     const orbanex::ConsoleConfig read = config.Read();
-    require(read.comPort >= 0 && read.comPort <= 99);
-    require(read.windowState.has_value() == (size >= 7));
+    if (read.port.isDevice())
+        require(orbanex::ConfigFile::IsUsableDevicePath(read.port.device));
+    else
+        require(read.port.comPort >= 0 && read.port.comPort <= 99 && read.windowState.has_value() == (size >= 7));
     if (read.windowState)
         require(*read.windowState >= 0 && *read.windowState <= 9);
 
-    require(!config.Write(read.comPort, read.windowState.value_or(0)));
+    require(!config.Write(read.port, read.windowState.value_or(0)));
     const orbanex::ConsoleConfig again = config.Read();
-    require(again.comPort == read.comPort && again.windowState == read.windowState.value_or(0));
+    require(again.port == read.port && again.windowState == read.windowState.value_or(0));
     return 0;
 }

@@ -11,7 +11,9 @@
 #include "testing/ScriptedPortDiscovery.h"
 #include "testing/ServingEvents.h"
 #include "window/COrbanexNewDlg.h"
+#include "window/ComSetting.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +68,11 @@ bool takeConsolePictures(PictureBook &book)
         return fail("no pseudo-terminal for the simulated unit");
     ScriptedPortDiscovery discovery;
     discovery.usbSerialDriverRegistered = false;
+    orbanex::SerialPortEntry adapter;
+    adapter.portName = QStringLiteral("ttyUSB0");
+    adapter.systemLocation = QStringLiteral("/dev/ttyUSB0");
+    adapter.description = QStringLiteral("FT232R USB UART");
+    discovery.present.append(adapter);
     ScriptedHotplugMonitor hotplug;
     MessageBoxDialogs dialogs;
     COrbanexNewDlg window(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
@@ -99,8 +106,15 @@ bool takeConsolePictures(PictureBook &book)
     });
     unitDo([](SimulatedUnit &u) { return u.closeRequest(); });
 
-    book.takeOpened(window, QStringLiteral("console-com-setting"),
-                    [&] { QTest::mouseClick(&ConsoleTestAccess(window).comButton(), Qt::LeftButton); });
+    // The window opens on the simulated unit's terminal, whose name differs from run to
+    // run; the picture shows a USB serial adapter picked instead.
+    book.takeOpened(
+        window, QStringLiteral("console-com-setting"),
+        [&] { QTest::mouseClick(&ConsoleTestAccess(window).comButton(), Qt::LeftButton); },
+        [](QWidget &opened) {
+            if (auto *setting = qobject_cast<CComSetting *>(&opened))
+                setting->portList()->setCurrentIndex(setting->portList()->findData(QStringLiteral("/dev/ttyUSB0")));
+        });
     book.takeOpened(window, QStringLiteral("console-info"),
                     [&] { QTest::mouseClick(&ConsoleTestAccess(window).infoButton(), Qt::LeftButton); });
     return book.ok();

@@ -47,7 +47,8 @@ QWidget *openedWindow(const QWidget &owner)
 
 } // namespace
 
-bool PictureBook::takeOpened(QWidget &owner, const QString &name, const std::function<void()> &open)
+bool PictureBook::takeOpened(QWidget &owner, const QString &name, const std::function<void()> &open,
+                             const std::function<void(QWidget &)> &prepare)
 {
     bool taken = false;
     // Polled from whichever event loop runs, a modal window's own included.
@@ -59,6 +60,8 @@ bool PictureBook::takeOpened(QWidget &owner, const QString &name, const std::fun
             return;
         taken = true;
         poll.stop();
+        if (prepare)
+            prepare(*window);
         // Let the window finish its first paint before it is drawn into the picture.
         QCoreApplication::processEvents();
         take(*window, name);

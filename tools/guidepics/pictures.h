@@ -19,8 +19,10 @@ public:
     static bool waitFor(const std::function<bool()> &ready, int timeoutMs = 20000);
 
     // Runs `open`, which shows a window and may run it modally; once a visible top-level
-    // window other than `owner` is up, it is saved as <name>.png and closed.
-    bool takeOpened(QWidget &owner, const QString &name, const std::function<void()> &open);
+    // window other than `owner` is up, `prepare` (when given) sets it up, and it is saved
+    // as <name>.png and closed.
+    bool takeOpened(QWidget &owner, const QString &name, const std::function<void()> &open,
+                    const std::function<void(QWidget &)> &prepare = {});
 
     bool ok() const { return m_ok; }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -96,7 +97,7 @@ private slots:
 };
 
 namespace {
-enum class Refusal { MissingDevice, NotATerminal, Folder, TerminalNotForThisUser, TerminalInUse };
+enum class Refusal { MissingDevice, NotATerminal, NamedPipe, Folder, TerminalNotForThisUser, TerminalInUse };
 } // namespace
 
 void TestTermiosPort::failedOpensLeaveNothingOpen_data()
@@ -105,6 +106,8 @@ void TestTermiosPort::failedOpensLeaveNothingOpen_data()
     QTest::addColumn<int>("error");
     QTest::newRow("missing device") << Refusal::MissingDevice << ENOENT;
     QTest::newRow("not a terminal") << Refusal::NotATerminal << ENOTTY;
+    // Nobody writes to the pipe: opening it must not wait for a writer.
+    QTest::newRow("named pipe") << Refusal::NamedPipe << ENOTTY;
     QTest::newRow("a folder") << Refusal::Folder << EISDIR;
     QTest::newRow("terminal this user may not open") << Refusal::TerminalNotForThisUser << EACCES;
     QTest::newRow("terminal another port holds") << Refusal::TerminalInUse << EBUSY;
@@ -117,6 +120,9 @@ void TestTermiosPort::failedOpensLeaveNothingOpen()
     Pty pty;
     QVERIFY(!pty.path.empty());
     TermiosPort holder;
+    QTemporaryDir pipeFolder;
+    QVERIFY(pipeFolder.isValid());
+    QVERIFY(::chmod(QFile::encodeName(pipeFolder.path()).constData(), 0777) == 0);
     std::string path = pty.path;
     switch (refusal) {
     case Refusal::MissingDevice:
@@ -124,6 +130,10 @@ void TestTermiosPort::failedOpensLeaveNothingOpen()
         break;
     case Refusal::NotATerminal:
         path = "/dev/null";
+        break;
+    case Refusal::NamedPipe:
+        path = QFile::encodeName(pipeFolder.filePath(QStringLiteral("pipe"))).toStdString();
+        QVERIFY(::mkfifo(path.c_str(), 0666) == 0 && ::chmod(path.c_str(), 0666) == 0);
         break;
     case Refusal::Folder:
         path = "/";

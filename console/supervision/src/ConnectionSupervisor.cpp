@@ -43,21 +43,26 @@ QString ConnectionSupervisor::DeviceOverrideFromEnvironment()
     return qEnvironmentVariable("ORBANEX_DEVICE");
 }
 
-void ConnectionSupervisor::Start(int comPort, int windowState, const QString &deviceOverride)
+void ConnectionSupervisor::Start(const PortSetting &port, int windowState, const QString &deviceOverride)
 {
-    m_comPort = comPort;
+    m_setting = port;
     if (!deviceOverride.isEmpty()) {
         StartOnDevice(deviceOverride);
         return;
     }
-    if (m_comPort != 0 && IsUsbDriverInstalled(m_discovery) && m_view.AskYesNo(SupervisionText::kUsbQuestion)) {
+    // A device the user named is used as it is; the USB question concerns COM numbers.
+    if (m_setting.isDevice()) {
+        StartOnDevice(m_setting.device);
+        return;
+    }
+    if (m_setting.comPort != 0 && IsUsbDriverInstalled(m_discovery) && m_view.AskYesNo(SupervisionText::kUsbQuestion)) {
         // The file keeps the old port when it cannot be written, and so does this run.
-        if (const std::optional<QString> failure = m_config.Write(0, windowState))
+        if (const std::optional<QString> failure = m_config.Write(PortSetting::Com(0), windowState))
             m_view.ShowMessage(*failure);
         else
-            m_comPort = 0;
+            m_setting = PortSetting::Com(0);
     }
-    if (m_comPort != 0)
+    if (m_setting.comPort != 0)
         StartComMode();
     else
         StartUsbMode();
@@ -75,8 +80,8 @@ void ConnectionSupervisor::StartOnDevice(const QString &deviceName)
 
 void ConnectionSupervisor::StartComMode()
 {
-    if (const std::optional<SystemError> failure = m_port.OpenPort(m_comPort)) {
-        m_view.ShowMessage(SupervisionText::ErrorOpeningCom(m_comPort, *failure));
+    if (const std::optional<SystemError> failure = m_port.OpenPort(m_setting.comPort)) {
+        m_view.ShowMessage(SupervisionText::ErrorOpeningCom(m_setting.comPort, *failure));
         return;
     }
     m_port.StartReader();

@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+Q_DECLARE_METATYPE(orbanex::PortSetting)
+
 using namespace orbanex;
 
 namespace {
@@ -142,7 +144,8 @@ private slots:
     void usbQuestionWriteFailureKeepsComPort();
     void noUsbQuestionWithoutRegisteredUnit();
 
-    void deviceOverride();
+    void namedDevice_data();
+    void namedDevice();
     void deviceOverrideThatCannotBeOpened();
 
 private:
@@ -263,7 +266,7 @@ void TestConnectionSupervisor::comMode()
 {
     QFETCH(Script, script);
 
-    m_supervisor->Start(12, 0);
+    m_supervisor->Start(PortSetting::Com(12), 0);
     QCOMPARE(m_port.openedPorts, QList<int>{12});
     QVERIFY(m_port.readerRunning);
     QCOMPARE(m_view.timerPeriod, 50);
@@ -299,7 +302,7 @@ void TestConnectionSupervisor::comPortThatCannotBeOpened()
     QFETCH(QString, message);
     m_port.openable = false;
     m_port.refusal = SystemError{code, text};
-    m_supervisor->Start(7, 0);
+    m_supervisor->Start(PortSetting::Com(7), 0);
     QCOMPARE(m_view.messages, QStringList{message});
     QCOMPARE(m_view.timerPeriod, 0);
     QCOMPARE(m_view.status, SupervisionText::kNotConnected);
@@ -410,7 +413,7 @@ void TestConnectionSupervisor::usbMode()
         m_discovery.present.append(unitPort);
     m_port.openable = unitOpensAtStart;
 
-    m_supervisor->Start(0, 0);
+    m_supervisor->Start(PortSetting::Com(0), 0);
     QVERIFY(m_supervisor->usbMode());
     QVERIFY(m_hotplug.registered());
     QVERIFY(m_view.questions.isEmpty());
@@ -427,7 +430,7 @@ void TestConnectionSupervisor::usbModeWithoutDriver()
 {
     m_discovery.usbSerialDriverRegistered = false;
     m_discovery.Plug(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
-    m_supervisor->Start(0, 0);
+    m_supervisor->Start(PortSetting::Com(0), 0);
     QCOMPARE(m_view.messages, QStringList{SupervisionText::kUsbDriverMissing});
     QVERIFY(!m_supervisor->usbMode());
     QVERIFY(!m_hotplug.registered());
@@ -468,11 +471,11 @@ void TestConnectionSupervisor::usbQuestion()
     if (unitPlugged)
         m_discovery.present.append(unitPort);
     m_view.answerYes = yes;
-    m_supervisor->Start(3, 2);
+    m_supervisor->Start(PortSetting::Com(3), 2);
 
     QCOMPARE(m_view.questions, QStringList{SupervisionText::kUsbQuestion});
     QCOMPARE(ReadConfig(), file);
-    QCOMPARE(m_supervisor->comPort(), comPortInUse);
+    QCOMPARE(m_supervisor->portSetting().comPort, comPortInUse);
     QCOMPARE(m_supervisor->usbMode(), yes);
     QTEST(m_view.status, "status");
     QTEST(m_port.openedPorts, "openedPorts");
@@ -485,11 +488,11 @@ void TestConnectionSupervisor::usbQuestionWriteFailureKeepsComPort()
     QVERIFY(QDir().mkpath(m_config->path()));
     m_discovery.registered.append(
         ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
-    m_supervisor->Start(3, 0);
+    m_supervisor->Start(PortSetting::Com(3), 0);
 
     QCOMPARE(m_view.messages.size(), 1);
     QVERIFY2(m_view.messages[0].contains(m_config->path()), qPrintable(m_view.messages[0]));
-    QCOMPARE(m_supervisor->comPort(), 3);
+    QCOMPARE(m_supervisor->portSetting().comPort, 3);
     QVERIFY(!m_supervisor->usbMode());
     QCOMPARE(m_port.openedPorts, QList<int>{3});
 }
@@ -497,17 +500,39 @@ void TestConnectionSupervisor::usbQuestionWriteFailureKeepsComPort()
 void TestConnectionSupervisor::noUsbQuestionWithoutRegisteredUnit()
 {
     m_discovery.Plug(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyUSB0"), QStringLiteral("Serial adapter")));
-    m_supervisor->Start(3, 0);
+    m_supervisor->Start(PortSetting::Com(3), 0);
     QVERIFY(m_view.questions.isEmpty());
     QCOMPARE(m_port.openedPorts, QList<int>{3});
 }
 
-void TestConnectionSupervisor::deviceOverride()
+void TestConnectionSupervisor::namedDevice_data()
 {
+    QTest::addColumn<PortSetting>("configured");
+    QTest::addColumn<QString>("deviceOverride");
+    QTest::addColumn<QString>("opened");
+
+    QTest::newRow("--device over USB") << PortSetting::Com(0) << QStringLiteral("/dev/pts/7")
+                                       << QStringLiteral("/dev/pts/7");
+    // COM 3 with the unit registered would ask the USB question.
+    QTest::newRow("device named in the file")
+        << PortSetting::Device(QStringLiteral("/dev/ttyUSB1")) << QString() << QStringLiteral("/dev/ttyUSB1");
+    QTest::newRow("--device over a named device") << PortSetting::Device(QStringLiteral("/dev/ttyUSB1"))
+                                                  << QStringLiteral("/dev/pts/7") << QStringLiteral("/dev/pts/7");
+}
+
+// A device given by path, on the command line or in the file, is opened as it is and
+// supervised as a COM port: no USB question, no hot-plug, the file left alone.
+void TestConnectionSupervisor::namedDevice()
+{
+    QFETCH(PortSetting, configured);
+    QFETCH(QString, deviceOverride);
+    QFETCH(QString, opened);
     m_discovery.Plug(ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription));
-    m_supervisor->Start(0, 0, QStringLiteral("/dev/pts/7"));
+    m_supervisor->Start(configured, 0, deviceOverride);
     QVERIFY(m_view.questions.isEmpty());
-    QCOMPARE(m_port.openedDevices, QStringList{QStringLiteral("/dev/pts/7")});
+    QCOMPARE(ReadConfig(), QString());
+    QCOMPARE(m_supervisor->portSetting(), configured);
+    QCOMPARE(m_port.openedDevices, QStringList{opened});
     QVERIFY(m_port.openedPorts.isEmpty());
     QVERIFY(!m_supervisor->usbMode());
     QVERIFY(!m_hotplug.registered());
@@ -522,7 +547,7 @@ void TestConnectionSupervisor::deviceOverrideThatCannotBeOpened()
 {
     m_port.openable = false;
     m_port.refusal = SystemError::fromCode(EACCES);
-    m_supervisor->Start(5, 0, QStringLiteral("/dev/ttyUSB3"));
+    m_supervisor->Start(PortSetting::Com(5), 0, QStringLiteral("/dev/ttyUSB3"));
     QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening /dev/ttyUSB3:\n") + m_port.refusal.text + "\n\n"
                                           + SupervisionText::kPermissionAdvice});
     QVERIFY(m_port.openedPorts.isEmpty());

@@ -47,6 +47,35 @@ void drawPolyline(QPainter &painter, std::initializer_list<QPoint> points, const
     }
 }
 
+void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward, const QColor &color)
+{
+    // Rows of a scaled 1x glyph would come out 1 or 2 device pixels high at 150 %,
+    // unevenly; laid out in device pixels every step is alike at any ratio.
+    const QTransform toDevice = painter.deviceTransform();
+    const QTransform toLogical = toDevice.inverted();
+    const QRectF mapped = toDevice.mapRect(QRectF(button));
+    const int left = qRound(mapped.left());
+    const int top = qRound(mapped.top());
+    const int right = qRound(mapped.right());
+    const int bottom = qRound(mapped.bottom());
+    const int rows = qMax(1, qRound(4 * toDevice.m22()));
+    const bool pointsAlongY = toward == Qt::TopEdge || toward == Qt::BottomEdge;
+    const int along = pointsAlongY ? (top + bottom) / 2 : (left + right) / 2;
+    const int across = pointsAlongY ? (left + right) / 2 : (top + bottom) / 2;
+    const bool tipFirst = toward == Qt::TopEdge || toward == Qt::LeftEdge;
+    const int tip = tipFirst ? along - (rows - 1) / 2 : along + (rows - 1) / 2;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int row = 0; row < rows; ++row) {
+        const int at = tipFirst ? tip + row : tip - row;
+        const QRect inDevice =
+            pointsAlongY ? QRect(across - row, at, 2 * row + 1, 1) : QRect(at, across - row, 1, 2 * row + 1);
+        painter.fillRect(toLogical.mapRect(QRectF(inDevice)), color);
+    }
+    painter.restore();
+}
+
 void drawBevel(QPainter &painter, const QRect &r)
 {
     const int left = r.left();

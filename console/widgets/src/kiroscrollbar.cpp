@@ -21,32 +21,6 @@ QColor fillFor(CKiroScrollBar::Look look)
     return QColor(0, 0, 0);
 }
 
-// The arrow glyph: lines of 7, 5, 3 and 1 pixels, one pixel apart, centred on
-// the button's middle, the single pixel at the tip. `toward` is the direction
-// the tip points in.
-void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward)
-{
-    const int cx = (button.left() + button.left() + button.width()) / 2;
-    const int cy = (button.top() + button.top() + button.height()) / 2;
-    for (int line = 0; line < 4; ++line) {
-        const int half = 3 - line;
-        switch (toward) {
-        case Qt::TopEdge:
-            painter.fillRect(QRect(cx - half, cy + 2 - line, 2 * half + 1, 1), kiro::AccentColor);
-            break;
-        case Qt::BottomEdge:
-            painter.fillRect(QRect(cx - half, cy - 2 + line, 2 * half + 1, 1), kiro::AccentColor);
-            break;
-        case Qt::LeftEdge:
-            painter.fillRect(QRect(cx + 2 - line, cy - half, 1, 2 * half + 1), kiro::AccentColor);
-            break;
-        case Qt::RightEdge:
-            painter.fillRect(QRect(cx - 2 + line, cy - half, 1, 2 * half + 1), kiro::AccentColor);
-            break;
-        }
-    }
-}
-
 } // namespace
 
 CKiroScrollBar::CKiroScrollBar(QWidget *parent) : QWidget(parent), m_sizeSeen(size())
@@ -345,5 +319,5 @@ void CKiroScrollBar::drawArrowButton(QPainter &painter, bool decButton, Look loo
         kiro::drawPolyline(painter, {{r - 16, t}, {r - 1, t}, {r - 1, b - 1}}, light);
         kiro::drawPolyline(painter, {{r - 16, t}, {r - 16, b - 1}, {r, b - 1}}, dark);
     }
-    drawArrowGlyph(painter, button, toward);
+    kiro::drawArrowGlyph(painter, button, toward, kiro::AccentColor);
 }

@@ -1,12 +1,15 @@
-// Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps and the positions it
-// reports.
+// Scroll bar: thumb length and place, step limits, press repeat, thumb drag, wheel steps, the positions it
+// reports, and its arrows drawn evenly at every screen scale.
 #include "widgets/kirodraw.h"
 #include "widgets/kiroscrollbar.h"
 #include "widgets/scrollbarmodel.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
+#include <climits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -69,6 +72,8 @@ private slots:
     void leavingEndsDragWithoutNewPosition();
     void drawsTrackThumbAndArrowsInTheirColours();
     void hoverLightsThumbAndPressDarkensArrow();
+    void arrowGlyphIsEvenAtEveryScale_data();
+    void arrowGlyphIsEvenAtEveryScale();
 
 private:
     struct Fixture {
@@ -456,6 +461,78 @@ void TestKiroScrollBar::hoverLightsThumbAndPressDarkensArrow()
     QCOMPARE(f.bar->grab().toImage().pixelColor(2, 3), kiro::DarkBevelColor);
     QTest::mouseRelease(f.bar, Qt::LeftButton, {}, QPoint(7, 3));
     QCOMPARE(f.bar->decLook(), CKiroScrollBar::Normal);
+}
+
+void TestKiroScrollBar::arrowGlyphIsEvenAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QRect>("button");
+    QTest::addColumn<Qt::Edge>("toward");
+    // The down and right buttons start at an odd logical pixel, which falls between
+    // device pixels at 150 %.
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        const QByteArray at = " at " + QByteArray::number(ratio);
+        QTest::newRow("up" + at) << ratio << QRect(0, 0, 15, 15) << Qt::TopEdge;
+        QTest::newRow("down" + at) << ratio << QRect(0, 317, 15, 15) << Qt::BottomEdge;
+        QTest::newRow("left" + at) << ratio << QRect(0, 0, 16, 15) << Qt::LeftEdge;
+        QTest::newRow("right" + at) << ratio << QRect(317, 0, 16, 15) << Qt::RightEdge;
+    }
+}
+
+// Every row of the arrow is one device pixel thick and two pixels shorter than the
+// row behind it, all on one centre line, however the logical pixels fall on the device.
+void TestKiroScrollBar::arrowGlyphIsEvenAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QRect, button);
+    QFETCH(Qt::Edge, toward);
+
+    QImage image(QSize(340, 340) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        kiro::drawArrowGlyph(painter, button, toward, kiro::AccentColor);
+    }
+
+    // Each row across the arrow's direction: its first and last lit pixel and how many are lit.
+    struct Row {
+        int first = INT_MAX;
+        int last = INT_MIN;
+        int lit = 0;
+    };
+    const bool pointsAlongY = toward == Qt::TopEdge || toward == Qt::BottomEdge;
+    std::map<int, Row> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != kiro::AccentColor)
+                continue;
+            Row &row = rows[pointsAlongY ? y : x];
+            const int across = pointsAlongY ? x : y;
+            row.first = qMin(row.first, across);
+            row.last = qMax(row.last, across);
+            ++row.lit;
+        }
+    }
+    const int expectedRows = qRound(4 * ratio);
+    QCOMPARE(int(rows.size()), expectedRows);
+    QCOMPARE(rows.rbegin()->first - rows.begin()->first + 1, expectedRows);
+    const bool tipFirst = toward == Qt::TopEdge || toward == Qt::LeftEdge;
+    const int tip = tipFirst ? rows.begin()->first : rows.rbegin()->first;
+    const Row &tipRow = rows.at(tip);
+    for (int k = 0; k < expectedRows; ++k) {
+        const Row &row = rows.at(tipFirst ? tip + k : tip - k);
+        QCOMPARE(row.lit, 2 * k + 1);
+        QCOMPARE(row.last - row.first + 1, 2 * k + 1);
+        QCOMPARE(row.first + row.last, tipRow.first + tipRow.last);
+    }
+
+    // Centred in its button to within one device pixel.
+    const QRectF inDevice(QPointF(button.topLeft()) * ratio, QSizeF(button.size()) * ratio);
+    const qreal centreAcross = (tipRow.first + tipRow.last + 1) / 2.0;
+    const qreal centreAlong = (rows.begin()->first + rows.rbegin()->first + 1) / 2.0;
+    QVERIFY(qAbs(centreAcross - (pointsAlongY ? inDevice.center().x() : inDevice.center().y())) <= 1.0);
+    QVERIFY(qAbs(centreAlong - (pointsAlongY ? inDevice.center().y() : inDevice.center().x())) <= 1.0);
 }
 
 QTEST_MAIN(TestKiroScrollBar)

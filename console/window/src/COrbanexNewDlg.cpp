@@ -13,6 +13,7 @@
 #include "window/RequestWindows.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +44,10 @@ constexpr int kInfoCommand = 105;
 
 const QColor kSysButtonFace{40, 40, 40};
 
+// Where the trace notice goes on the top band's stripe: past the logo, short of the system buttons.
+constexpr int kTraceNoticeLeft = 330;
+constexpr int kTraceNoticeRightGap = 62;
+
 } // namespace
 
 QString COrbanexNewDlg::InfoText()
@@ -62,7 +67,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_supervisionView(m_statusLine, *this, m_supervisionTimer, m_dialogs),
       m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
       m_frame(*this),
-      m_comSettingCommands(*this, m_session, m_config, m_dialogs,
+      m_comSettingCommands(*this, m_session, m_config, context.discovery, m_deviceOverride, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -119,7 +124,7 @@ void COrbanexNewDlg::Initialise()
     // The window itself holds the focus until the user picks a control, so no
     // button shows a focus frame it was never given.
     setFocus(Qt::OtherFocusReason);
-    m_supervisor.Start(config.comPort, m_windowState, m_deviceOverride);
+    m_supervisor.Start(config.port, m_windowState, m_deviceOverride);
 }
 
 void COrbanexNewDlg::CreateChildren()
@@ -188,6 +193,16 @@ void COrbanexNewDlg::ConnectChildren()
 void COrbanexNewDlg::OnComSetting()
 {
     m_comSettingCommands.OnComSetting(m_supervisor.usbMode(), m_windowState);
+    ShowTraceState();
+}
+
+void COrbanexNewDlg::ShowTraceState()
+{
+    const bool on = m_comSettingCommands.traceOn();
+    setWindowTitle(on ? kWindowText + QStringLiteral(" \u2013 ")
+                            + ComSettingText::TraceOnNotice(m_comSettingCommands.traceFile())
+                      : kWindowText);
+    update(WindowGeometry::TopBand(size()));
 }
 
 void COrbanexNewDlg::ShowInfo()
@@ -285,7 +300,7 @@ void COrbanexNewDlg::NextWindowState()
     m_windowState = WindowGeometry::NextWindowState(m_windowState);
     ApplyWindowState(m_windowState);
     repaint();
-    if (const std::optional<QString> failure = m_config.Write(m_supervisor.comPort(), m_windowState))
+    if (const std::optional<QString> failure = m_config.Write(m_supervisor.portSetting(), m_windowState))
         m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
 }
 
@@ -333,12 +348,30 @@ void COrbanexNewDlg::PaintRegion(QPainter &painter, const QRect &region, bool to
 {
     CMemDC dc(painter, region, kiro::BodyColor);
     if (topBand) {
-        if (m_logo.isNull())
-            m_logo = ConsoleArt::PrepareLogo(ConsoleArt::LogoBitmap(), kiro::BodyColor);
-        dc.fillRect(QRect(0, 0, ConsoleArt::kLogoWidth, ConsoleArt::kLogoHeight), QBrush(m_logo));
+        // Drawn again whenever the window moves to a screen of another pixel density.
+        const qreal ratio = devicePixelRatioF();
+        if (m_logo.isNull() || !qFuzzyCompare(m_logo.devicePixelRatio(), ratio))
+            m_logo = ConsoleArt::LogoPicture(kiro::BodyColor, ratio);
+        dc.drawPixmap(0, 0, m_logo);
         dc.fillRect(kiro::rectLTRB(280, 6, width() - 5, 23), kiro::AccentColor);
+        if (m_comSettingCommands.traceOn())
+            PaintTraceNotice(dc);
     }
     m_frame.paint(dc);
+}
+
+void COrbanexNewDlg::PaintTraceNotice(QPainter &painter) const
+{
+    // On the orange stripe, between the logo and the system buttons.
+    const QRect box = kiro::rectLTRB(kTraceNoticeLeft, 6, width() - kTraceNoticeRightGap, 23);
+    QFont font(kiro::fontFamilyFor(QStringLiteral("MS sans serif")));
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kiro::BodyColor);
+    const QString notice = ComSettingText::TraceOnNotice(m_comSettingCommands.traceFile());
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(font).elidedText(notice, Qt::ElideRight, box.width()));
 }
 
 void COrbanexNewDlg::changeEvent(QEvent *event)

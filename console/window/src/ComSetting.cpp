@@ -1,6 +1,7 @@
 #include "window/ComSetting.h"
 
-#include "supervision/ConfigFile.h"
+#include "link/SerialPort.h"
+#include "supervision/PortDiscovery.h"
 #include "widgets/dialogunits.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
@@ -26,7 +27,36 @@ constexpr int kOkBottomGap = 55;
 constexpr int kDefaultPort = 1;
 constexpr int kDefaultWindowState = 0;
 
+// The lines after the numbers carry their device path.
+constexpr int kDeviceRole = Qt::UserRole;
+
+// A port the numbers of the list already reach.
+bool IsNumberedPort(const QString &device)
+{
+    for (int port = 1; port <= CComSetting::kLastComPort; ++port) {
+        if (device == QString::fromStdString(orbanex::comDevicePath(port)))
+            return true;
+    }
+    return false;
+}
+
+// The device's own text shown on one line.
+QString OneLine(QString text)
+{
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text.simplified();
+}
+
 } // namespace
+
+QString ComSettingText::PortLine(const QString &device, const QString &description)
+{
+    const QString shown = OneLine(description);
+    return shown.isEmpty() ? device : device + QStringLiteral(" \u2014 ") + shown;
+}
 
 CComSetting::CComSetting(QWidget *owner, const orbanex::ConfigFile &config, ConsoleDialogs &dialogs)
     : CKiroDialog(owner, true), m_config(config), m_dialogs(dialogs)
@@ -75,26 +105,60 @@ int CComSetting::DoModal()
     return CKiroDialog::DoModal();
 }
 
+void CComSetting::setSystemPorts(const QList<orbanex::SerialPortEntry> &ports)
+{
+    while (m_portList->count() > kLastComPort + 1)
+        m_portList->removeItem(m_portList->count() - 1);
+    for (const orbanex::SerialPortEntry &port : ports) {
+        if (port.systemLocation.isEmpty() || IsNumberedPort(port.systemLocation))
+            continue;
+        m_portList->addItem(ComSettingText::PortLine(port.systemLocation, port.description), port.systemLocation);
+    }
+}
+
 void CComSetting::OnInitDialog()
 {
-    // The choice shown is what the file says, not the port in use.
+    // The choice shown is what the file says, unless the console runs on a device
+    // given at its start; then it is that device.
     if (!m_config.Exists()) {
-        if (const auto failure = m_config.Write(kDefaultPort, kDefaultWindowState))
+        if (const auto failure = m_config.Write(orbanex::PortSetting::Com(kDefaultPort), kDefaultWindowState))
             m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
-        m_selection = kDefaultPort;
+        m_selection = orbanex::PortSetting::Com(kDefaultPort);
     } else {
-        m_selection = m_config.Read().comPort;
+        m_selection = m_config.Read().port;
     }
+    if (!m_deviceInUse.isEmpty())
+        m_selection = orbanex::PortSetting::Device(m_deviceInUse);
 
-    if (m_selection >= 0 && m_selection <= kLastComPort) {
-        m_portList->setCurrentIndex(m_selection);
+    Select(m_unsavedChoice.value_or(m_selection));
+    m_portList->repaint();
+
+    m_traceAction->setChecked(m_traceShown);
+}
+
+void CComSetting::Select(const orbanex::PortSetting &port)
+{
+    if (port.isDevice()) {
+        int index = m_portList->findData(port.device, kDeviceRole);
+        if (index <= kLastComPort) {
+            // Not present now (or not a port the system lists): shown by its path.
+            m_portList->addItem(port.device, port.device);
+            index = m_portList->count() - 1;
+        }
+        m_portList->setCurrentIndex(index);
+    } else if (port.comPort >= 0 && port.comPort <= kLastComPort) {
+        m_portList->setCurrentIndex(port.comPort);
     } else {
         m_portList->setCurrentIndex(-1);
         m_portList->setEditText(QString());
     }
-    m_portList->repaint();
+}
 
-    m_traceAction->setChecked(m_traceShown);
+orbanex::PortSetting CComSetting::SettingAt(int index) const
+{
+    if (index <= kLastComPort)
+        return orbanex::PortSetting::Com(index);
+    return orbanex::PortSetting::Device(m_portList->itemData(index, kDeviceRole).toString());
 }
 
 std::optional<int> CComSetting::PortFromText(const QString &text)
@@ -109,19 +173,27 @@ std::optional<int> CComSetting::PortFromText(const QString &text)
     return port;
 }
 
-std::optional<int> CComSetting::chosenPort() const
+std::optional<orbanex::PortSetting> CComSetting::choice() const
 {
     const QString text = m_portList->currentText();
     const int index = m_portList->currentIndex();
-    if (index >= 0 && index <= kLastComPort && m_portList->itemText(index) == text)
-        return index;
-    // Typed text counts when it names a line of the list.
-    return PortFromText(text);
+    if (index >= 0 && m_portList->itemText(index) == text)
+        return SettingAt(index);
+    // Typed text counts when it names a line of the list: a number, USB, or a
+    // listed port by its line or its device.
+    if (const std::optional<int> port = PortFromText(text))
+        return orbanex::PortSetting::Com(*port);
+    const QString trimmed = text.trimmed();
+    for (int line = kLastComPort + 1; line < m_portList->count(); ++line) {
+        if (m_portList->itemText(line) == trimmed || m_portList->itemData(line, kDeviceRole).toString() == trimmed)
+            return SettingAt(line);
+    }
+    return std::nullopt;
 }
 
 void CComSetting::OnOK()
 {
-    const auto port = chosenPort();
+    const auto port = choice();
     if (!port) {
         m_dialogs.Tell(this, ComSettingText::kBadPort, ConsoleDialogs::Icon::None);
         return;

@@ -1,6 +1,7 @@
 #include "window/ComSettingCommands.h"
 
 #include "session/DeviceSession.h"
+#include "supervision/PortDiscovery.h"
 #include "window/ComSetting.h"
 #include "window/ConsoleDialogs.h"
 #include "window/TraceFileChooser.h"
@@ -8,18 +9,31 @@
 #include "WindowLogging.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &cause)
 {
     return QStringLiteral("The trace file %1 could not be created: %2").arg(QDir::toNativeSeparators(path), cause);
 }
 
+QString ComSettingText::TraceOnNotice(const QString &path)
+{
+    return QStringLiteral("Verbose debug output to %1").arg(QFileInfo(path).fileName());
+}
+
 ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session,
-                                       const orbanex::ConfigFile &config, ConsoleDialogs &dialogs,
-                                       TraceFileChooser &traceChooser)
-    : m_mainWindow(mainWindow), m_session(session), m_config(config), m_dialogs(dialogs), m_traceChooser(traceChooser)
+                                       const orbanex::ConfigFile &config, const orbanex::PortDiscovery &discovery,
+                                       QString deviceInUse, ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
+    : m_mainWindow(mainWindow),
+      m_session(session),
+      m_config(config),
+      m_discovery(discovery),
+      m_deviceInUse(std::move(deviceInUse)),
+      m_dialogs(dialogs),
+      m_traceChooser(traceChooser)
 {
 }
 
@@ -34,6 +48,9 @@ void ComSettingCommands::OnComSetting(bool usbMode, int windowState)
                      [this] { OnTraceSwitch(); });
     m_comSetting->setTraceShown(m_traceOn);
     m_comSetting->setWindowState(windowState);
+    m_comSetting->setSystemPorts(m_discovery.PresentPorts());
+    m_comSetting->setDeviceInUse(m_deviceInUse);
+    m_comSetting->setUnsavedChoice(std::exchange(m_unsavedChoice, std::nullopt));
     if (m_comSetting->DoModal() == kiro::IDOK && m_comSetting->changed())
         m_dialogs.Tell(&m_mainWindow, ComSettingText::kRestartNotice, ConsoleDialogs::Icon::Information);
 }
@@ -56,6 +73,7 @@ void ComSettingCommands::OnTraceSwitch()
     } else if (const auto path = m_traceChooser.ChooseTraceFile(m_comSetting.get())) {
         switch (m_session.OpenTrace(*path)) {
         case orbanex::TraceOpenResult::Opened:
+            m_traceFile = *path;
             break;
         case orbanex::TraceOpenResult::LockNotHad:
             qCWarning(lcWindow, "The trace file %s was not opened: the session stayed busy for %lld ms",
@@ -72,5 +90,11 @@ void ComSettingCommands::OnTraceSwitch()
     }
     if (failure)
         m_dialogs.Tell(m_comSetting.get(), *failure, ConsoleDialogs::Icon::None);
+    if (!m_traceOn)
+        m_traceFile.clear();
+    // The window ends without OK: a port chosen in it waits for the next one.
+    if (const std::optional<orbanex::PortSetting> choice = m_comSetting->choice();
+        choice && *choice != m_comSetting->selection())
+        m_unsavedChoice = choice;
     m_comSetting->done(kiro::IDCANCEL);
 }

@@ -1,5 +1,6 @@
 #include "window/ConsoleArt.h"
 
+#include "DrawnIconEngine.h"
 #include "widgets/kirodraw.h"
 #include "window/PageIcons.h"
 
@@ -13,38 +14,8 @@ namespace ConsoleArt {
 
 namespace {
 
-constexpr int kIconSize = 64;
-
-QPixmap iconCanvas()
+void paintLogo(QPainter &p)
 {
-    QPixmap pixmap(kIconSize, kIconSize);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-QPixmap lamp(const QColor &light, const QColor &dark)
-{
-    QPixmap pixmap(15, 15);
-    pixmap.fill(kiro::BodyColor);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRadialGradient glow(QPointF(5.5, 5.0), 8.0);
-    glow.setColorAt(0.0, light.lighter(160));
-    glow.setColorAt(0.45, light);
-    glow.setColorAt(1.0, dark);
-    p.setPen(QPen(QColor(10, 10, 10), 1.0));
-    p.setBrush(glow);
-    p.drawEllipse(QRectF(1.0, 1.0, 13.0, 13.0));
-    return pixmap;
-}
-
-} // namespace
-
-QImage LogoBitmap()
-{
-    QImage image(kLogoWidth, kLogoHeight, QImage::Format_ARGB32);
-    image.fill(0);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QColor orange = kiro::AccentColor;
@@ -73,57 +44,27 @@ QImage LogoBitmap()
     const QString subtitle = QStringLiteral("Td5 DIAGNOSTIC");
     const int subtitleWidth = QFontMetrics(small).horizontalAdvance(subtitle);
     p.drawText(QPointF(kLogoWidth - 4 - subtitleWidth, 61), subtitle);
-    return image;
 }
 
-QPixmap PrepareLogo(const QImage &logo, const QColor &body)
+void paintProgramIcon(QPainter &p)
 {
-    QImage image = logo.convertToFormat(QImage::Format_ARGB32);
-    const QRgb bodyPixel = body.rgb();
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (line[x] == 0)
-                line[x] = bodyPixel;
-        }
-    }
-    return QPixmap::fromImage(image);
-}
-
-QPixmap ReadyPicture()
-{
-    return lamp(QColor(40, 220, 60), QColor(0, 70, 10));
-}
-
-QPixmap BusyPicture()
-{
-    return lamp(QColor(235, 40, 30), QColor(90, 0, 0));
-}
-
-QIcon ProgramIcon()
-{
-    QPixmap pixmap = iconCanvas();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(kiro::BodyColor);
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    // The letter as a shape, so it scales with the icon whatever the font's hinting.
     QFont font(kiro::fontFamilyFor(QStringLiteral("Arial")));
     font.setPixelSize(44);
     font.setWeight(QFont::Black);
     font.setItalic(true);
-    p.setFont(font);
-    p.setPen(kiro::AccentColor);
-    p.drawText(QRect(0, 0, 64, 60), Qt::AlignCenter, QStringLiteral("O"));
-    p.fillRect(QRect(12, 50, 40, 4), kiro::AccentColor);
-    return QIcon(pixmap);
+    QPainterPath letter;
+    letter.addText(0, 0, font, QStringLiteral("O"));
+    const QRectF bounds = letter.boundingRect();
+    p.fillPath(letter.translated(QPointF(32, 28) - bounds.center()), kiro::AccentColor);
+    p.fillRect(QRectF(12, 50, 40, 4), kiro::AccentColor);
 }
 
-QIcon InfoIcon()
+void paintInfoIcon(QPainter &p)
 {
-    QPixmap pixmap = iconCanvas();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kiro::AccentColor, 5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(6, 6, 52, 52));
@@ -131,14 +72,10 @@ QIcon InfoIcon()
     p.setBrush(kiro::AccentColor);
     p.drawEllipse(QRectF(28, 15, 8, 8));
     p.drawRoundedRect(QRectF(28, 27, 8, 22), 2, 2);
-    return QIcon(pixmap);
 }
 
-QIcon ComSettingIcon()
+void paintComSettingIcon(QPainter &p)
 {
-    QPixmap pixmap = iconCanvas();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     // A nine-pin serial plug seen from the front.
     const QPolygonF shell{QPointF(6, 18), QPointF(58, 18), QPointF(52, 46), QPointF(12, 46)};
     p.setPen(QPen(kiro::AccentColor, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -150,15 +87,10 @@ QIcon ComSettingIcon()
         p.drawEllipse(QPointF(17 + i * 7.5, 27), 2.6, 2.6);
     for (int i = 0; i < 4; ++i)
         p.drawEllipse(QPointF(20.75 + i * 7.5, 37), 2.6, 2.6);
-    return QIcon(pixmap);
 }
 
-QIcon ChangeIcon(int place)
+void paintChangeIcon(QPainter &p, const QColor &colour)
 {
-    const QColor colour = place == 2 ? kiro::ValueColor : place == 3 ? kiro::DarkBevelColor : kiro::AccentColor;
-    QPixmap pixmap = iconCanvas();
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
     // Two arrows chasing each other round a circle: the next value.
     p.setPen(QPen(colour, 6, Qt::SolidLine, Qt::FlatCap));
     p.setBrush(Qt::NoBrush);
@@ -169,7 +101,58 @@ QIcon ChangeIcon(int place)
     p.setBrush(colour);
     p.drawPolygon(QPolygonF{QPointF(48, 4), QPointF(58, 22), QPointF(40, 22)});
     p.drawPolygon(QPolygonF{QPointF(16, 60), QPointF(6, 42), QPointF(24, 42)});
-    return QIcon(pixmap);
+}
+
+} // namespace
+
+QPixmap LogoPicture(const QColor &body, qreal ratio)
+{
+    QPixmap pixmap(QSize(kLogoWidth, kLogoHeight) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(body);
+    QPainter painter(&pixmap);
+    paintLogo(painter);
+    return pixmap;
+}
+
+void PaintLamp(QPainter &painter, const QRectF &box, orbanex::StatusPicture picture)
+{
+    const bool ready = picture == orbanex::StatusPicture::Ready;
+    const QColor light = ready ? QColor(40, 220, 60) : QColor(235, 40, 30);
+    const QColor dark = ready ? QColor(0, 70, 10) : QColor(90, 0, 0);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / 15.0, box.height() / 15.0);
+    QRadialGradient glow(QPointF(5.5, 5.0), 8.0);
+    glow.setColorAt(0.0, light.lighter(160));
+    glow.setColorAt(0.45, light);
+    glow.setColorAt(1.0, dark);
+    painter.setPen(QPen(QColor(10, 10, 10), 1.0));
+    painter.setBrush(glow);
+    painter.drawEllipse(QRectF(1.0, 1.0, 13.0, 13.0));
+    painter.restore();
+}
+
+QIcon ProgramIcon()
+{
+    return DrawnIconEngine::icon(paintProgramIcon);
+}
+
+QIcon InfoIcon()
+{
+    return DrawnIconEngine::icon(paintInfoIcon);
+}
+
+QIcon ComSettingIcon()
+{
+    return DrawnIconEngine::icon(paintComSettingIcon);
+}
+
+QIcon ChangeIcon(int place)
+{
+    const QColor colour = place == 2 ? kiro::ValueColor : place == 3 ? kiro::DarkBevelColor : kiro::AccentColor;
+    return DrawnIconEngine::icon([colour](QPainter &p) { paintChangeIcon(p, colour); });
 }
 
 QIcon PageIcon(std::uint32_t iconId)

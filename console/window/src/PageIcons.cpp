@@ -1,8 +1,9 @@
 #include "window/PageIcons.h"
 
+#include "DrawnIconEngine.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 #include <cmath>
 
@@ -174,27 +175,11 @@ static_assert(std::size(Drawings) == LastResource - FirstResource + 1);
 
 } // namespace
 
-QPixmap picture(std::uint32_t iconResource, int size)
-{
-    if (iconResource < FirstResource || iconResource > LastResource)
-        return {};
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 64.0, size / 64.0);
-    Drawings[iconResource - FirstResource](painter);
-    return pixmap;
-}
-
 QIcon icon(std::uint32_t iconResource)
 {
     if (iconResource < FirstResource || iconResource > LastResource)
         return {};
-    QIcon result;
-    for (int size : {32, 64, 80})
-        result.addPixmap(picture(iconResource, size));
-    return result;
+    return DrawnIconEngine::icon(Drawings[iconResource - FirstResource]);
 }
 
 } // namespace PageIcons

@@ -2,7 +2,6 @@
 
 #include "supervision/ConnectionSupervisor.h"
 #include "widgets/kirodraw.h"
-#include "window/ConsoleArt.h"
 
 void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, const QRect &workBar)
 {
@@ -10,11 +9,9 @@ void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, c
     m_text.SetColors(kiro::BodyColor, kiro::LightBevelColor);
     m_workBar.Create(workBar, window);
     m_workBar.show();
-    m_readyPicture = ConsoleArt::ReadyPicture();
-    m_busyPicture = ConsoleArt::BusyPicture();
     m_lamp.setParent(window);
     m_lamp.setGeometry(lamp);
-    m_lamp.setPixmap(m_busyPicture);
+    m_lamp.setPicture(orbanex::StatusPicture::Busy);
     m_lamp.show();
 }
 
@@ -28,10 +25,8 @@ void StatusLine::Place(const QRect &text, const QRect &lamp, const QRect &workBa
 void StatusLine::Show(const QString &text, orbanex::StatusPicture picture)
 {
     m_text.setText(text);
-    m_picture = picture;
-    m_lamp.setPixmap(picture == orbanex::StatusPicture::Ready ? m_readyPicture : m_busyPicture);
     m_text.repaint();
-    m_lamp.repaint();
+    m_lamp.setPicture(picture);
 }
 
 void StatusLine::ShowText(const QString &text)

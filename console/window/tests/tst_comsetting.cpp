@@ -1,6 +1,8 @@
-// The COM setting window: its layout, the port list whose index is the port number, OK writing only a changed port,
-// Escape and close doing nothing, and the popup menu's trace item reported as the trace switch.
+// The COM setting window: its layout, the port list whose index is the port number followed by the system's serial
+// ports, OK writing only a changed port, Escape and close doing nothing, and the popup menu's trace item reported as
+// the trace switch.
 #include "supervision/ConfigFile.h"
+#include "supervision/PortDiscovery.h"
 #include "testing/MouseDrive.h"
 #include "testing/ScriptedDialogs.h"
 #include "widgets/kirobutton.h"
@@ -97,6 +99,8 @@ private slots:
     void openingSelectsTheConfiguredPort();
     void okWritesOnlyAChangedPort_data();
     void okWritesOnlyAChangedPort();
+    void systemPortsFollowTheNumbers_data();
+    void systemPortsFollowTheNumbers();
     void failedWriteKeepsTheWindowOpen();
     void escapeAndCloseDoNothing_data();
     void escapeAndCloseDoNothing();
@@ -207,7 +211,8 @@ void TestComSetting::openingSelectsTheConfiguredPort()
     });
     QCOMPARE(seenIndex, index);
     QCOMPARE(seenText, shown);
-    QCOMPARE(window.selection(), fileBefore.isEmpty() ? 1 : ConfigFile::LeadingNumber(fileBefore.mid(3, 2)));
+    QCOMPARE(window.selection(),
+             PortSetting::Com(fileBefore.isEmpty() ? 1 : ConfigFile::LeadingNumber(fileBefore.mid(3, 2))));
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
     QVERIFY(m_dialogs.told.isEmpty());
 }
@@ -268,6 +273,83 @@ void TestComSetting::okWritesOnlyAChangedPort()
     }
 }
 
+void TestComSetting::systemPortsFollowTheNumbers_data()
+{
+    QTest::addColumn<QByteArray>("fileBefore");
+    QTest::addColumn<QString>("deviceInUse");
+    QTest::addColumn<QString>("addedLine"); // a device the system does not list, added by its path
+    QTest::addColumn<QString>("shown");     // the line chosen when the window opens
+    QTest::addColumn<QString>("picked");    // a line picked, or text typed when it is no line
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    const QString usbSerial = QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART");
+    QTest::newRow("listed port picked") << QByteArray("COM01,0") << QString() << QString() << "01" << usbSerial
+                                        << kiro::IDOK << QByteArray("/dev/ttyUSB0,1");
+    QTest::newRow("listed port typed by its device") << QByteArray("COM01,0") << QString() << QString() << "01"
+                                                     << "/dev/rfcomm0" << kiro::IDOK << QByteArray("/dev/rfcomm0,1");
+    QTest::newRow("number again after a device") << QByteArray("/dev/ttyUSB0,2") << QString() << QString() << usbSerial
+                                                 << "05" << kiro::IDOK << QByteArray("COM05,1");
+    // An unplugged adapter still shows as the choice, by its path.
+    QTest::newRow("configured device not present") << QByteArray("/dev/ttyUSB7,2") << QString() << "/dev/ttyUSB7"
+                                                   << "/dev/ttyUSB7"
+                                                   << "/dev/ttyUSB7" << kiro::IDOK << QByteArray("/dev/ttyUSB7,2");
+    // Run with --device: that device is the choice, and OK without a change writes nothing.
+    QTest::newRow("device in use") << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4"
+                                   << "/dev/pts/4"
+                                   << "/dev/pts/4" << kiro::IDOK << QByteArray("COM01,0");
+    QTest::newRow("device in use, a number picked")
+        << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4"
+        << "/dev/pts/4"
+        << "01" << kiro::IDOK << QByteArray("COM01,1");
+    QTest::newRow("typed path of no listed port") << QByteArray("COM03,0") << QString() << QString() << "03"
+                                                  << "/etc/passwd" << -1 << QByteArray("COM03,0");
+}
+
+// After "USB" and "01" to "50" come the system's serial ports by device and description;
+// a port the numbers reach (COM 1 is /dev/ttyS0) is not listed twice.
+void TestComSetting::systemPortsFollowTheNumbers()
+{
+    QFETCH(QByteArray, fileBefore);
+    QFETCH(QString, deviceInUse);
+    QFETCH(QString, addedLine);
+    QFETCH(QString, shown);
+    QFETCH(QString, picked);
+    QFETCH(int, result);
+    QFETCH(QByteArray, fileAfter);
+
+    const auto port = [](const char *device, const char *description) {
+        SerialPortEntry entry;
+        entry.systemLocation = QString::fromLatin1(device);
+        entry.description = QString::fromLatin1(description);
+        return entry;
+    };
+    writeFile(m_config->path(), fileBefore);
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
+    window.setWindowState(1);
+    window.setSystemPorts({port("/dev/ttyS0", "16550A"), port("/dev/ttyUSB0", "FT232R USB UART"),
+                           port("/dev/rfcomm0", ""), port("/dev/ttyACM0", "ORBANEX diagnostic\ntool")});
+    window.setDeviceInUse(deviceInUse);
+    QStringList lines;
+    QString shownAtOpening;
+    const int ended = runModal(window, [&](CComSetting &w) {
+        for (int line = 51; line < w.portList()->count(); ++line)
+            lines << w.portList()->itemText(line);
+        shownAtOpening = w.portList()->currentText();
+        const int index = w.portList()->findText(picked);
+        choose(w, index, index < 0 ? picked : QString(), false);
+    });
+    QStringList expected{QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART"), QStringLiteral("/dev/rfcomm0"),
+                         QStringLiteral("/dev/ttyACM0 \u2014 ORBANEX diagnostic tool")};
+    if (!addedLine.isEmpty())
+        expected << addedLine;
+    QCOMPARE(lines, expected);
+    QCOMPARE(shownAtOpening, shown);
+    QCOMPARE(ended, result);
+    QCOMPARE(contentsOf(m_config->path()), fileAfter);
+    QCOMPARE(m_dialogs.toldTexts(), result == kiro::IDOK ? QStringList() : QStringList{ComSettingText::kBadPort});
+}
+
 void TestComSetting::failedWriteKeepsTheWindowOpen()
 {
     writeFile(m_config->path(), "COM04,1");
@@ -286,7 +368,7 @@ void TestComSetting::failedWriteKeepsTheWindowOpen()
     QVERIFY(openAfterOk);
     QCOMPARE(result, -1);
     QVERIFY(!window.changed());
-    QCOMPARE(window.selection(), 4);
+    QCOMPARE(window.selection(), PortSetting::Com(4));
     QCOMPARE(m_dialogs.told.size(), 1);
     const QString told = m_dialogs.told.constFirst().text;
     QVERIFY2(told.contains(QDir::toNativeSeparators(m_config->path())), qPrintable(told));

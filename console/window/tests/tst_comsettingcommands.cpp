@@ -7,6 +7,7 @@
 #include "supervision/ConfigFile.h"
 #include "testing/RecordingEventSink.h"
 #include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedPortDiscovery.h"
 #include "testing/ScriptedTraceFileChooser.h"
 #include "widgets/kirobutton.h"
 #include "window/ComSetting.h"
@@ -62,6 +63,7 @@ private slots:
     void comSettingCommand_data();
     void comSettingCommand();
     void traceSwitchBeforeAnyWindowDoesNothing();
+    void traceSwitchKeepsAnUnsavedPortChoice();
     void traceSwitchThatOpensNoFile_data();
     void traceSwitchThatOpensNoFile();
     void traceRecordsExchangesAndRestartsEmpty();
@@ -84,6 +86,7 @@ private:
     bool m_usbMode = false;
     int m_windowState = 0;
     std::unique_ptr<ComSettingCommands> m_commands;
+    ScriptedPortDiscovery m_discovery;
     ScriptedDialogs m_dialogs;
     ScriptedTraceFileChooser m_chooser;
 };
@@ -99,7 +102,9 @@ void TestComSettingCommands::init()
     m_windowState = 0;
     m_dialogs = ScriptedDialogs();
     m_chooser = ScriptedTraceFileChooser();
-    m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_dialogs, m_chooser);
+    m_discovery = ScriptedPortDiscovery();
+    m_commands = std::make_unique<ComSettingCommands>(*m_mainWindow, *m_session, *m_config, m_discovery, QString(),
+                                                      m_dialogs, m_chooser);
 }
 
 void TestComSettingCommands::cleanup()
@@ -200,6 +205,33 @@ void TestComSettingCommands::traceSwitchBeforeAnyWindowDoesNothing()
     QVERIFY(!m_commands->traceOn());
     QVERIFY(!m_session->isTracing());
     QVERIFY(!QFileInfo::exists(*m_chooser.answer));
+}
+
+// A port picked and then the trace switched, before OK: the window ends as the switch
+// ends it, and the next one opens with that port picked, still unsaved, for OK.
+void TestComSettingCommands::traceSwitchKeepsAnUnsavedPortChoice()
+{
+    m_windowState = 2;
+    QVERIFY(!m_config->Write(PortSetting::Com(3), 1));
+    traceSwitchFromMenu(); // a switch with nothing picked keeps nothing
+    comSetting([](CComSetting &window) {
+        QCOMPARE(window.portList()->currentText(), QStringLiteral("03"));
+        window.portList()->setCurrentIndex(12);
+        window.traceAction()->trigger();
+    });
+    QCOMPARE(lastResult(), std::optional<int>(kiro::IDCANCEL));
+    QCOMPARE(contentsOf(m_config->path()), QByteArray("COM03,1"));
+
+    QString shown;
+    comSetting([&shown](CComSetting &window) {
+        shown = window.portList()->currentText();
+        window.okButton()->click();
+    });
+    QCOMPARE(shown, QStringLiteral("12"));
+    QCOMPARE(lastResult(), std::optional<int>(kiro::IDOK));
+    QCOMPARE(contentsOf(m_config->path()), QByteArray("COM12,2"));
+    QCOMPARE(m_dialogs.toldTexts(), QStringList{ComSettingText::kRestartNotice});
+    QCOMPARE(m_chooser.owners.size(), 2);
 }
 
 void TestComSettingCommands::traceSwitchThatOpensNoFile_data()

@@ -1,5 +1,7 @@
 // The main window passes its USB mode and window state to the COM-setting commands, which use its own session, dialogs,
-// trace file chooser and configuration file; a newly chosen port waits for the next start.
+// trace file chooser and configuration file; a newly chosen port waits for the next start; a named device, from the
+// file or the command line, is opened, shown and kept; a running trace shows on the window.
+#include "link/SystemError.h"
 #include "supervision/UnitIdentity.h"
 #include "testing/ConsoleTestAccess.h"
 #include "testing/MemoryPort.h"
@@ -21,6 +23,9 @@
 
 #include <functional>
 #include <memory>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace orbanex;
 
@@ -47,9 +52,15 @@ private slots:
 
     void commandsUseTheWindowsSessionDialogsAndFile();
     void newPortTakesEffectAtTheNextStartOnly();
+    void namedDeviceIsOpenedShownAndKept_data();
+    void namedDeviceIsOpenedShownAndKept();
+    void runningTraceShowsOnTheWindow();
+    void fileNamingAPipeIsRefusedAtOnce();
 
 private:
-    void start(const QByteArray &config);
+    // Starts the window on the configuration `config`; the port is the in-memory
+    // one unless `systemPort` asks for the system's serial port.
+    void start(const QByteArray &config, const QString &deviceOverride = {}, bool systemPort = false);
     // Presses "Com setting" and does `action` in the COM setting window; a
     // window left open is ended with -1.
     void comSetting(const WindowAction &action);
@@ -82,15 +93,22 @@ void TestMainWindowComSetting::cleanup()
     m_dir.reset();
 }
 
-void TestMainWindowComSetting::start(const QByteArray &config)
+void TestMainWindowComSetting::start(const QByteArray &config, const QString &deviceOverride, bool systemPort)
 {
     QFile file(m_dir->filePath(QStringLiteral("orbanex.cfg")));
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(config) == config.size());
     file.close();
-    auto port = std::make_unique<orbanex::MemoryPort>();
-    port->setReadTimeout(std::chrono::milliseconds(5));
-    m_port = port.get();
-    ConsoleContext context{std::move(port), m_discovery, m_hotplug, m_dialogs, ConfigFile(file.fileName()), {}};
+    std::unique_ptr<orbanex::SerialPort> port;
+    if (systemPort) {
+        port = orbanex::makeTermiosPort();
+    } else {
+        auto memory = std::make_unique<orbanex::MemoryPort>();
+        memory->setReadTimeout(std::chrono::milliseconds(5));
+        m_port = memory.get();
+        port = std::move(memory);
+    }
+    ConsoleContext context{std::move(port), m_discovery, m_hotplug, m_dialogs, ConfigFile(file.fileName()),
+                           deviceOverride};
     context.traceChooser = &m_chooser;
     m_window = std::make_unique<COrbanexNewDlg>(std::move(context));
     m_window->Initialise();
@@ -181,12 +199,104 @@ void TestMainWindowComSetting::newPortTakesEffectAtTheNextStartOnly()
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), QByteArray("COM00,2"));
     QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
     QCOMPARE(QString::fromStdString(m_port->openedPath()), QStringLiteral("/dev/ttyS2"));
-    QCOMPARE(ConsoleTestAccess(*m_window).supervisor().comPort(), 3);
+    QCOMPARE(ConsoleTestAccess(*m_window).supervisor().portSetting(), PortSetting::Com(3));
 
     // The next window state is saved with the port still in use, replacing the choice.
     clickButton(&ConsoleTestAccess(*m_window).maximiseButton());
     QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")),
              QByteArray("COM03,") + QByteArray::number(ConsoleTestAccess(*m_window).windowStateValue()));
+}
+
+void TestMainWindowComSetting::namedDeviceIsOpenedShownAndKept_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("deviceOverride");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("shown");       // the COM setting window's choice
+    QTest::addColumn<QByteArray>("portKept"); // what the file keeps when the window state is saved
+
+    QTest::newRow("named device in the file")
+        << QByteArray("/dev/ttyUSB1,2") << QString() << "/dev/ttyUSB1"
+        << QStringLiteral("/dev/ttyUSB1 \u2014 CP2102 USB to UART") << QByteArray("/dev/ttyUSB1,");
+    QTest::newRow("--device over a number") << QByteArray("COM01,2") << QStringLiteral("/dev/pts/9") << "/dev/pts/9"
+                                            << "/dev/pts/9" << QByteArray("COM01,");
+    QTest::newRow("--device over a named device")
+        << QByteArray("/dev/ttyUSB1,2") << QStringLiteral("/dev/pts/9") << "/dev/pts/9"
+        << "/dev/pts/9" << QByteArray("/dev/ttyUSB1,");
+}
+
+void TestMainWindowComSetting::namedDeviceIsOpenedShownAndKept()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, deviceOverride);
+    QFETCH(QString, opened);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, portKept);
+
+    SerialPortEntry adapter;
+    adapter.portName = QStringLiteral("ttyUSB1");
+    adapter.systemLocation = QStringLiteral("/dev/ttyUSB1");
+    adapter.description = QStringLiteral("CP2102 USB to UART");
+    m_discovery.present.append(adapter);
+    start(config, deviceOverride);
+    QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
+    QCOMPARE(QString::fromStdString(m_port->openedPath()), opened);
+
+    // The window opens on the device in use; OK without a change writes nothing.
+    QString choice;
+    comSetting([&choice](CComSetting &window) {
+        choice = window.portList()->currentText();
+        clickButton(window.okButton());
+    });
+    QCOMPARE(choice, shown);
+    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")), config);
+    QVERIFY(m_dialogs.told.isEmpty());
+
+    clickButton(&ConsoleTestAccess(*m_window).maximiseButton());
+    QCOMPARE(contentsOf(QStringLiteral("orbanex.cfg")),
+             portKept + QByteArray::number(ConsoleTestAccess(*m_window).windowStateValue()));
+}
+
+// While the trace runs, the title and the top band's stripe name its file.
+void TestMainWindowComSetting::runningTraceShowsOnTheWindow()
+{
+    start("COM01,2");
+    const auto stripeHasText = [this] {
+        const QImage band = m_window->grab(QRect(330, 6, 200, 17)).toImage();
+        for (int y = 0; y < band.height(); ++y) {
+            for (int x = 0; x < band.width(); ++x) {
+                if (band.pixelColor(x, y) != QColor(255, 128, 64))
+                    return true;
+            }
+        }
+        return false;
+    };
+    QCOMPARE(m_window->windowTitle(), COrbanexNewDlg::kWindowText);
+    QVERIFY(!stripeHasText());
+
+    m_chooser.answer = m_dir->filePath(QStringLiteral("Verbose.txt"));
+    comSetting([](CComSetting &window) { window.traceAction()->trigger(); });
+    QVERIFY(ConsoleTestAccess(*m_window).comSettingCommands().traceOn());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("ORBANEX \u2013 Verbose debug output to Verbose.txt"));
+    QVERIFY(stripeHasText());
+
+    comSetting([](CComSetting &window) { window.traceAction()->trigger(); });
+    QVERIFY(!ConsoleTestAccess(*m_window).comSettingCommands().traceOn());
+    QCOMPARE(m_window->windowTitle(), COrbanexNewDlg::kWindowText);
+    QVERIFY(!stripeHasText());
+}
+
+// A file naming something that is no serial device (here a named pipe, which
+// opening could block on) gets the error at once, and nothing stays open.
+void TestMainWindowComSetting::fileNamingAPipeIsRefusedAtOnce()
+{
+    const QString pipe = m_dir->filePath(QStringLiteral("not-a-port"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    start(pipe.toUtf8() + ",2", {}, true);
+    QCOMPARE(
+        m_dialogs.toldTexts(),
+        QStringList{QStringLiteral("Error opening %1:\n%2").arg(pipe, orbanex::SystemError::fromCode(ENOTTY).text)});
+    QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
 }
 
 QTEST_MAIN(TestMainWindowComSetting)

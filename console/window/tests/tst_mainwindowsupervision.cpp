@@ -8,7 +8,6 @@
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
 #include "window/COrbanexNewDlg.h"
-#include "window/ConsoleArt.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -122,12 +121,8 @@ void TestMainWindowSupervision::start(const QByteArray &config)
 
 Picture TestMainWindowSupervision::picture() const
 {
-    const QImage shown = ConsoleTestAccess(*m_window).statusPicture().pixmap().toImage();
-    if (shown == ConsoleArt::ReadyPicture().toImage())
-        return Picture::Ready;
-    if (shown != ConsoleArt::BusyPicture().toImage())
-        qWarning("the status picture is neither the ready nor the busy picture");
-    return Picture::Busy;
+    return ConsoleTestAccess(*m_window).statusPicture().picture() == orbanex::StatusPicture::Ready ? Picture::Ready
+                                                                                                   : Picture::Busy;
 }
 
 QByteArray TestMainWindowSupervision::configContent() const

@@ -16,7 +16,7 @@ private slots:
     {
         QList<QImage> seen;
         for (std::uint32_t id = PageIcons::FirstResource; id <= PageIcons::LastResource; ++id) {
-            const QImage image = PageIcons::picture(id, 64).toImage();
+            const QImage image = PageIcons::icon(id).pixmap(64, 64).toImage();
             QVERIFY2(!image.isNull(), qPrintable(QString::number(id)));
             QVERIFY2(!seen.contains(image), qPrintable(QString::number(id)));
             seen << image;

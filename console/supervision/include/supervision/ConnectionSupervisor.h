@@ -2,6 +2,7 @@
 
 #include "link/SystemError.h"
 #include "session/StatusPicture.h"
+#include "supervision/ConfigFile.h"
 #include "supervision/HotplugMonitor.h"
 #include "supervision/UnitIdentity.h"
 
@@ -11,7 +12,6 @@
 
 namespace orbanex {
 
-class ConfigFile;
 class PortDiscovery;
 
 // The serial port of the console's session as the supervisor uses it. The main
@@ -95,8 +95,8 @@ public:
 
     // The start-up decision, after the configuration file was read. A non-empty
     // deviceOverride (ORBANEX_DEVICE) is opened instead of the configured port
-    // and supervised as a COM port.
-    void Start(int comPort, int windowState, const QString &deviceOverride = {});
+    // and supervised as a COM port, and so is a named device set in the file.
+    void Start(const PortSetting &port, int windowState, const QString &deviceOverride = {});
 
     // Timer 1 ticked.
     void OnTimer();
@@ -107,7 +107,8 @@ public:
     // The value of ORBANEX_DEVICE, empty when it is not set.
     static QString DeviceOverrideFromEnvironment();
 
-    int comPort() const { return m_comPort; }
+    // The port the file sets, USB after a Yes to the USB question.
+    const PortSetting &portSetting() const { return m_setting; }
     bool usbMode() const { return m_usbMode; }
     bool unitPresent() const { return m_unitPresent; }
     bool connectedShown() const { return m_connectedShown; }
@@ -126,7 +127,7 @@ private:
     const ConfigFile &m_config;
     UnitUsbId m_unit;
 
-    int m_comPort = 1;
+    PortSetting m_setting;
     bool m_usbMode = false;
     bool m_unitPresent = false;
     bool m_connectedShown = false;

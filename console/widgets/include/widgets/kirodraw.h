@@ -43,6 +43,14 @@ void drawPolyline(QPainter &painter, std::initializer_list<QPoint> points, const
 // the right side, dark along the bottom and back up the left side.
 void drawBevel(QPainter &painter, const QRect &r);
 
+// The arrow of a scroll bar's button, pointing `toward` that edge, centred on the
+// button's middle ((left + right) / 2, (top + bottom) / 2, rounded down), drawn in
+// the device's own pixels: rows one device pixel high, each two shorter than the
+// one before down to the single pixel at the tip, as many rows as four logical
+// pixels take (4 at 100 %, 6 at 150 %, 8 at 200 %). At 100 % the rows are 7, 5, 3
+// and 1 pixels long; an up arrow has them at y = cy + 2, cy + 1, cy and cy - 1.
+void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward, const QColor &color);
+
 // Colour steps of the shaded faces: each channel v becomes v - v/100*p
 // (darken) or v + (255-v)/100*p (lighten), in floating point, cut towards zero.
 QColor darken(const QColor &color, double percent);

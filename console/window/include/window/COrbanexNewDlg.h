@@ -104,6 +104,8 @@ private:
     void NextWindowState();
     void Minimise();
     void ShowInfo();
+    // The window's title and its top band say whether the traffic trace runs.
+    void ShowTraceState();
     void AskToClose();
     void CloseNow();
     void FitToWorkArea();
@@ -112,6 +114,7 @@ private:
     void ApplyWindowState(int state);
     void LayoutChildren();
     void PaintRegion(QPainter &painter, const QRect &region, bool topBand);
+    void PaintTraceNotice(QPainter &painter) const;
     // The frame is dragged in any state but maximised.
     bool Draggable() const;
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "supervision/ConfigFile.h"
 #include "widgets/kirodialog.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,18 +16,22 @@ class QComboBox;
 class QMenu;
 
 namespace orbanex {
-class ConfigFile;
+struct SerialPortEntry;
 } // namespace orbanex
 
 namespace ComSettingText {
 inline const QString kPrompt = QStringLiteral("Enter com number...");
 inline const QString kUsb = QStringLiteral("USB");
 inline const QString kVerboseItem = QStringLiteral("Verbose debug output");
-inline const QString kBadPort = QStringLiteral("Choose USB or a COM port number from 01 to 50.");
+inline const QString kBadPort =
+    QStringLiteral("Choose USB, a COM port number from 01 to 50 or a serial port of the list.");
+// A serial port of the system as its line in the list: the device and its description.
+QString PortLine(const QString &device, const QString &description);
 } // namespace ComSettingText
 
 // The COM setting window: the user picks the port the console uses from the
-// next start on ("USB", "01" … "50", the list index being the port number).
+// next start on: "USB", "01" … "50" (the list index being the port number),
+// then the system's other serial ports by device and description.
 // OK writes a changed port to the configuration file; Escape and the close
 // button do nothing. A right click opens, at the pointer, the popup menu whose one item, the
 // traffic trace switch, emits traceSwitchChosen(); whoever switches the trace then
@@ -41,11 +47,22 @@ public:
     // Copies of the owner's state, set before DoModal.
     void setTraceShown(bool shown) { m_traceShown = shown; }
     void setWindowState(int state) { m_windowState = state; }
+    // The system's serial ports, listed after the numbers; the ones the numbers
+    // already reach (COM n is /dev/ttyS(n-1)) are left out.
+    void setSystemPorts(const QList<orbanex::SerialPortEntry> &ports);
+    // The device the console runs on instead of the configured port; the window
+    // opens with it chosen.
+    void setDeviceInUse(const QString &device) { m_deviceInUse = device; }
+    // A choice made in an earlier window and not saved; the window opens with it chosen.
+    void setUnsavedChoice(const std::optional<orbanex::PortSetting> &choice) { m_unsavedChoice = choice; }
 
     // Reads the configured port, selects it and runs the window.
     int DoModal() override;
 
-    int selection() const { return m_selection; }
+    // The port the window opened with (the file's, or the device in use); after OK the chosen one.
+    const orbanex::PortSetting &selection() const { return m_selection; }
+    // The port the list names now; nothing when its text names none.
+    std::optional<orbanex::PortSetting> choice() const;
     bool changed() const { return m_changed; }
     bool traceShown() const { return m_traceShown; }
 
@@ -71,7 +88,8 @@ protected:
 private:
     void OnInitDialog();
     void OnOK();
-    std::optional<int> chosenPort() const;
+    void Select(const orbanex::PortSetting &port);
+    orbanex::PortSetting SettingAt(int index) const;
 
     const orbanex::ConfigFile &m_config;
     ConsoleDialogs &m_dialogs;
@@ -80,7 +98,9 @@ private:
     CKiroButton *m_ok = nullptr;
     CKiroStatic *m_prompt = nullptr;
     QComboBox *m_portList = nullptr;
-    int m_selection = 1;
+    orbanex::PortSetting m_selection;
+    QString m_deviceInUse;
+    std::optional<orbanex::PortSetting> m_unsavedChoice;
     bool m_traceShown = false;
     int m_windowState = 0;
     bool m_changed = false;

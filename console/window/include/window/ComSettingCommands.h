@@ -1,8 +1,11 @@
 #pragma once
 
+#include "supervision/ConfigFile.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CComSetting;
 class ConsoleDialogs;
@@ -10,8 +13,8 @@ class QWidget;
 class TraceFileChooser;
 
 namespace orbanex {
-class ConfigFile;
 class DeviceSession;
+class PortDiscovery;
 } // namespace orbanex
 
 namespace ComSettingText {
@@ -19,6 +22,8 @@ inline const QString kUsbPortQuestion =
     QStringLiteral("COM port will be automatically selected for USB devices\nDo you want to continue?");
 inline const QString kRestartNotice = QStringLiteral("Please close and restart the ORBANEX application");
 QString TraceFileNotCreated(const QString &path, const QString &cause);
+// What the main window shows while the trace runs into the file at `path`.
+QString TraceOnNotice(const QString &path);
 inline const QString kTraceNotStarted =
     QStringLiteral("Could not start the trace file: the unit kept the line busy. Please try again.");
 inline const QString kTraceNotStopped =
@@ -30,23 +35,31 @@ inline const QString kTraceNotStopped =
 // one of these; the trace switch of each COM setting window it opens comes here.
 class ComSettingCommands {
 public:
+    // The COM setting window lists the ports `discovery` finds present. A
+    // non-empty deviceInUse is the device the console runs on instead of the
+    // configured port.
     ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const orbanex::ConfigFile &config,
-                       ConsoleDialogs &dialogs, TraceFileChooser &traceChooser);
+                       const orbanex::PortDiscovery &discovery, QString deviceInUse, ConsoleDialogs &dialogs,
+                       TraceFileChooser &traceChooser);
     ~ComSettingCommands();
 
     // In USB mode the user confirms first. Opens a new COM setting
     // window, which replaces the one kept before, and runs it; a newly chosen
     // port brings the restart notice, as it takes effect at the next start only.
+    // A choice left unsaved by the trace switch is chosen again in the new window.
     void OnComSetting(bool usbMode, int windowState);
 
     // Nothing before a COM setting window was opened. Otherwise the trace goes
     // off, or on after the user chose its file, and the COM setting window ends
-    // with IDCANCEL. A switch that fails (the file not created, the session
-    // lock not had) is logged and told to the user; the trace stays as it was.
+    // with IDCANCEL; a port chosen in it and not saved is kept for the next one.
+    // A switch that fails (the file not created, the session lock not had) is
+    // logged and told to the user; the trace stays as it was.
     void OnTraceSwitch();
 
     // The trace is on: the last switch opened the file and no later one closed it.
     bool traceOn() const { return m_traceOn; }
+    // The file the trace goes to while it is on.
+    const QString &traceFile() const { return m_traceFile; }
     // The COM setting window last opened, or null.
     CComSetting *comSetting() const { return m_comSetting.get(); }
 
@@ -54,8 +67,12 @@ private:
     QWidget &m_mainWindow;
     orbanex::DeviceSession &m_session;
     const orbanex::ConfigFile &m_config;
+    const orbanex::PortDiscovery &m_discovery;
+    QString m_deviceInUse;
     ConsoleDialogs &m_dialogs;
     TraceFileChooser &m_traceChooser;
     std::unique_ptr<CComSetting> m_comSetting;
+    std::optional<orbanex::PortSetting> m_unsavedChoice;
     bool m_traceOn = false;
+    QString m_traceFile;
 };

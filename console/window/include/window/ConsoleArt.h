@@ -1,27 +1,31 @@
 #pragma once
 
+#include "session/StatusPicture.h"
+
 #include <QColor>
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 
 #include <cstdint>
 
-// The console's own pictures, drawn in code: the wordmark logo of the top band,
-// the two status lamps, the program icon and the button and page icons.
+class QPainter;
+class QRectF;
+
+// The console's own pictures, drawn in code from shapes, so each is drawn anew at
+// the device pixel ratio it is shown at: the wordmark logo of the top band, the
+// two status lamps, the program icon and the button and page icons.
 namespace ConsoleArt {
 
 inline constexpr int kLogoWidth = 322;
 inline constexpr int kLogoHeight = 63;
 
-// The wordmark in orange on an all-zero (transparent black) background.
-QImage LogoBitmap();
-// The logo as the top band shows it: every all-zero pixel becomes `body`.
-QPixmap PrepareLogo(const QImage &logo, const QColor &body);
+// The logo as the top band shows it, in orange on `body`, kLogoWidth x kLogoHeight
+// logical pixels at the device pixel ratio `ratio`.
+QPixmap LogoPicture(const QColor &body, qreal ratio);
 
-// 15 x 15 lamps: green while the unit is connected or ready, red otherwise.
-QPixmap ReadyPicture();
-QPixmap BusyPicture();
+// The status lamp filling `box`: green while the unit is connected or ready, red
+// otherwise. It is 15 x 15 logical pixels beside the status line.
+void PaintLamp(QPainter &painter, const QRectF &box, orbanex::StatusPicture picture);
 
 QIcon ProgramIcon();
 QIcon InfoIcon();

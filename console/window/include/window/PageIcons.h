@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // The console's own pictures for the unit's 13 icon types (icon resources 152 to
-// 164), drawn in the console's colours on a transparent 64 x 64 canvas.
+// 164), drawn in the console's colours on a transparent square, at whatever size
+// and device pixel ratio they are shown.
 namespace PageIcons {
 
 inline constexpr std::uint32_t FirstResource = 152;
@@ -13,6 +14,5 @@ inline constexpr std::uint32_t LastResource = 164;
 
 // The icon for an icon resource; a null icon for any other number.
 QIcon icon(std::uint32_t iconResource);
-QPixmap picture(std::uint32_t iconResource, int size = 64);
 
 } // namespace PageIcons

@@ -3,9 +3,7 @@
 #include "session/StatusPicture.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kiroworkbar.h"
-
-#include <QLabel>
-#include <QPixmap>
+#include "window/StatusLamp.h"
 
 class QWidget;
 
@@ -31,16 +29,13 @@ public:
     void StopWorkBar() { m_workBar.Stop(); }
 
     QString text() const { return m_text.text(); }
-    orbanex::StatusPicture picture() const { return m_picture; }
+    orbanex::StatusPicture picture() const { return m_lamp.picture(); }
     const CKiroStatic &textLabel() const { return m_text; }
-    const QLabel &lamp() const { return m_lamp; }
+    const StatusLamp &lamp() const { return m_lamp; }
     const CKiroWorkBar &workBar() const { return m_workBar; }
 
 private:
     CKiroWorkBar m_workBar;
     CKiroStatic m_text;
-    QLabel m_lamp;
-    QPixmap m_readyPicture;
-    QPixmap m_busyPicture;
-    orbanex::StatusPicture m_picture = orbanex::StatusPicture::Busy;
+    StatusLamp m_lamp;
 };

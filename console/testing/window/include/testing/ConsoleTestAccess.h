@@ -28,7 +28,7 @@ public:
     CKiroButton &comButton() const { return m_window.m_comButton; }
     CKiroButton &infoButton() const { return m_window.m_infoButton; }
     const CKiroStatic &statusLine() const { return m_window.m_statusLine.textLabel(); }
-    const QLabel &statusPicture() const { return m_window.m_statusLine.lamp(); }
+    const StatusLamp &statusPicture() const { return m_window.m_statusLine.lamp(); }
     const CKiroWorkBar &workBar() const { return m_window.m_statusLine.workBar(); }
 
     int windowStateValue() const { return m_window.m_windowState; }
