@@ -62,6 +62,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_supervisionView(m_statusLine, *this, m_supervisionTimer, m_dialogs),
       m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
       m_frame(*this),
+      m_states(*this, WindowStates::platformConfirmation()),
       m_comSettingCommands(*this, m_session, m_config, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
@@ -245,24 +246,19 @@ void COrbanexNewDlg::closeEvent(QCloseEvent *event)
 
 void COrbanexNewDlg::FitToWorkArea()
 {
-    if (QScreen *screen = this->screen()) {
-        showNormal();
-        setGeometry(screen->availableGeometry());
-    }
+    if (QScreen *screen = this->screen())
+        m_states.showNormal(screen->availableGeometry());
 }
 
 void COrbanexNewDlg::ShowMaximised()
 {
-    // Without a window manager nothing else would size the window.
-    if (QScreen *screen = this->screen(); screen && !isMaximized())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
+    const QScreen *screen = this->screen();
+    m_states.showMaximised(screen ? screen->availableGeometry() : geometry());
 }
 
 void COrbanexNewDlg::ShowNormalSize()
 {
-    showNormal();
-    setGeometry(m_normalGeometry);
+    m_states.showNormal(m_normalGeometry);
 }
 
 void COrbanexNewDlg::ApplyWindowState(int state)
@@ -374,8 +370,10 @@ bool COrbanexNewDlg::Draggable() const
 
 void COrbanexNewDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_states.dropPending();
         m_frame.press(event->position().toPoint(), Draggable());
+    }
 }
 
 void COrbanexNewDlg::mouseMoveEvent(QMouseEvent *event)
