@@ -95,8 +95,15 @@ void COrbanexNewDlg::Initialise()
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_normalGeometry = geometry();
-    ShowMaximised();
-    m_windowState = WindowGeometry::FittedToWorkArea;
+    // The window is shown once, in the saved state where there is one (maximised with
+    // the state "fitted" where there is none). A second state asked for before the
+    // window system configured the first would be lost under Wayland.
+    const orbanex::ConsoleConfig config = m_config.Read();
+    m_windowState = config.windowState.value_or(WindowGeometry::FittedToWorkArea);
+    if (config.windowState)
+        ApplyWindowState(m_windowState);
+    else
+        ShowMaximised();
     setWindowTitle(kWindowText);
 
     CreateChildren();
@@ -111,11 +118,6 @@ void COrbanexNewDlg::Initialise()
     m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_requestWindows);
     ConnectChildren();
 
-    const orbanex::ConsoleConfig config = m_config.Read();
-    if (config.windowState) {
-        m_windowState = *config.windowState;
-        ApplyWindowState(m_windowState);
-    }
     LayoutChildren();
     // The window itself holds the focus until the user picks a control, so no
     // button shows a focus frame it was never given.

@@ -18,8 +18,7 @@ WindowStates::Confirmation WindowStates::platformConfirmation()
                                                                                 : Confirmation::Immediate;
 }
 
-WindowStates::WindowStates(QWidget &window, Confirmation confirmation)
-    : m_window(window), m_confirmation(confirmation)
+WindowStates::WindowStates(QWidget &window, Confirmation confirmation) : m_window(window), m_confirmation(confirmation)
 {
 }
 
