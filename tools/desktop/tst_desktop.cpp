@@ -13,6 +13,7 @@
 #include "simunit/SimulatedUnit.h"
 #include "testing/ConsoleTestAccess.h"
 #include "testing/MemoryPort.h"
+#include "testing/MouseDrive.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
 #include "testing/ServingEvents.h"
@@ -242,21 +243,14 @@ void TestDesktop::consoleWindows()
 
 namespace {
 
-void sendLeft(QWidget *widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
 // A left-button drag from `from` by `by`, through the widget's own handlers.
 void drag(QWidget *widget, QPoint from, QPoint by)
 {
-    sendLeft(widget, QEvent::MouseButtonPress, from);
-    sendLeft(widget, QEvent::MouseMove, from + by / 2);
-    sendLeft(widget, QEvent::MouseMove, from + by);
-    sendLeft(widget, QEvent::MouseButtonRelease, from + by);
+    using testsupport::sendMouse;
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseMove, from + by / 2, Qt::NoButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
 }
 
 QPoint gripOf(const QWidget &window)
