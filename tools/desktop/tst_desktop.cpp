@@ -29,6 +29,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QProcess>
@@ -163,6 +164,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void consoleWindows();
     void consoleStatesDragsAndConnection();
+    void consoleStartsInItsSavedNormalSize();
     void logscopeWindows();
     void mapforgeWindows();
 };
@@ -342,6 +344,34 @@ void TestDesktop::consoleStatesDragsAndConnection()
         testsupport::runWhileServingEvents([&unit] { return unit.status().has_value(); }, std::chrono::seconds(30)));
     QVERIFY(ConsoleTestAccess(console).supervisor().connectedShown());
     QVERIFY(ConsoleTestAccess(console).IsPortOpen());
+}
+
+// A window asked for maximised and then for normal before the compositor configured it stays maximised; the saved
+// state is the only one the window asks for at its start.
+void TestDesktop::consoleStartsInItsSavedNormalSize()
+{
+    if (!underWayland())
+        QSKIP("the Wayland lane's case");
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("COM01,2"), 7);
+    file.close();
+    orbanex::ScriptedPortDiscovery discovery;
+    discovery.usbSerialDriverRegistered = false;
+    orbanex::ScriptedHotplugMonitor hotplug;
+    MessageBoxDialogs dialogs;
+    auto port = std::make_unique<orbanex::MemoryPort>();
+    port->setReadTimeout(std::chrono::milliseconds(5));
+    COrbanexNewDlg console(
+        ConsoleContext{std::move(port), discovery, hotplug, dialogs, orbanex::ConfigFile(config), QString()});
+    console.Initialise();
+    QVERIFY(QTest::qWaitForWindowExposed(&console));
+    QCOMPARE(ConsoleTestAccess(console).windowStateValue(), int(WindowGeometry::NormalSize));
+    QTRY_COMPARE_WITH_TIMEOUT(console.size(), QSize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight),
+                              10000);
+    QVERIFY(!(console.windowHandle()->windowStates() & Qt::WindowMaximized));
 }
 
 void TestDesktop::logscopeWindows()
