@@ -3,6 +3,7 @@
 #include "widgets/kirodraw.h"
 #include "widgets/kirosysbutton.h"
 #include "widgets/memdc.h"
+#include "widgets/systemdrag.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -148,7 +149,9 @@ void CKiroDialog::mousePressEvent(QMouseEvent *event)
     // Qt holds the pointer for this window from any press until the release.
     if (event->button() == Qt::LeftButton) {
         const QPoint at = event->position().toPoint();
-        if (at.y() < BandHeight) {
+        // The window system moves the window where it can (a Wayland compositor
+        // ignores a window's own moves); elsewhere the window follows the pointer.
+        if (at.y() < BandHeight && !kiro::SystemDrag::platform().startMove(*this)) {
             m_dragging = true;
             m_dragX = at.x();
             m_dragY = at.y();

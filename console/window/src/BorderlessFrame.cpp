@@ -11,16 +11,37 @@ namespace {
 
 const QColor kFrameShadow{64, 64, 64};
 
+Qt::Edges edgesOf(DragZone zone)
+{
+    switch (zone) {
+    case DragZone::RightEdge:
+        return Qt::RightEdge;
+    case DragZone::BottomEdge:
+        return Qt::BottomEdge;
+    case DragZone::Corner:
+        return Qt::RightEdge | Qt::BottomEdge;
+    case DragZone::TopBand:
+    case DragZone::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
-BorderlessFrame::BorderlessFrame(QWidget &window) : m_window(window) {}
+BorderlessFrame::BorderlessFrame(QWidget &window, kiro::SystemDrag &system) : m_window(window), m_system(system) {}
 
 void BorderlessFrame::press(QPoint p, bool draggable)
 {
-    const DragZone zone = draggable ? WindowGeometry::ZoneAt(m_window.size(), p) : DragZone::None;
-    if (zone != DragZone::None)
-        m_drag = zone;
     m_last = p;
+    const DragZone zone = draggable ? WindowGeometry::ZoneAt(m_window.size(), p) : DragZone::None;
+    if (zone == DragZone::None)
+        return;
+    const bool systemDrags =
+        zone == DragZone::TopBand ? m_system.startMove(m_window) : m_system.startResize(m_window, edgesOf(zone));
+    if (systemDrags || (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    m_drag = zone;
 }
 
 void BorderlessFrame::pointerMoved(QPoint p, bool draggable)

@@ -67,6 +67,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_supervisionView(m_statusLine, *this, m_supervisionTimer, m_dialogs),
       m_supervisor(context.discovery, context.hotplug, m_supervisedPort, m_supervisionView, m_config),
       m_frame(*this),
+      m_states(*this, WindowStates::platformConfirmation()),
       m_comSettingCommands(*this, m_session, m_config, context.discovery, m_deviceOverride, m_dialogs,
                            context.traceChooser ? *context.traceChooser : m_saveDialog)
 {
@@ -99,8 +100,15 @@ void COrbanexNewDlg::Initialise()
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     m_normalGeometry = geometry();
-    ShowMaximised();
-    m_windowState = WindowGeometry::FittedToWorkArea;
+    // The window is shown once, in the saved state where there is one (maximised with
+    // the state "fitted" where there is none). A second state asked for before the
+    // window system configured the first would be lost under Wayland.
+    const orbanex::ConsoleConfig config = m_config.Read();
+    m_windowState = config.windowState.value_or(WindowGeometry::FittedToWorkArea);
+    if (config.windowState)
+        ApplyWindowState(m_windowState);
+    else
+        ShowMaximised();
     setWindowTitle(kWindowText);
 
     CreateChildren();
@@ -115,11 +123,6 @@ void COrbanexNewDlg::Initialise()
     m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_requestWindows);
     ConnectChildren();
 
-    const orbanex::ConsoleConfig config = m_config.Read();
-    if (config.windowState) {
-        m_windowState = *config.windowState;
-        ApplyWindowState(m_windowState);
-    }
     LayoutChildren();
     // The window itself holds the focus until the user picks a control, so no
     // button shows a focus frame it was never given.
@@ -260,24 +263,19 @@ void COrbanexNewDlg::closeEvent(QCloseEvent *event)
 
 void COrbanexNewDlg::FitToWorkArea()
 {
-    if (QScreen *screen = this->screen()) {
-        showNormal();
-        setGeometry(screen->availableGeometry());
-    }
+    if (QScreen *screen = this->screen())
+        m_states.showNormal(screen->availableGeometry());
 }
 
 void COrbanexNewDlg::ShowMaximised()
 {
-    // Without a window manager nothing else would size the window.
-    if (QScreen *screen = this->screen(); screen && !isMaximized())
-        setGeometry(screen->availableGeometry());
-    showMaximized();
+    const QScreen *screen = this->screen();
+    m_states.showMaximised(screen ? screen->availableGeometry() : geometry());
 }
 
 void COrbanexNewDlg::ShowNormalSize()
 {
-    showNormal();
-    setGeometry(m_normalGeometry);
+    m_states.showNormal(m_normalGeometry);
 }
 
 void COrbanexNewDlg::ApplyWindowState(int state)
@@ -407,8 +405,10 @@ bool COrbanexNewDlg::Draggable() const
 
 void COrbanexNewDlg::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_states.dropPending();
         m_frame.press(event->position().toPoint(), Draggable());
+    }
 }
 
 void COrbanexNewDlg::mouseMoveEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
-// The borderless frame's drags and cursors: each step moves or resizes the window by what the pointer went since the
-// last step, and the cursor shows the zone under the pointer.
+// The borderless frame's drags and cursors: a drag goes to the window system first; where the system declines, each
+// step moves or resizes the window by what the pointer went since the last step, never a window the system holds
+// maximised; the cursor shows the zone under the pointer.
 #include "window/BorderlessFrame.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QWidget>
 
 namespace {
+
+using WindowGeometry::DragZone;
 
 // The zones of a 400 x 300 window (see WindowGeometry::ZoneAt).
 const QSize kWindowSize(400, 300);
@@ -16,10 +19,35 @@ const QPoint kCorner(394, 290);
 const QPoint kTopBand(100, 15);
 const QPoint kNoZone(200, 150);
 
+// A window system that takes drags over, or declines them, and notes what it was asked.
+struct ScriptedSystemDrag : kiro::SystemDrag {
+    bool takesOver = false;
+    QStringList asked;
+
+    bool startMove(QWidget &) override
+    {
+        asked << QStringLiteral("move");
+        return takesOver;
+    }
+    bool startResize(QWidget &, Qt::Edges edges) override
+    {
+        QStringList names;
+        if (edges & Qt::RightEdge)
+            names << QStringLiteral("right");
+        if (edges & Qt::BottomEdge)
+            names << QStringLiteral("bottom");
+        if (edges & (Qt::LeftEdge | Qt::TopEdge))
+            names << QStringLiteral("left or top");
+        asked << QStringLiteral("resize ") + names.join(QLatin1Char('+'));
+        return takesOver;
+    }
+};
+
 // Never shown: a hidden widget takes its new place and size at once.
 struct FramedWindow {
     QWidget window;
-    BorderlessFrame frame{window};
+    ScriptedSystemDrag system;
+    BorderlessFrame frame{window, system};
 
     FramedWindow() { window.setGeometry(QRect(QPoint(50, 50), kWindowSize)); }
 };
@@ -70,6 +98,56 @@ private slots:
         QCOMPARE(framed.window.pos(), before.topLeft() + moved);
         QCOMPARE(framed.window.size(), before.size() + grown);
         QCOMPARE(framed.frame.dragZone(), WindowGeometry::DragZone::None);
+    }
+
+    void dragsGoToTheWindowSystemFirst_data()
+    {
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<bool>("systemTakesOver");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QString>("asked");
+        // What the window does by itself after the answer, as the zone it drags.
+        QTest::addColumn<int>("ownDrag");
+
+        QTest::newRow("band: the system moves") << kTopBand << true << false << "move" << int(DragZone::None);
+        QTest::newRow("grip: the system resizes both ways")
+            << kCorner << true << false << "resize right+bottom" << int(DragZone::None);
+        QTest::newRow("right edge: the system resizes")
+            << kRightEdge << true << false << "resize right" << int(DragZone::None);
+        QTest::newRow("bottom edge: the system resizes")
+            << kBottomEdge << true << false << "resize bottom" << int(DragZone::None);
+        QTest::newRow("band declined: the window moves itself")
+            << kTopBand << false << false << "move" << int(DragZone::TopBand);
+        QTest::newRow("grip declined: the window resizes itself")
+            << kCorner << false << false << "resize right+bottom" << int(DragZone::Corner);
+        QTest::newRow("declined while maximised: nothing changes the size")
+            << kCorner << false << true << "resize right+bottom" << int(DragZone::None);
+        QTest::newRow("no zone asks nothing") << kNoZone << true << false << "" << int(DragZone::None);
+    }
+
+    void dragsGoToTheWindowSystemFirst()
+    {
+        QFETCH(QPoint, press);
+        QFETCH(bool, systemTakesOver);
+        QFETCH(bool, maximised);
+        QFETCH(QString, asked);
+        QFETCH(int, ownDrag);
+
+        FramedWindow framed;
+        if (maximised)
+            framed.window.setWindowState(Qt::WindowMaximized);
+        const QRect before = framed.window.geometry();
+        framed.system.takesOver = systemTakesOver;
+        framed.frame.press(press, true);
+        QCOMPARE(framed.system.asked.join(QLatin1Char(',')), asked);
+        QCOMPARE(int(framed.frame.dragZone()), ownDrag);
+
+        framed.frame.pointerMoved(press + QPoint(30, 20), true);
+        framed.frame.release();
+        if (ownDrag == int(DragZone::None))
+            QCOMPARE(framed.window.geometry(), before);
+        else
+            QVERIFY(framed.window.geometry() != before);
     }
 
     void cursorShowsTheZone_data()

@@ -261,6 +261,10 @@ void TestMainWindow::pressZonesDragTheWindow_data()
                             << QSize(7, 9) << QPoint();
     QTest::newRow("top band moves") << QByteArray("COM01,2") << QPoint() << QPoint(100, 15) << int(DragZone::TopBand)
                                     << QPoint(15, -10) << QSize(0, 0) << QPoint(15, -10);
+    // A fresh start shows the window maximised under the state "fitted": the frame shows its zones, but the size
+    // stays the one the window system holds.
+    QTest::newRow("fresh start, held maximised: grip resizes nothing")
+        << QByteArray() << QPoint(5, 10) << none << int(DragZone::None) << QPoint(-30, -20) << QSize(0, 0) << QPoint();
     QTest::newRow("maximised: no drags") << QByteArray("COM01,0") << QPoint(6, 400) << none << int(DragZone::None)
                                          << QPoint(20, 7) << QSize(0, 0) << QPoint();
 }

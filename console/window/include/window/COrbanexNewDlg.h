@@ -14,6 +14,7 @@
 #include "window/StatusLine.h"
 #include "window/TraceFileChooser.h"
 #include "window/WindowGeometry.h"
+#include "window/WindowStates.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -131,6 +132,7 @@ private:
     ConsoleSupervisionView m_supervisionView;
     orbanex::ConnectionSupervisor m_supervisor;
     BorderlessFrame m_frame;
+    WindowStates m_states;
     SaveDialogTraceFileChooser m_saveDialog;
     ComSettingCommands m_comSettingCommands;
     CKiroButton m_comButton;
