@@ -70,6 +70,11 @@ void checkFromDisk(const QByteArray &bytes, const std::vector<LogSample> &sample
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    // Every export resolves the user's locale afresh. The C locale is built into the C
+    // runtime, where any other is loaded from its files and unloaded again per input.
+    static const bool builtInLocale = qputenv("LC_ALL", "C");
+    require(builtInLocale);
+
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QBuffer whole(&bytes);
     require(whole.open(QIODevice::ReadOnly));

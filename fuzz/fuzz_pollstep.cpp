@@ -64,7 +64,8 @@ public:
         return true;
     }
     bool isOpen() const override { return m_open; }
-    bool readByte(std::uint8_t &byte) override
+    // Traced, this read took a third of the time of a script filling the file buffer.
+    HARNESS_UNTRACED bool readByte(std::uint8_t &byte) override
     {
         if (!m_open || m_next == m_input.size())
             return false;

@@ -112,9 +112,14 @@ FetchedFile readFileForUnit(const QString &path)
         fetched.message = failure(QStringLiteral("open"), path, refusal);
         return fetched;
     }
-    // One byte more than fits tells a file that is too long, also where the
-    // file system reports no size.
-    QByteArray contents = file.read(kFileBufferBytes + 1);
+    // One byte more than fits tells a file that is too long. The read asks for the size
+    // the file system reports and one byte more, so a short file takes no buffer-sized
+    // allocation; where that byte came too, the file reported less than it holds and
+    // the rest is read up to the same limit.
+    const qint64 asked = std::min<qint64>(file.size(), kFileBufferBytes) + 1;
+    QByteArray contents = file.read(asked);
+    if (contents.size() == asked && asked <= kFileBufferBytes)
+        contents += file.read(kFileBufferBytes + 1 - asked);
     if (contents.size() > kFileBufferBytes) {
         fetched.outcome = FetchedFile::TooLong;
         fetched.message = kFileTooLongText;

@@ -171,6 +171,25 @@ private slots:
         QCOMPARE(declared, size);
     }
 
+    // A regular file whose size the system gives as 0 (as for files under /proc) is read
+    // whole all the same.
+    void fetchFileReportingNoSize()
+    {
+        const QString path = QStringLiteral("/proc/self/cmdline");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() != 0)
+            QSKIP("no /proc file that reports no size");
+        const QByteArray expected = file.readAll();
+        QVERIFY(expected.size() > 1);
+        DeviceSession session(std::make_unique<MemoryPort>());
+        ScriptedFileChooser chooser;
+        chooser.answers << path;
+
+        QCOMPARE(int(runOpenRequest(session, chooser, "")), 2);
+        QVERIFY(chooser.messages.isEmpty());
+        QCOMPARE(sessionFile(session), expected);
+    }
+
     void fetchFailures_data()
     {
         QTest::addColumn<QString>("entry");

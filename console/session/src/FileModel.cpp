@@ -5,7 +5,15 @@
 
 namespace orbanex {
 
-FileModel::FileModel() : m_data(std::make_unique<std::uint8_t[]>(kFileBufferBytes)) {}
+FileModel::FileModel() = default;
+
+void FileModel::reserveBuffer()
+{
+    // Only bytes below m_size are ever read, so the buffer needs no zeroing; a session
+    // that never moves a file never takes its 384 KiB.
+    if (!m_data)
+        m_data = std::make_unique_for_overwrite<std::uint8_t[]>(kFileBufferBytes);
+}
 
 void FileModel::setNameAndSize(std::span<const std::uint8_t> data)
 {
@@ -40,6 +48,9 @@ void FileModel::append(std::span<const std::uint8_t> bytes, bool first)
     if (first)
         m_size = 0;
     const std::size_t kept = std::min(bytes.size(), std::size_t(kFileBufferBytes - m_size));
+    if (kept == 0)
+        return;
+    reserveBuffer();
     std::copy_n(bytes.begin(), kept, m_data.get() + m_size);
     m_size += int(kept);
 }
@@ -56,7 +67,10 @@ bool FileModel::load(const QByteArray &contents, const QByteArray &name)
 {
     if (contents.size() > kFileBufferBytes)
         return false;
-    std::copy(contents.begin(), contents.end(), m_data.get());
+    if (!contents.isEmpty()) {
+        reserveBuffer();
+        std::copy(contents.begin(), contents.end(), m_data.get());
+    }
     m_size = int(contents.size());
     m_declaredSize = m_size;
     m_position = 0;

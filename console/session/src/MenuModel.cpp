@@ -74,12 +74,12 @@ const MenuEntry &MenuModel::entry(int index) const
 const Page &MenuModel::page(int index) const
 {
     static const Page none;
-    return index >= 0 && index < m_pageCount ? m_pages[std::size_t(index)] : none;
+    return index >= 0 && index < pageCount() ? m_pages[std::size_t(index)] : none;
 }
 
 int MenuModel::findPage(std::uint32_t pageId) const
 {
-    for (int i = 0; i < m_pageCount; ++i) {
+    for (int i = 0; i < pageCount(); ++i) {
         if (m_pages[std::size_t(i)].pageId == pageId)
             return i;
     }
@@ -159,7 +159,7 @@ void MenuModel::parsePages()
             ++pos;
             continue;
         }
-        Page *page = m_pageCount < kMaxPages ? &m_pages[std::size_t(m_pageCount)] : nullptr;
+        Page *page = pageCount() < kMaxPages ? &m_pages.emplace_back() : nullptr;
         if (page) {
             page->pageId = std::uint32_t(at(pos + 2)) << 8 | at(pos + 3);
             page->autoKey = std::uint32_t(noneAsZero(at(pos + 4))) << 16 | std::uint32_t(noneAsZero(at(pos + 5))) << 8
@@ -178,8 +178,6 @@ void MenuModel::parsePages()
             }
             ++current;
         }
-        if (page)
-            ++m_pageCount;
         pos = current;
     }
 }

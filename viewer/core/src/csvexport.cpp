@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -88,13 +89,17 @@ bool writeCsvRange(QIODevice &device, const LogSample *samples, qint32 count, qi
         return false;
     format.switchToUserLocale();
 
-    // A line stays far below kMaxLineBytes even with a multi-byte separator.
-    std::vector<char> buffer(size_t(kFlushBytes + kMaxLineBytes));
-    char *const start = buffer.data();
-    char *out = start;
     first = std::max(first, 0);
     last = std::min(last, count - 1);
     const qint64 total = qint64(last) - first + 1;
+
+    // A line stays far below kMaxLineBytes even with a multi-byte separator. A short
+    // range gets a buffer of its own size rather than the whole flush size, which would
+    // be a megabyte of memory mapped and filled for a few lines.
+    const qint64 room = std::min<qint64>(kFlushBytes, std::max<qint64>(total, 0) * kMaxLineBytes) + kMaxLineBytes;
+    std::vector<char> buffer(static_cast<std::size_t>(room));
+    char *const start = buffer.data();
+    char *out = start;
     for (qint32 i = first; i <= last; ++i) {
         out = appendLine(out, quint32(i), samples[i], format);
         if (out - start >= kFlushBytes) {

@@ -70,6 +70,8 @@ private slots:
     void integerQuotientMatchesDoubleFormatting();
     void exportingTwiceGivesTheSameFile();
     void decimalCommaAfterTheFirstExport();
+    void rangeIsTheLinesOfItsSamples_data();
+    void rangeIsTheLinesOfItsSamples();
     void failedWriteIsReported();
     void emptyLogExportsNothing_data();
     void emptyLogExportsNothing();
@@ -160,6 +162,47 @@ void TstCsvExport::decimalCommaAfterTheFirstExport()
     QCOMPARE(csv, kHeader + commaLines); // the header keeps "EGR mod.ratio"
     QCOMPARE(format.decimalPoint(), QByteArray(","));
     QCOMPARE(exportToBytes(doc, format), csv);
+}
+
+void TstCsvExport::rangeIsTheLinesOfItsSamples_data()
+{
+    QTest::addColumn<qint32>("count");
+    QTest::addColumn<qint32>("first");
+    QTest::addColumn<qint32>("last");
+    QTest::addColumn<qint32>("expectedFirst");
+    QTest::addColumn<qint32>("expectedLast");
+    QTest::newRow("one sample") << 3 << 1 << 1 << 1 << 1;
+    QTest::newRow("the range clipped to the log") << 3 << -5 << 7 << 0 << 2;
+    QTest::newRow("an empty range: the header alone") << 3 << 2 << 1 << 2 << 1;
+    // Far more lines than the line buffer holds, so it is written out several times.
+    QTest::newRow("many flushes") << 20000 << 0 << 19999 << 0 << 19999;
+    QTest::newRow("a range ending past the first flush") << 20000 << 4000 << 9000 << 4000 << 9000;
+}
+
+void TstCsvExport::rangeIsTheLinesOfItsSamples()
+{
+    QFETCH(qint32, count);
+    QFETCH(qint32, first);
+    QFETCH(qint32, last);
+    QFETCH(qint32, expectedFirst);
+    QFETCH(qint32, expectedLast);
+    std::vector<LogSample> samples(static_cast<std::size_t>(count));
+    for (qint32 i = 0; i < count; ++i) {
+        samples[std::size_t(i)] = kFixtureSamples[std::size_t(i % 3)];
+        samples[std::size_t(i)].values[1] = qint16(i);
+    }
+    NumberFormat format;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(writeCsvRange(buffer, samples.data(), count, first, last, format, nullptr, nullptr));
+
+    // The lines one by one, in the separator the export switched to.
+    QByteArray expected = kHeader;
+    for (qint32 i = expectedFirst; i <= expectedLast; ++i)
+        expected += csvLine(quint32(i), samples[std::size_t(i)], format);
+    QCOMPARE(bytes.size(), expected.size());
+    QVERIFY(bytes == expected);
 }
 
 void TstCsvExport::failedWriteIsReported()

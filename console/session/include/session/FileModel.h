@@ -38,7 +38,9 @@ public:
     std::span<const std::uint8_t> contents() const { return {m_data.get(), std::size_t(m_size)}; }
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_data;
+    void reserveBuffer();
+
+    std::unique_ptr<std::uint8_t[]> m_data; // allocated with the first byte held
     int m_size = 0;
     int m_position = 0;
     int m_declaredSize = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace orbanex {
 
@@ -95,7 +96,7 @@ public:
     int rawLength() const { return m_rawLength; }
     std::span<const std::uint8_t> raw() const { return {m_raw.data(), std::size_t(m_rawLength)}; }
     int entryCount() const { return m_entryCount; }
-    int pageCount() const { return m_pageCount; }
+    int pageCount() const { return int(m_pages.size()); }
     // Outside the entries or pages held these give an empty entry or page.
     const MenuEntry &entry(int index) const;
     const Page &page(int index) const;
@@ -112,9 +113,10 @@ private:
     std::array<std::uint8_t, kMenuRawBytes> m_raw{};
     int m_rawLength = 0;
     std::array<MenuEntry, kMaxMenuEntries> m_entries{};
-    std::array<Page, kMaxPages> m_pages{};
+    // Grown page by page: a full table of 100 empty pages is 160 KB to clear for every
+    // session, and most sessions describe a few pages.
+    std::vector<Page> m_pages;
     int m_entryCount = 0;
-    int m_pageCount = 0;
 };
 
 } // namespace orbanex
