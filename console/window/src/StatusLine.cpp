@@ -1,13 +1,25 @@
 #include "window/StatusLine.h"
 
 #include "supervision/ConnectionSupervisor.h"
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
 #include "window/ConsoleArt.h"
+
+namespace {
+
+// What the lamp tells a user who cannot see its colour.
+QString lampName(orbanex::StatusPicture picture)
+{
+    return picture == orbanex::StatusPicture::Ready ? QStringLiteral("Ready") : QStringLiteral("Busy");
+}
+
+} // namespace
 
 void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, const QRect &workBar)
 {
     m_text.Create(orbanex::SupervisionText::kNotConnected, text, window);
     m_text.SetColors(kiro::BodyColor, kiro::LightBevelColor);
+    kiro::setAccessibleRole(m_text, QAccessible::StatusBar);
     m_workBar.Create(workBar, window);
     m_workBar.show();
     m_readyPicture = ConsoleArt::ReadyPicture();
@@ -15,6 +27,7 @@ void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, c
     m_lamp.setParent(window);
     m_lamp.setGeometry(lamp);
     m_lamp.setPixmap(m_busyPicture);
+    m_lamp.setAccessibleName(lampName(m_picture));
     m_lamp.show();
 }
 
@@ -30,6 +43,7 @@ void StatusLine::Show(const QString &text, orbanex::StatusPicture picture)
     m_text.setText(text);
     m_picture = picture;
     m_lamp.setPixmap(picture == orbanex::StatusPicture::Ready ? m_readyPicture : m_busyPicture);
+    m_lamp.setAccessibleName(lampName(picture));
     m_text.repaint();
     m_lamp.repaint();
 }
