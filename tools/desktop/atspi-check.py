@@ -153,6 +153,15 @@ def check(orbanex, log_path):
     listener.deregister("object:text-changed")
     print(f"engine speed read live: {first!r} -> {text_of(speed)!r}, changes announced")
 
+    # The throttle bar runs to 100, the boost bar to 250.
+    def progress_bars():
+        bars = [node for node in descendants(app) if node.get_role() == Atspi.Role.PROGRESS_BAR]
+        readings = sorted((Atspi.Value.get_maximum_value(bar), Atspi.Value.get_current_value(bar)) for bar in bars)
+        return readings if [maximum for maximum, _ in readings] == [100.0, 250.0] else None
+
+    readings = wait_for("the page's two progress bars with their ranges", progress_bars)
+    print(f"progress bars read as (maximum, value): {readings}")
+
     freeze = find(app, Atspi.Role.PUSH_BUTTON, "Freeze", showing=True)
     if not freeze:
         raise CheckFailed("no key button 'Freeze' on the live data page")
