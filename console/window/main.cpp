@@ -3,6 +3,7 @@
 #include "supervision/SystemHotplugMonitor.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
+#include "widgets/kiroaccessible.h"
 #include "window/COrbanexNewDlg.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
     const QString deviceOverride = deviceFromCommandLine(argc, argv);
     QApplication app(argc, argv);
+    kiro::installAccessibleInterfaces();
 
     orbanex::SystemPortDiscovery discovery;
     orbanex::SystemHotplugMonitor hotplug(discovery, orbanex::UnitIdentity::kVendorId,

@@ -41,6 +41,7 @@ CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title) : CKiroDialog(
     m_list = new QListWidget(this);
     m_list->setGeometry(kiro::dluToPixels(7, 42, 260, 114));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAccessibleName(title);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new ChosenOnlyDelegate(m_list));

@@ -1,5 +1,6 @@
 #include "widgets/kiroprogress.h"
 
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 
@@ -30,8 +31,11 @@ void CKiroProgress::SetPos(int pos)
         pos = m_maxPos;
     if (pos < m_minPos)
         pos = m_minPos;
+    const bool changed = pos != m_pos;
     m_pos = pos;
     repaint();
+    if (changed)
+        kiro::notifyValueChanged(this, pos);
 }
 
 int CKiroProgress::fillLength(int pos, int minPos, int maxPos, int width)

@@ -1,5 +1,6 @@
 #include "widgets/kiroshowbox.h"
 
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 
@@ -30,13 +31,18 @@ void CKiroShowBox::Create(const QRect &rect, QWidget *parent, int controlId)
 
 void CKiroShowBox::SetCaption(const QString &text)
 {
+    const bool changed = text != m_caption;
     m_caption = text;
+    if (changed)
+        kiro::notifyNameChanged(this);
 }
 
 void CKiroShowBox::SetValue(const QString &text)
 {
+    const QString oldValue = m_value;
     m_value = text;
     repaint();
+    kiro::notifyTextChanged(this, oldValue, text);
 }
 
 void CKiroShowBox::paintEvent(QPaintEvent *)

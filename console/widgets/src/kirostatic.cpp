@@ -1,5 +1,6 @@
 #include "widgets/kirostatic.h"
 
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
 #include "widgets/labeltext.h"
 #include "widgets/memdc.h"
@@ -24,8 +25,13 @@ void CKiroStatic::Create(const QString &text, const QRect &rect, QWidget *parent
 
 void CKiroStatic::setText(const QString &text)
 {
+    const QString oldText = m_text;
     m_text = text;
     update();
+    if (oldText != text) {
+        kiro::notifyTextChanged(this, oldText, text);
+        kiro::notifyNameChanged(this);
+    }
 }
 
 void CKiroStatic::SetColors(const QColor &backColor, const QColor &textColor)

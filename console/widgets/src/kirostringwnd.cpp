@@ -27,6 +27,7 @@ CKiroStringWnd::CKiroStringWnd(QWidget *parent, const QString &title) : CKiroDia
 
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
+    m_edit->setAccessibleName(title);
     m_edit->setFont(kiro::makeFont(QStringLiteral("Arial"), 22, 12, QFont::Normal));
     m_edit->setGeometry(kiro::rectLTRB(left, top + 60, right, top + 90));
 

@@ -1,5 +1,6 @@
 #include "widgets/kiroworkbar.h"
 
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 
@@ -28,12 +29,18 @@ void CKiroWorkBar::Create(const QRect &rect, QWidget *parent)
 
 void CKiroWorkBar::Start()
 {
+    const bool wasRunning = isRunning();
     m_timer.start(TickMilliseconds, this);
+    if (!wasRunning)
+        kiro::notifyBusyChanged(this);
 }
 
 void CKiroWorkBar::Stop()
 {
+    const bool wasRunning = isRunning();
     m_timer.stop();
+    if (wasRunning)
+        kiro::notifyBusyChanged(this);
     // A stopped bar shows its empty track at once, so it never looks busy.
     m_lastX = m_x;
     repaint();

@@ -40,6 +40,7 @@ void CChooseBox::SetCaption(const QString &text)
 {
     m_caption = text;
     m_valueBox.SetCaption(text);
+    setAccessibleName(text);
 }
 
 void CChooseBox::SetChoices(const QString &text)

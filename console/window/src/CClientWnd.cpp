@@ -188,6 +188,7 @@ QSize CClientAreaWnd::ResizeForm()
 CClientWnd::CClientWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_area(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Page"));
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;

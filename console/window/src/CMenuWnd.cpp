@@ -16,6 +16,7 @@ const QColor kGripShadow{64, 64, 64};
 CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_menu(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Menu"));
     setMouseTracking(true);
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);

@@ -1,17 +1,30 @@
 #include "window/StatusLine.h"
 
 #include "supervision/ConnectionSupervisor.h"
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
+
+namespace {
+
+// What the lamp tells a user who cannot see its colour.
+QString lampName(orbanex::StatusPicture picture)
+{
+    return picture == orbanex::StatusPicture::Ready ? QStringLiteral("Ready") : QStringLiteral("Busy");
+}
+
+} // namespace
 
 void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, const QRect &workBar)
 {
     m_text.Create(orbanex::SupervisionText::kNotConnected, text, window);
     m_text.SetColors(kiro::BodyColor, kiro::LightBevelColor);
+    kiro::setAccessibleRole(m_text, QAccessible::StatusBar);
     m_workBar.Create(workBar, window);
     m_workBar.show();
     m_lamp.setParent(window);
     m_lamp.setGeometry(lamp);
     m_lamp.setPicture(orbanex::StatusPicture::Busy);
+    m_lamp.setAccessibleName(lampName(orbanex::StatusPicture::Busy));
     m_lamp.show();
 }
 
@@ -27,6 +40,7 @@ void StatusLine::Show(const QString &text, orbanex::StatusPicture picture)
     m_text.setText(text);
     m_text.repaint();
     m_lamp.setPicture(picture);
+    m_lamp.setAccessibleName(lampName(picture));
 }
 
 void StatusLine::ShowText(const QString &text)

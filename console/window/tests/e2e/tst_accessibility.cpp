@@ -1,0 +1,241 @@
+// The real console window as assistive technology walks it, against the simulated unit on a pseudo-terminal: a
+// page's controls read with their live contents, the window's own buttons and status line are named, and the press
+// action on a key button sends its key code to the unit.
+#include "simunit/MenuDescription.h"
+#include "simunit/PtyLine.h"
+#include "simunit/SimulatedUnit.h"
+#include "testing/ConsoleTestAccess.h"
+#include "testing/ScriptedDialogs.h"
+#include "testing/ScriptedFileChooser.h"
+#include "testing/ScriptedHotplugMonitor.h"
+#include "testing/ScriptedPortDiscovery.h"
+#include "testing/ServingEvents.h"
+#include "widgets/kiroaccessible.h"
+#include "window/COrbanexNewDlg.h"
+
+#include <QAccessible>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orbanex;
+using namespace simunit;
+
+namespace {
+
+constexpr int kAnswerTimeoutMs = 10000;
+constexpr int kUnitWorkTimeoutMs = 30000;
+constexpr quint32 kStartKey = 0x010203;
+
+MenuDescription testMenu()
+{
+    MenuDescription menu;
+    menu.branch("Engine").item("Live data", 5, 2).endBranch();
+    menu.page(5)
+        .keyButton(1, {2, 2, 30, 12}, "START", kStartKey)
+        .editField(2, {2, 14, 40, 20})
+        .label(3, {42, 14, 80, 20}, "LABEL")
+        .valueBox(4, {42, 22, 100, 32}, "Idle rpm")
+        .listBox(5, {2, 34, 60, 70})
+        .progressBar(6, {62, 34, 120, 40})
+        .readOnlyField(7, {2, 72, 120, 80});
+    return menu;
+}
+
+// The console window on the slave side of a fresh pseudo-terminal, the unit on the master.
+struct Rig {
+    QTemporaryDir folder;
+    ScriptedPortDiscovery discovery;
+    ScriptedHotplugMonitor hotplug;
+    ScriptedDialogs dialogs;
+    ScriptedFileChooser chooser;
+    PtyLine line;
+    std::unique_ptr<COrbanexNewDlg> window;
+    std::unique_ptr<SimulatedUnit> unit;
+
+    bool start()
+    {
+        if (!line.open())
+            return false;
+        discovery.usbSerialDriverRegistered = false;
+        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug,
+                                                                 dialogs, ConfigFile(folder.filePath("orbanex.cfg")),
+                                                                 line.slavePath()});
+        window->SetFileChooser(chooser);
+        window->Initialise();
+        unit = std::make_unique<SimulatedUnit>(line);
+        return QTest::qWaitForWindowExposed(window.get()) && line.waitForConsole(2000);
+    }
+
+    ~Rig()
+    {
+        window.reset();
+        line.close();
+    }
+
+    template <typename Work>
+    auto unitDo(Work &&work)
+    {
+        return testsupport::runWhileServingEvents([this, &work] { return work(*unit); },
+                                                  std::chrono::milliseconds(kUnitWorkTimeoutMs));
+    }
+
+    bool connectAndUpload()
+    {
+        if (!unitDo([](SimulatedUnit &sim) { return sim.hello(64) == SimulatedUnit::HelloResult::Answered; }))
+            return false;
+        if (!QTest::qWaitFor([this] { return ConsoleTestAccess(*window).supervisor().connectedShown(); },
+                             kAnswerTimeoutMs))
+            return false;
+        return unitDo([](SimulatedUnit &sim) { return sim.uploadMenu(testMenu(), 60); });
+    }
+};
+
+// Every interface below `root`, depth first, as a screen reader walks the window.
+QList<QAccessibleInterface *> descendants(QAccessibleInterface *root)
+{
+    QList<QAccessibleInterface *> found;
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface *child = root->child(i)) {
+            found << child;
+            found << descendants(child);
+        }
+    }
+    return found;
+}
+
+QAccessibleInterface *findByName(QWidget *window, QAccessible::Role role, const QString &name)
+{
+    for (QAccessibleInterface *iface : descendants(QAccessible::queryAccessibleInterface(window))) {
+        if (iface->role() == role && iface->text(QAccessible::Name) == name)
+            return iface;
+    }
+    return nullptr;
+}
+
+QList<QAccessibleInterface *> findByRole(QWidget *window, QAccessible::Role role)
+{
+    QList<QAccessibleInterface *> found;
+    for (QAccessibleInterface *iface : descendants(QAccessible::queryAccessibleInterface(window))) {
+        if (iface->role() == role)
+            found << iface;
+    }
+    return found;
+}
+
+QString wholeText(QAccessibleInterface *iface)
+{
+    QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Rig> m_rig;
+
+    QWidget *window() const { return m_rig->window.get(); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        kiro::installAccessibleInterfaces();
+    }
+
+    void init()
+    {
+        m_rig = std::make_unique<Rig>();
+        QVERIFY2(m_rig->start(), qPrintable(m_rig->line.errorText()));
+        QVERIFY(m_rig->connectAndUpload());
+        QTRY_VERIFY(ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu().button(2));
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void windowButtonsAndStatusLineAreNamed()
+    {
+        for (const char *name : {"Close", "Minimise", "Restore", "Com setting", "info"}) {
+            QAccessibleInterface *button = findByName(window(), QAccessible::PushButton, QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
+        const QList<QAccessibleInterface *> status = findByRole(window(), QAccessible::StatusBar);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.constFirst()->text(QAccessible::Name), ConsoleTestAccess(*m_rig->window).statusLine().text());
+        QVERIFY(!status.constFirst()->text(QAccessible::Name).isEmpty());
+
+        // The tree menu's branch reads as a toggle that opens its items.
+        QAccessibleInterface *branch = findByName(window(), QAccessible::PushButton, QStringLiteral("Engine"));
+        QVERIFY(branch);
+        QVERIFY(branch->state().checkable);
+        QVERIFY(!branch->state().checked);
+        QAccessibleInterface *item = findByName(window(), QAccessible::PushButton, QStringLiteral("Live data"));
+        QVERIFY(item);
+        QVERIFY(item->state().invisible);
+        branch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(!item->state().invisible);
+        QVERIFY(branch->state().checked);
+    }
+
+    // What the unit filled in reads back through assistive technology as it shows.
+    void pageReadsWithItsLiveContents()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) {
+            return unit.showPage(5) && unit.sendList(5, {"P0101 AIR FLOW", "P0380 GLOW PLUG"})
+                   && unit.sendText(7, "READ BACK") && unit.sendData(2, 4, {"SAJAA", "COOLANT", "850"})
+                   && unit.sendProgress(6, 1000, 250).has_value();
+        }));
+        QTRY_VERIFY(
+            findByRole(window(), QAccessible::ProgressBar).size() == 1
+            && findByRole(window(), QAccessible::ProgressBar).constFirst()->valueInterface()->currentValue().toInt()
+                   == 250);
+
+        QAccessibleInterface *bar = findByRole(window(), QAccessible::ProgressBar).constFirst();
+        QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 1000);
+
+        QAccessibleInterface *key = findByName(window(), QAccessible::PushButton, QStringLiteral("START"));
+        QVERIFY(key);
+        QAccessibleInterface *label = findByName(window(), QAccessible::StaticText, QStringLiteral("COOLANT"));
+        QVERIFY(label);
+        QCOMPARE(wholeText(label), QStringLiteral("COOLANT"));
+        QAccessibleInterface *value = findByName(window(), QAccessible::StaticText, QStringLiteral("Idle rpm"));
+        QVERIFY(value);
+        QCOMPARE(wholeText(value), QStringLiteral("850"));
+
+        QList<QAccessibleInterface *> fields = findByRole(window(), QAccessible::EditableText);
+        QStringList fieldTexts;
+        for (QAccessibleInterface *field : fields)
+            fieldTexts << wholeText(field);
+        QVERIFY2(fieldTexts.contains("SAJAA") && fieldTexts.contains("READ BACK"), qPrintable(fieldTexts.join('|')));
+
+        const QList<QAccessibleInterface *> lists = findByRole(window(), QAccessible::List);
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.constFirst()->childCount(), 2);
+        QCOMPARE(lists.constFirst()->child(1)->text(QAccessible::Name), QStringLiteral("P0380 GLOW PLUG"));
+    }
+
+    // A key button pressed through assistive technology reaches the unit as a click
+    // does: its key code in the status bytes, and the console busy until the unit takes it.
+    void pressActionSendsTheKeyCodeToTheUnit()
+    {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5); }));
+        QAccessibleInterface *key = nullptr;
+        QTRY_VERIFY((key = findByName(window(), QAccessible::PushButton, QStringLiteral("START"))));
+        key->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(m_rig->window && ConsoleTestAccess(*m_rig->window).services().busy());
+
+        const auto status = m_rig->unitDo([](SimulatedUnit &unit) { return unit.status(); });
+        QVERIFY(status);
+        QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0x01, 0x02, 0x03}));
+        QAccessibleInterface *statusBar = findByRole(window(), QAccessible::StatusBar).constFirst();
+        QCOMPARE(statusBar->text(QAccessible::Name), SessionServices::BusyText);
+
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.takeKey(); }));
+        QTRY_COMPARE(statusBar->text(QAccessible::Name), SessionServices::ReadyText);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
