@@ -199,8 +199,8 @@ void TestDesktop::consoleWindows()
 
 void TestDesktop::logscopeWindows()
 {
-    DialogFilePrompts prompts;
-    CMainFrame frame(prompts);
+    logscope::DialogFilePrompts prompts;
+    logscope::CMainFrame frame(prompts);
     frame.showMaximized();
     QVERIFY(QTest::qWaitForWindowActive(&frame));
     const auto action = [&frame](const QString &text) {

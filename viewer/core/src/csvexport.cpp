@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kFixedWidth = 10;
@@ -141,3 +143,5 @@ QString csvSaveFailureText(const safefile::SaveFailure &failed, const QString &c
     return QStringLiteral("Cannot %1 \"%2\": %3.")
         .arg(failed.action(), QFileInfo(csvPath).absoluteFilePath(), failed.reason);
 }
+
+} // namespace logscope

@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+namespace logscope {
+
 struct CsvExporter::Job {
     QString path;
     std::unique_ptr<safefile::SafeSave> save;
@@ -103,3 +105,5 @@ void CsvExporter::forget(const Job *job)
     job->worker->wait();
     std::erase_if(m_jobs, [job](const auto &held) { return held.get() == job; });
 }
+
+} // namespace logscope

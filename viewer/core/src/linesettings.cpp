@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace logscope {
+
 namespace {
 
 constexpr qsizetype kBoundFieldChars = 8;
@@ -113,3 +115,5 @@ void LineSettings::applyColourPick(int channel, int selection)
         }
     }
 }
+
+} // namespace logscope

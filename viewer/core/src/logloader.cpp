@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+namespace logscope {
+
 struct LogLoader::Job {
     QString path;
     ReadControl control;
@@ -88,3 +90,5 @@ void LogLoader::forget(const Job *job)
     job->worker->wait();
     std::erase_if(m_jobs, [job](const auto &held) { return held.get() == job; });
 }
+
+} // namespace logscope

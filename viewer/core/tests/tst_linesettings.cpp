@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace logscope;
+
 class TstLineSettings : public QObject {
     Q_OBJECT
 

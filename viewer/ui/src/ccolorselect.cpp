@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace logscope {
+
 CColorSelect::CColorSelect(const std::array<Rgb, kPaletteSize> &palette, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_palette(palette)
 {
@@ -37,3 +39,5 @@ void CColorSelect::reject()
     m_selection = 0;
     QDialog::reject();
 }
+
+} // namespace logscope

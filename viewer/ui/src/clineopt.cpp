@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
+namespace logscope {
+
 namespace {
 
 // Where the swatches are drawn and clicked: right of the high field, centred
@@ -135,3 +137,5 @@ void CLineOpt::closeEvent(QCloseEvent *event)
     event->accept();
     emit closed();
 }
+
+} // namespace logscope

@@ -10,6 +10,8 @@
 
 #include <QPainter>
 
+namespace logscope {
+
 namespace {
 
 const QColor kLaneLineColour(40, 40, 64);
@@ -246,3 +248,5 @@ void GraphPainter::paintValueAxis(QPainter &painter, const QRect &area, const Li
         painter.drawText(area.left() + kTickLength + 2, y + metrics.ascent() / 2 - 1, tick.text);
     }
 }
+
+} // namespace logscope

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace logscope;
+
 class TstLineOptions : public QObject {
     Q_OBJECT
 

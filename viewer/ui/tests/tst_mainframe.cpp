@@ -38,6 +38,8 @@
 
 #include <sys/stat.h>
 
+using namespace logscope;
+
 namespace {
 
 class ScriptedPrompts : public FilePrompts {

@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+namespace logscope {
+
 // The start bounds of every channel, in engineering units: "L<low>H<high>"
 // per channel, ended by ".".
 inline constexpr char kDefaultBoundsText[] = "L0H150L0H5000L-2000H2000L0H15L0H6L0H6L0H6L0H6L50H150L0H700L-20H100L50H300"
@@ -66,3 +68,5 @@ private:
     std::array<bool, kChannelCount> m_visible{};
     std::array<int, kChannelCount> m_colourIndex{};
 };
+
+} // namespace logscope

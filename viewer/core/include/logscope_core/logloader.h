@@ -10,6 +10,8 @@
 
 class QThread;
 
+namespace logscope {
+
 // Reads log files on worker threads so the window stays responsive. One read
 // is current at a time: starting another or cancelling abandons the current
 // one, whose worker stops at its next block and whose result is dropped.
@@ -42,3 +44,5 @@ private:
     std::vector<std::shared_ptr<Job>> m_jobs; // every job whose worker may still run
     LoadedLog m_log;
 };
+
+} // namespace logscope

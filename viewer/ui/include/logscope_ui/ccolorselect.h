@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+namespace logscope {
+
 // The modal palette of 28 colours. A click on a row closes it at once with
 // the pick; a click between the rows does nothing; Escape picks nothing.
 class CColorSelect : public QDialog {
@@ -24,3 +26,5 @@ private:
     std::array<Rgb, kPaletteSize> m_palette;
     int m_selection = 0;
 };
+
+} // namespace logscope

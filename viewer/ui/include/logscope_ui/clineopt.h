@@ -11,6 +11,8 @@
 class QCheckBox;
 class QLineEdit;
 
+namespace logscope {
+
 // The modeless Line options window: per channel a visibility check box, the
 // low and high bounds in engineering units (applied at every keystroke) and a
 // colour swatch that opens the colour selection. A bound field takes only
@@ -63,3 +65,5 @@ private:
     std::array<QLineEdit *, kChannelCount> m_highFields{};
     ColourPicker m_pickColour;
 };
+
+} // namespace logscope

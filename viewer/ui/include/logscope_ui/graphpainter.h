@@ -14,12 +14,15 @@
 #include <utility>
 #include <vector>
 
+class QImage;
+class QPainter;
+
+namespace logscope {
+
 class CLogscopeDoc;
 class LegendBox;
 class LineSettings;
 class NumberFormat;
-class QImage;
-class QPainter;
 
 inline const QColor kCursorColour(255, 255, 255);
 inline const QColor kSecondCursorColour(176, 176, 176);
@@ -84,3 +87,5 @@ private:
     ColumnEnvelope m_envelope;
     std::vector<QRgb> m_columnBuffer;
 };
+
+} // namespace logscope
