@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+#include <mutex>
+
 namespace logscope {
 
 struct CsvExporter::Job {
@@ -15,6 +17,12 @@ struct CsvExporter::Job {
     ExportControl control;
     std::unique_ptr<QThread> worker;
     int reportedPercent = -1; // touched by the worker only
+    // The worker leaves its outcome here and the window thread takes it, both
+    // under the lock; the queued call that follows only says it is there. The
+    // lock orders all the worker did with the job before the window thread
+    // reads the outcome or drops the job.
+    std::mutex outcomeLock;
+    std::optional<QString> failure;
 };
 
 CsvExporter::CsvExporter(QObject *parent) : QObject(parent) {}
@@ -63,11 +71,15 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
             std::optional<QString> failure;
             if (!raw->control.cancelRequested && !raw->save->commit())
                 failure = csvSaveFailureText(*raw->save->failure(), raw->path);
+            {
+                const std::lock_guard lock(raw->outcomeLock);
+                raw->failure = std::move(failure);
+            }
             QMetaObject::invokeMethod(
                 this,
-                [this, job, failure] {
+                [this, job] {
                     if (const auto alive = job.lock())
-                        finish(alive, failure);
+                        finish(alive);
                 },
                 Qt::QueuedConnection);
         }));
@@ -86,8 +98,13 @@ void CsvExporter::cancel()
     m_current = nullptr;
 }
 
-void CsvExporter::finish(const std::shared_ptr<Job> &job, const std::optional<QString> &failure)
+void CsvExporter::finish(const std::shared_ptr<Job> &job)
 {
+    std::optional<QString> failure;
+    {
+        const std::lock_guard lock(job->outcomeLock);
+        failure.swap(job->failure);
+    }
     if (job != m_current)
         return;
     m_current = nullptr;

@@ -41,7 +41,7 @@ signals:
 private:
     struct Job;
 
-    void finish(const std::shared_ptr<Job> &job, const std::optional<QString> &failure);
+    void finish(const std::shared_ptr<Job> &job);
     void forget(const Job *job);
 
     std::shared_ptr<Job> m_current;

@@ -36,7 +36,7 @@ signals:
 private:
     struct Job;
 
-    void finish(const std::shared_ptr<Job> &job, LogReadResult &result);
+    void finish(const std::shared_ptr<Job> &job);
     void report(const std::shared_ptr<Job> &job, int percent);
     void forget(const Job *job);
 
