@@ -8,11 +8,9 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
-#include <QRgb>
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 class QImage;
 class QPainter;
@@ -85,7 +83,6 @@ private:
 
     PlotPoints m_points;
     ColumnEnvelope m_envelope;
-    std::vector<QRgb> m_columnBuffer;
 };
 
 } // namespace logscope
