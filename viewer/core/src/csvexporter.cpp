@@ -32,8 +32,14 @@ CsvExporter::~CsvExporter()
     // The workers post to this object, so none may outlive it.
     for (const auto &job : m_jobs)
         job->control.cancelRequested = true;
-    for (const auto &job : m_jobs)
+    // An outcome no queued call took yet is dropped under its lock, which
+    // orders all the worker did with the job before the job goes; the wait
+    // alone is not seen by the thread sanitizer.
+    for (const auto &job : m_jobs) {
         job->worker->wait();
+        const std::lock_guard lock(job->outcomeLock);
+        job->failure.reset();
+    }
 }
 
 std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_ptr<const std::vector<LogSample>> samples,

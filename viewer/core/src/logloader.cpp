@@ -27,8 +27,14 @@ LogLoader::~LogLoader()
     // The workers post to this object, so none may outlive it.
     for (const auto &job : m_jobs)
         job->control.cancelRequested = true;
-    for (const auto &job : m_jobs)
+    // A result no queued call took yet is dropped under its lock, which orders
+    // it after the worker's writes; the wait alone is not seen by the thread
+    // sanitizer.
+    for (const auto &job : m_jobs) {
         job->worker->wait();
+        const std::lock_guard lock(job->resultLock);
+        job->result.reset();
+    }
 }
 
 void LogLoader::start(const QString &path)
