@@ -30,7 +30,8 @@ std::array<BoundTexts, kChannelCount> parseDefaultBounds(QStringView text);
 std::optional<qint32> readBound(QStringView fieldText, int factor);
 
 // Where palette entry `entry` is drawn in the colour selection, in client
-// pixels: two rows of 14 blocks of 12 x 6.
+// pixels: two rows of 14 blocks of 24 x 16, 6 pixels apart in a row and 8
+// between the rows, room for the selection and focus marks around them.
 QRect colourSwatchRect(int entry);
 
 // Picks in the colour selection: 0 = nothing, 1..28 = palette entry + 1.

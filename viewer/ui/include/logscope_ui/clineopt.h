@@ -22,8 +22,9 @@ class CLineOpt : public QWidget {
     Q_OBJECT
 
 public:
-    // Asks the user for a palette entry; returns a selection (0 = none, 1..28).
-    using ColourPicker = std::function<int(QWidget *parent)>;
+    // Asks the user for a palette entry for a channel holding entry `current`;
+    // returns a selection (0 = none, 1..28).
+    using ColourPicker = std::function<int(QWidget *parent, int current)>;
 
     explicit CLineOpt(QWidget *parent = nullptr);
 
