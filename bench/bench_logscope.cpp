@@ -30,6 +30,8 @@
 #include <ctime>
 #include <tuple>
 
+using namespace logscope;
+
 namespace {
 
 constexpr double kMegabyte = 1024.0 * 1024.0;

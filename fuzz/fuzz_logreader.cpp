@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace logscope;
+
 namespace {
 
 // A file whose reads return at most `step` bytes, as a slow device may.

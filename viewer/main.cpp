@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace logscope {
 namespace {
 
 struct CommandLine {
@@ -84,9 +85,12 @@ CommandLine readCommandLine(int argc, char *argv[])
 }
 
 } // namespace
+} // namespace logscope
 
 int main(int argc, char *argv[])
 {
+    using namespace logscope;
+
     QCoreApplication::setApplicationName(QStringLiteral("logscope"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
     const CommandLine commandLine = readCommandLine(argc, argv);

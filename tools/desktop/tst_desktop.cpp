@@ -378,8 +378,8 @@ void TestDesktop::logscopeWindows()
 {
     if (underWayland())
         QSKIP("the Wayland lane checks the console");
-    DialogFilePrompts prompts;
-    CMainFrame frame(prompts);
+    logscope::DialogFilePrompts prompts;
+    logscope::CMainFrame frame(prompts);
     frame.showMaximized();
     QVERIFY(waitForWindowShown(&frame));
     const auto action = [&frame](const QString &text) {

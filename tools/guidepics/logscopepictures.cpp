@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace logscope;
+
 namespace {
 
 constexpr int kRecords = 900;

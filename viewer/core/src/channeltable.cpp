@@ -1,5 +1,7 @@
 #include "logscope_core/channeltable.h"
 
+namespace logscope {
+
 namespace {
 
 using enum CsvConversion;
@@ -52,3 +54,5 @@ const std::array<Rgb, kPaletteSize> &paletteColours()
 {
     return kPalette;
 }
+
+} // namespace logscope

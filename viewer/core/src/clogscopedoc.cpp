@@ -8,6 +8,8 @@
 #include <limits>
 #include <new>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kEmptyLogCapacity = 100;
@@ -156,3 +158,5 @@ void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
     m_sampleCapacity = m_sampleCount;
     m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
 }
+
+} // namespace logscope

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 
+namespace logscope {
+
 void ColumnEnvelope::compute(const CLogscopeDoc &doc, qint64 firstColumn, int columns, qint32 samplesPerColumn,
                              const LineSettings &lines, int bandHeight)
 {
@@ -46,3 +48,5 @@ const ColumnEnvelope::Span *ColumnEnvelope::channelSpans(int channel) const
 {
     return m_spans.data() + size_t(channel) * size_t(m_columns);
 }
+
+} // namespace logscope

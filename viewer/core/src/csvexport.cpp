@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kFixedWidth = 10;
@@ -146,3 +148,5 @@ QString csvSaveFailureText(const safefile::SaveFailure &failed, const QString &c
     return QStringLiteral("Cannot %1 \"%2\": %3.")
         .arg(failed.action(), QFileInfo(csvPath).absoluteFilePath(), failed.reason);
 }
+
+} // namespace logscope

@@ -7,12 +7,22 @@
 
 #include <QThread>
 
+#include <mutex>
+
+namespace logscope {
+
 struct CsvExporter::Job {
     QString path;
     std::unique_ptr<safefile::SafeSave> save;
     ExportControl control;
     std::unique_ptr<QThread> worker;
     int reportedPercent = -1; // touched by the worker only
+    // The worker leaves its outcome here and the window thread takes it, both
+    // under the lock; the queued call that follows only says it is there. The
+    // lock orders all the worker did with the job before the window thread
+    // reads the outcome or drops the job.
+    std::mutex outcomeLock;
+    std::optional<QString> failure;
 };
 
 CsvExporter::CsvExporter(QObject *parent) : QObject(parent) {}
@@ -22,8 +32,14 @@ CsvExporter::~CsvExporter()
     // The workers post to this object, so none may outlive it.
     for (const auto &job : m_jobs)
         job->control.cancelRequested = true;
-    for (const auto &job : m_jobs)
+    // An outcome no queued call took yet is dropped under its lock, which
+    // orders all the worker did with the job before the job goes; the wait
+    // alone is not seen by the thread sanitizer.
+    for (const auto &job : m_jobs) {
         job->worker->wait();
+        const std::lock_guard lock(job->outcomeLock);
+        job->failure.reset();
+    }
 }
 
 std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_ptr<const std::vector<LogSample>> samples,
@@ -61,11 +77,15 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
             std::optional<QString> failure;
             if (!raw->control.cancelRequested && !raw->save->commit())
                 failure = csvSaveFailureText(*raw->save->failure(), raw->path);
+            {
+                const std::lock_guard lock(raw->outcomeLock);
+                raw->failure = std::move(failure);
+            }
             QMetaObject::invokeMethod(
                 this,
-                [this, job, failure] {
+                [this, job] {
                     if (const auto alive = job.lock())
-                        finish(alive, failure);
+                        finish(alive);
                 },
                 Qt::QueuedConnection);
         }));
@@ -84,8 +104,13 @@ void CsvExporter::cancel()
     m_current = nullptr;
 }
 
-void CsvExporter::finish(const std::shared_ptr<Job> &job, const std::optional<QString> &failure)
+void CsvExporter::finish(const std::shared_ptr<Job> &job)
 {
+    std::optional<QString> failure;
+    {
+        const std::lock_guard lock(job->outcomeLock);
+        failure.swap(job->failure);
+    }
     if (job != m_current)
         return;
     m_current = nullptr;
@@ -103,3 +128,5 @@ void CsvExporter::forget(const Job *job)
     job->worker->wait();
     std::erase_if(m_jobs, [job](const auto &held) { return held.get() == job; });
 }
+
+} // namespace logscope

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace logscope {
+
 std::optional<SampleRange> CursorPair::between() const
 {
     if (!second)
@@ -13,3 +15,5 @@ SampleRange exportedRange(const CursorPair &cursors, SampleRange visible)
 {
     return cursors.between().value_or(visible);
 }
+
+} // namespace logscope

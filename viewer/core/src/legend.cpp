@@ -3,6 +3,8 @@
 #include "logscope_core/linesettings.h"
 #include "logscope_core/valuestext.h"
 
+namespace logscope {
+
 std::vector<LegendEntry> legendEntries(const LogSample &sample, const LineSettings &lines, const NumberFormat &format)
 {
     std::vector<LegendEntry> entries;
@@ -13,3 +15,5 @@ std::vector<LegendEntry> legendEntries(const LogSample &sample, const LineSettin
     }
     return entries;
 }
+
+} // namespace logscope

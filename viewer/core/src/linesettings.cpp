@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace logscope {
+
 namespace {
 
 constexpr qsizetype kBoundFieldChars = 8;
@@ -57,10 +59,9 @@ std::optional<qint32> readBound(QStringView fieldText, int factor)
 
 QRect colourSwatchRect(int entry)
 {
-    // Laid out at x = 5 + 10 * column and y = 5 + 5 * row dialog units.
     const int column = entry % kSelectionColumns;
     const int row = entry / kSelectionColumns;
-    return QRect(8 + 15 * column, 8 + 8 * row, 12, 6);
+    return QRect(8 + 30 * column, 8 + 24 * row, 24, 16);
 }
 
 int colourSelectionAt(int x, int y)
@@ -113,3 +114,5 @@ void LineSettings::applyColourPick(int channel, int selection)
         }
     }
 }
+
+} // namespace logscope

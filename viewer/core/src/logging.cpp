@@ -1,3 +1,7 @@
 #include "logscope_core/logging.h"
 
+namespace logscope {
+
 Q_LOGGING_CATEGORY(logscopeLog, "logscope", QtCriticalMsg)
+
+} // namespace logscope

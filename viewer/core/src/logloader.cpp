@@ -2,11 +2,22 @@
 
 #include <QThread>
 
+#include <mutex>
+#include <optional>
+
+namespace logscope {
+
 struct LogLoader::Job {
     QString path;
     ReadControl control;
     std::unique_ptr<QThread> worker;
     int reportedPercent = -1; // touched by the worker only
+    // The worker leaves its result here and the window thread takes it, both
+    // under the lock; the queued call that follows only says it is there. The
+    // lock orders the log's memory, written on the worker, before every read of
+    // it on the window thread.
+    std::mutex resultLock;
+    std::optional<LogReadResult> result;
 };
 
 LogLoader::LogLoader(QObject *parent) : QObject(parent) {}
@@ -16,8 +27,14 @@ LogLoader::~LogLoader()
     // The workers post to this object, so none may outlive it.
     for (const auto &job : m_jobs)
         job->control.cancelRequested = true;
-    for (const auto &job : m_jobs)
+    // A result no queued call took yet is dropped under its lock, which orders
+    // it after the worker's writes; the wait alone is not seen by the thread
+    // sanitizer.
+    for (const auto &job : m_jobs) {
         job->worker->wait();
+        const std::lock_guard lock(job->resultLock);
+        job->result.reset();
+    }
 }
 
 void LogLoader::start(const QString &path)
@@ -40,12 +57,16 @@ void LogLoader::start(const QString &path)
             Qt::QueuedConnection);
     };
     job->worker.reset(QThread::create([this, job = std::weak_ptr<Job>(job), raw] {
-        auto result = std::make_shared<LogReadResult>(readLogFile(raw->path, &raw->control));
+        LogReadResult result = readLogFile(raw->path, &raw->control);
+        {
+            const std::lock_guard lock(raw->resultLock);
+            raw->result = std::move(result);
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, job, result] {
+            [this, job] {
                 if (const auto alive = job.lock())
-                    finish(alive, *result);
+                    finish(alive);
             },
             Qt::QueuedConnection);
     }));
@@ -69,16 +90,22 @@ void LogLoader::report(const std::shared_ptr<Job> &job, int percent)
         emit progressed(percent);
 }
 
-void LogLoader::finish(const std::shared_ptr<Job> &job, LogReadResult &result)
+void LogLoader::finish(const std::shared_ptr<Job> &job)
 {
-    if (job != m_current)
+    std::optional<LogReadResult> result;
+    {
+        const std::lock_guard lock(job->resultLock);
+        result.swap(job->result);
+    }
+    // An abandoned read's result is dropped here, on the window thread.
+    if (job != m_current || !result)
         return;
     m_current = nullptr;
-    if (result.ok) {
-        m_log = std::move(result.log);
+    if (result->ok) {
+        m_log = std::move(result->log);
         emit loaded(job->path);
-    } else if (!result.cancelled) {
-        emit failed(result.error);
+    } else if (!result->cancelled) {
+        emit failed(result->error);
     }
 }
 
@@ -88,3 +115,5 @@ void LogLoader::forget(const Job *job)
     job->worker->wait();
     std::erase_if(m_jobs, [job](const auto &held) { return held.get() == job; });
 }
+
+} // namespace logscope

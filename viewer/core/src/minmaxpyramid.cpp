@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace logscope {
+
 ChannelExtremes ChannelExtremes::none()
 {
     ChannelExtremes extremes;
@@ -91,3 +93,5 @@ ChannelExtremes MinMaxPyramid::range(const LogSample *samples, qint32 first, qin
     }
     return extremes;
 }
+
+} // namespace logscope

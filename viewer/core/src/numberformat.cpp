@@ -6,6 +6,8 @@
 #include <langinfo.h>
 #include <locale.h>
 
+namespace logscope {
+
 void NumberFormat::switchToUserLocale()
 {
     m_decimalPoint = userDecimalPoint();
@@ -90,3 +92,5 @@ char *NumberFormat::writeUnsigned(char *out, quint32 value)
 {
     return std::to_chars(out, out + 11, value).ptr;
 }
+
+} // namespace logscope

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace logscope {
+
 int PlotPoints::plotY(qint32 value, qint32 low, qint32 high, int bandHeight)
 {
     // Wide arithmetic: with bounds far apart the 32-bit products would
@@ -38,3 +40,5 @@ const QPoint *PlotPoints::channelPoints(int channel) const
 {
     return m_points.data() + size_t(channel) * size_t(m_count);
 }
+
+} // namespace logscope

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace logscope {
+
 std::optional<RangeStatistics> rangeStatistics(const LogSample *samples, qint32 count, SampleRange range)
 {
     const qint32 first = std::max(std::min(range.first, range.second), 0);
@@ -31,3 +33,5 @@ std::optional<RangeStatistics> rangeStatistics(const LogSample *samples, qint32 
         result.channels[k] = {low[k], high[k], double(sum[k]) / n};
     return result;
 }
+
+} // namespace logscope

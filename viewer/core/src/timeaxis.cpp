@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace logscope {
+
 qint64 timeTickStep(double minSeconds)
 {
     constexpr qint64 kLargest = std::numeric_limits<qint64>::max() / 10;
@@ -26,3 +28,5 @@ std::vector<qint64> timeTicks(qint64 from, qint64 to, qint64 step)
         ticks.push_back(tick);
     return ticks;
 }
+
+} // namespace logscope

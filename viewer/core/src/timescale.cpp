@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace logscope {
+
 TimeScale TimeScale::pixelsPerSample(int pixels)
 {
     return {std::clamp(pixels, 1, kMaxPixelsPerSample), 1};
@@ -68,3 +70,5 @@ bool TimeScale::isFinerThan(const TimeScale &other) const
 {
     return qint64(m_pixels) * other.m_samples > qint64(other.m_pixels) * m_samples;
 }
+
+} // namespace logscope

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace logscope {
+
 std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, int bandHeight, int minSpacing,
                                   const NumberFormat &format)
 {
@@ -47,3 +49,5 @@ std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, in
     }
     return ticks;
 }
+
+} // namespace logscope

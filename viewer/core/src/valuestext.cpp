@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+namespace logscope {
+
 namespace {
 
 QByteArray columns(std::initializer_list<QByteArray> fields)
@@ -84,3 +86,5 @@ QString timeLabelText(qint32 sampleIndex)
     const quint32 seconds = quint32(sampleIndex);
     return QString::asprintf("Time = %02u:%02u:%02u", seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
+
+} // namespace logscope

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QList>
 
+namespace logscope {
+
 namespace {
 
 const QByteArray kHeading = "logscope-layout";
@@ -208,3 +210,5 @@ std::optional<QString> saveLayoutFile(const QString &path, const ViewLayout &lay
         return QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), displayName(path), failed->reason);
     return std::nullopt;
 }
+
+} // namespace logscope

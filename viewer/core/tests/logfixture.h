@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QList>
 
+namespace logscope {
+
 inline constexpr int kRecordBytes = 64;
 
 class RecordBuilder {
@@ -70,3 +72,5 @@ private:
     qint64 m_failAt;
     qint64 m_served = 0;
 };
+
+} // namespace logscope

@@ -11,6 +11,8 @@
 
 #include <array>
 
+namespace logscope {
+
 inline const std::array<LogSample, 3> kFixtureSamples{{
     {{42,    850,   -15, 12345, 500, 4500, 0,   5000, 10130, 32767, 215,
       10250, -2732, 400, 1234,  -1,  250,  -25, 0,    3,     25,    -32768}},
@@ -63,3 +65,5 @@ private:
     };
     std::vector<Saved> m_saved;
 };
+
+} // namespace logscope

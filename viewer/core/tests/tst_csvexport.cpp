@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace logscope;
+
 namespace {
 
 const QByteArray kHeader = "t;road_speed;rpm;rpm_error;battery voltage;pot 1;pot 2;pot 3;pot supply;"

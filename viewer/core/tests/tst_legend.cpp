@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace logscope;
+
 class TstLegend : public QObject {
     Q_OBJECT
 

@@ -7,6 +7,8 @@
 
 #include <set>
 
+using namespace logscope;
+
 class TstLineSettings : public QObject {
     Q_OBJECT
 
@@ -143,19 +145,19 @@ void TstLineSettings::colourSelectionHitTest_data()
     QTest::addColumn<int>("selection");
     QTest::newRow("first swatch") << 9 << 9 << 1;
     QTest::newRow("first swatch, drawn corner") << 8 << 8 << 1;
-    QTest::newRow("first swatch, far drawn corner") << 19 << 13 << 1;
-    QTest::newRow("second row, top drawn row") << 10 << 16 << 15;
-    QTest::newRow("second column") << 24 << 10 << 2;
-    QTest::newRow("last column, first row") << 204 << 11 << 14;
-    QTest::newRow("second row, first column") << 10 << 17 << 15;
-    QTest::newRow("last entry") << 213 << 21 << 28;
+    QTest::newRow("first swatch, far drawn corner") << 31 << 23 << 1;
+    QTest::newRow("second row, top drawn row") << 10 << 32 << 15;
+    QTest::newRow("second column") << 40 << 10 << 2;
+    QTest::newRow("last column, first row") << 400 << 11 << 14;
+    QTest::newRow("second row, first column") << 10 << 40 << 15;
+    QTest::newRow("last entry") << 421 << 47 << 28;
     QTest::newRow("left of the first swatch falls to column 14") << 3 << 10 << 14;
     QTest::newRow("left of the first swatch, next to it") << 7 << 10 << 14;
-    QTest::newRow("gap between columns falls to column 14") << 20 << 18 << 28;
-    QTest::newRow("between the rows") << 10 << 14 << 0;
-    QTest::newRow("between the rows, last row before the second") << 10 << 15 << 0;
+    QTest::newRow("gap between columns falls to column 14") << 34 << 40 << 28;
+    QTest::newRow("between the rows") << 10 << 24 << 0;
+    QTest::newRow("between the rows, last row before the second") << 10 << 31 << 0;
     QTest::newRow("above the first row") << 10 << 7 << 0;
-    QTest::newRow("below the second row") << 10 << 22 << 0;
+    QTest::newRow("below the second row") << 10 << 48 << 0;
 }
 
 void TstLineSettings::colourSelectionHitTest()
@@ -177,7 +179,7 @@ void TstLineSettings::everyEdgePixelPicksItsSwatch()
 {
     QFETCH(int, entry);
     const QRect drawn = colourSwatchRect(entry);
-    QCOMPARE(drawn.size(), QSize(12, 6));
+    QCOMPARE(drawn.size(), QSize(24, 16));
     for (int x = drawn.left() - 1; x <= drawn.right() + 1; ++x) {
         for (int y = drawn.top() - 1; y <= drawn.bottom() + 1; ++y) {
             const bool inside = drawn.contains(x, y);

@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+using namespace logscope;
+
 namespace {
 
 constexpr qint16 kSpike = 30000;

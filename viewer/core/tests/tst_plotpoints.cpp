@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace logscope;
+
 class TstPlotPoints : public QObject {
     Q_OBJECT
 

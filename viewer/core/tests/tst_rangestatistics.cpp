@@ -7,7 +7,9 @@
 
 #include <vector>
 
-Q_DECLARE_METATYPE(SampleRange)
+using namespace logscope;
+
+Q_DECLARE_METATYPE(logscope::SampleRange)
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace logscope;
+
 class TstRecentLogs : public QObject {
     Q_OBJECT
 

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace logscope;
+
 using Ticks = std::vector<qint64>;
 Q_DECLARE_METATYPE(Ticks)
 

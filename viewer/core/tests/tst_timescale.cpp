@@ -5,7 +5,9 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(TimeScale)
+using namespace logscope;
+
+Q_DECLARE_METATYPE(logscope::TimeScale)
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace logscope;
+
 class TstValueAxis : public QObject {
     Q_OBJECT
 

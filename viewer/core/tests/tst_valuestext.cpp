@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace logscope;
+
 class TstValuesText : public QObject {
     Q_OBJECT
 

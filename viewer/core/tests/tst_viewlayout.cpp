@@ -10,8 +10,10 @@
 #include <limits>
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(ViewLayout)
-Q_DECLARE_METATYPE(LayoutRefusal)
+using namespace logscope;
+
+Q_DECLARE_METATYPE(logscope::ViewLayout)
+Q_DECLARE_METATYPE(logscope::LayoutRefusal)
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace logscope;
+
 namespace {
 
 // Enough samples for many written blocks.

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace logscope;
+
 namespace {
 
 constexpr int kReadBlockRecords = 16384;

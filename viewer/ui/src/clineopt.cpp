@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 
+namespace logscope {
+
 namespace {
 
 // Where the swatches are drawn and clicked: right of the high field, centred
@@ -21,9 +23,9 @@ constexpr int kSwatchLeft = 258;
 constexpr int kSwatchWidth = 24;
 constexpr int kSwatchHeight = 12;
 
-int runColourSelection(QWidget *parent)
+int runColourSelection(QWidget *parent, int current)
 {
-    CColorSelect dialog(paletteColours(), parent);
+    CColorSelect dialog(paletteColours(), current, parent);
     dialog.exec();
     return dialog.selection();
 }
@@ -125,7 +127,7 @@ void CLineOpt::mousePressEvent(QMouseEvent *event)
     const int channel = event->button() == Qt::LeftButton ? swatchAt(event->position().toPoint()) : -1;
     if (channel < 0)
         return;
-    m_settings.applyColourPick(channel, m_pickColour(this));
+    m_settings.applyColourPick(channel, m_pickColour(this, m_settings.colourIndex(channel)));
     update();
     emit appearanceChanged();
 }
@@ -135,3 +137,5 @@ void CLineOpt::closeEvent(QCloseEvent *event)
     event->accept();
     emit closed();
 }
+
+} // namespace logscope

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kMinSelection = 3; // pixels a drag must cover to count as a zoom
@@ -464,3 +466,5 @@ void CLogscopeView::wheelEvent(QWheelEvent *event)
     }
     event->accept();
 }
+
+} // namespace logscope

@@ -27,11 +27,14 @@
 #include <QVBoxLayout>
 
 // Resources of a static library must be registered by hand; doing it here
-// ties them to the one function that uses them.
+// ties them to the one function that uses them. Q_INIT_RESOURCE declares the
+// resources' function in the namespace it stands in, so this stays outside ours.
 static void registerUiResources()
 {
     Q_INIT_RESOURCE(logscope_ui);
 }
+
+namespace logscope {
 
 namespace {
 
@@ -473,3 +476,5 @@ void CMainFrame::showInfo()
 {
     QMessageBox::information(this, kProgramName, QStringLiteral("Logscope rev 1.02"));
 }
+
+} // namespace logscope

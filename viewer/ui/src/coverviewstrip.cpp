@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace logscope {
+
 namespace {
 
 const QColor kWindowFill(255, 255, 255, 40);
@@ -96,3 +98,5 @@ void COverviewStrip::requestMove(int x)
     const qint64 sample = scale().sampleAt(std::max(x, 0));
     emit moveRequested(std::min<qint64>(sample, m_doc.sampleCount() - 1));
 }
+
+} // namespace logscope

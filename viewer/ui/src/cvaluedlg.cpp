@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace logscope {
+
 CValueDlg::CValueDlg(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_field(new QPlainTextEdit(this))
 {
@@ -55,3 +57,5 @@ void CValueDlg::setPanelText(const QByteArray &text)
         shown.chop(1);
     m_field->setPlainText(shown);
 }
+
+} // namespace logscope

@@ -6,6 +6,8 @@
 
 #include <QFileDialog>
 
+namespace logscope {
+
 QString DialogFilePrompts::logToOpen(QWidget *parent, const QString &folder)
 {
     return QFileDialog::getOpenFileName(parent, QString(), folder, QStringLiteral("(*.fu1);;(*.fue);;(*.*)"));
@@ -34,3 +36,5 @@ void DialogFilePrompts::showError(QWidget *parent, const QString &message)
 {
     safefile::showPlainMessage(parent, QMessageBox::Warning, kProgramName, message);
 }
+
+} // namespace logscope

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kLabelGap = 16;
@@ -112,3 +114,5 @@ void LegendBox::draw(QPainter &painter) const
         painter.drawText(QRect(valueLeft, top, m_valueWidth, m_row), Qt::AlignRight | Qt::AlignVCenter, entry.value);
     }
 }
+
+} // namespace logscope

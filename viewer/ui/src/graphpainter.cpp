@@ -9,6 +9,13 @@
 #include "logscope_ui/graphdecorations.h"
 
 #include <QPainter>
+#include <QRgb>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace logscope {
 
 namespace {
 
@@ -174,19 +181,79 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     }
 }
 
+namespace {
+
+// One pixel column of an RGB32 picture.
+struct PictureColumn {
+    uchar *top; // the pixel in row 0
+    qsizetype stride;
+
+    void fill(int first, int end, QRgb colour) const
+    {
+        for (uchar *pixel = top + first * stride; first < end; ++first, pixel += stride)
+            *reinterpret_cast<QRgb *>(pixel) = colour;
+    }
+};
+
+// The rows of one picture column already painted by channels drawn later, as
+// sorted runs that neither overlap nor touch.
+class PaintedRuns {
+public:
+    // Paints rows from..to of `column` in `colour` where nothing is painted
+    // yet, and counts them as painted.
+    void paintUnder(const PictureColumn &column, int from, int to, QRgb colour)
+    {
+        int run = 0;
+        while (run < m_count && m_runs[size_t(run)].last < from - 1)
+            ++run;
+        Rows merged{from, to};
+        int next = from; // the first row not yet painted or skipped
+        int end = run;
+        for (; end < m_count && m_runs[size_t(end)].first <= to + 1; ++end) {
+            const Rows &painted = m_runs[size_t(end)];
+            if (painted.first > next)
+                column.fill(next, painted.first, colour);
+            next = std::max(next, painted.last + 1);
+            merged.first = std::min(merged.first, painted.first);
+            merged.last = std::max(merged.last, painted.last);
+        }
+        if (next <= to)
+            column.fill(next, to + 1, colour);
+        // The runs run..end-1 become the one merged run.
+        const int removed = end - run;
+        if (removed == 0) {
+            std::move_backward(m_runs.begin() + run, m_runs.begin() + m_count, m_runs.begin() + m_count + 1);
+            ++m_count;
+        } else if (removed > 1) {
+            std::move(m_runs.begin() + end, m_runs.begin() + m_count, m_runs.begin() + run + 1);
+            m_count -= removed - 1;
+        }
+        m_runs[size_t(run)] = merged;
+    }
+
+private:
+    struct Rows {
+        int first;
+        int last;
+    };
+    std::array<Rows, kChannelCount> m_runs{};
+    int m_count = 0;
+};
+
+} // namespace
+
 void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes)
 {
-    // Blocks of columns go through a small buffer, one column per stretch of
-    // rows, so the channels are drawn over each other in cache and the picture
-    // is written once, row by row.
-    constexpr int kBlock = 16;
-    constexpr QRgb kEmpty = 0; // never a colour of an RGB32 picture, whose alpha is always 255
+    // Column by column, the channels are taken from the last drawn, which lies
+    // on top, down to the first, and each paints only the rows no later channel
+    // has painted. A pixel is written once however many channels cover it, so a
+    // zoomed-out view whose every channel spans the whole band costs its
+    // pixels, not its pixels times its channels; a painter would set each pixel
+    // once per channel. Neighbouring columns share their rows' cache lines.
     const QRect target = area.intersected(image.rect());
-    const int height = target.height();
     const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left()));
-    if (height <= 0 || columns <= 0)
+    if (target.height() <= 0 || columns <= 0)
         return;
-    m_columnBuffer.resize(size_t(kBlock) * size_t(height));
     struct Channel {
         const ColumnEnvelope::Span *spans;
         QRgb colour;
@@ -195,7 +262,7 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
         int last;
     };
     std::vector<Channel> channels;
-    for (int k = 0; k < kChannelCount; ++k) {
+    for (int k = kChannelCount - 1; k >= 0; --k) {
         if (!lines.isVisible(k))
             continue;
         const Band band = channelBand(lines, k, area.height(), lanes);
@@ -204,26 +271,18 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
         const int last = lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
         channels.push_back({m_envelope.channelSpans(k), toColor(lines.colour(k)).rgb(), top, first, last});
     }
-    for (int block = 0; block < columns; block += kBlock) {
-        const int width = std::min(kBlock, columns - block);
-        std::fill(m_columnBuffer.begin(), m_columnBuffer.end(), kEmpty);
+    // bits() once: scanLine() on a picture that is not const checks for a shared copy at every call.
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int c = 0; c < columns; ++c) {
+        const PictureColumn column{bits + (target.left() + c) * qsizetype(sizeof(QRgb)), stride};
+        PaintedRuns painted;
         for (const Channel &channel : channels) {
-            for (int c = 0; c < width; ++c) {
-                const ColumnEnvelope::Span &span = channel.spans[block + c];
-                const int from = std::max(channel.top + span.top, channel.first) - target.top();
-                const int to = std::min(channel.top + span.bottom, channel.last) - target.top();
-                if (from <= to)
-                    std::fill_n(m_columnBuffer.data() + size_t(c) * size_t(height) + from, to - from + 1,
-                                channel.colour);
-            }
-        }
-        for (int row = 0; row < height; ++row) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(target.top() + row)) + target.left() + block;
-            for (int c = 0; c < width; ++c) {
-                const QRgb pixel = m_columnBuffer[size_t(c) * size_t(height) + size_t(row)];
-                if (pixel != kEmpty)
-                    line[c] = pixel;
-            }
+            const ColumnEnvelope::Span &span = channel.spans[c];
+            const int from = std::max(channel.top + span.top, channel.first);
+            const int to = std::min(channel.top + span.bottom, channel.last);
+            if (from <= to)
+                painted.paintUnder(column, from, to, channel.colour);
         }
     }
 }
@@ -246,3 +305,5 @@ void GraphPainter::paintValueAxis(QPainter &painter, const QRect &area, const Li
         painter.drawText(area.left() + kTickLength + 2, y + metrics.ascent() / 2 - 1, tick.text);
     }
 }
+
+} // namespace logscope

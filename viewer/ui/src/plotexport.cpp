@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kSmallestSide = 16;
@@ -110,3 +112,5 @@ QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size)
     frame.legendValues = false; // values at a cursor mean nothing without one
     return writePlot(plotPath, size, doc, lines, format, wholeLogFrame(frame, doc.sampleCount(), size.width()));
 }
+
+} // namespace logscope

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QSettings>
 
+namespace logscope {
+
 namespace {
 
 const QString kKey = QStringLiteral("recentLogs");
@@ -58,3 +60,5 @@ void RecentLogsMenu::rebuild()
     }
     m_menu->setEnabled(!recent.isEmpty());
 }
+
+} // namespace logscope

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QWidget>
 
+namespace logscope {
+
 namespace {
 
 constexpr int kBelowMenuBar = 60;
@@ -49,3 +51,5 @@ void WindowPlacement::place()
     m_window->move(at);
     m_placing = false;
 }
+
+} // namespace logscope

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace logscope;
+
 class TstLineOptions : public QObject {
     Q_OBJECT
 
@@ -24,6 +26,9 @@ private slots:
     void colourSelectionClicks_data();
     void colourSelectionClicks();
     void escapePicksNothing();
+    void colourSelectionKeys_data();
+    void colourSelectionKeys();
+    void colourSelectionMarksHeldAndFocusedEntries();
 };
 
 void TstLineOptions::startsWithDefaultTexts()
@@ -120,14 +125,17 @@ void TstLineOptions::swatchClickSwapsColours()
 {
     CLineOpt options;
     int asked = 0;
-    options.setColourPicker([&asked](QWidget *) {
+    int held = -1;
+    options.setColourPicker([&asked, &held](QWidget *, int current) {
         ++asked;
+        held = current;
         return 1; // the entry Road speed holds
     });
     QSignalSpy redraws(&options, &CLineOpt::appearanceChanged);
     const QRect engineSwatch = CLineOpt::swatchRect(1);
     QTest::mouseClick(&options, Qt::LeftButton, {}, engineSwatch.topLeft() + QPoint(2, 2));
     QCOMPARE(asked, 1);
+    QCOMPARE(held, 1); // the selection opens on the entry Engine speed holds
     QCOMPARE(options.settings().colourIndex(1), 0);
     QCOMPARE(options.settings().colourIndex(0), 1);
     QCOMPARE(redraws.size(), 1);
@@ -151,7 +159,7 @@ void TstLineOptions::everyEdgePixelOfASwatchPicksItsChannel()
     // Each pick alternates between entries 24 and 25, which no channel holds at start.
     int asked = 0;
     int lastEntry = -1;
-    options.setColourPicker([&](QWidget *) {
+    options.setColourPicker([&](QWidget *, int) {
         lastEntry = 24 + ++asked % 2;
         return lastEntry + 1;
     });
@@ -176,7 +184,7 @@ void TstLineOptions::clickOutsideSwatchesPicksNothing()
 {
     CLineOpt options;
     int asked = 0;
-    options.setColourPicker([&asked](QWidget *) { return ++asked; });
+    options.setColourPicker([&asked](QWidget *, int) { return ++asked; });
     const QRect swatch = CLineOpt::swatchRect(0);
     for (QPoint at : {swatch.topLeft() - QPoint(1, 0), QPoint(swatch.right() + 1, swatch.top()),
                       QPoint(swatch.left(), swatch.bottom() + 1)})
@@ -190,9 +198,9 @@ void TstLineOptions::colourSelectionClicks_data()
     QTest::addColumn<int>("selection");
     QTest::addColumn<bool>("closed");
     QTest::newRow("first row, first swatch") << QPoint(10, 10) << 1 << true;
-    QTest::newRow("second row, fourth swatch") << QPoint(55, 19) << 18 << true;
+    QTest::newRow("second row, fourth swatch") << QPoint(103, 40) << 18 << true;
     QTest::newRow("left of the first swatch picks entry 13") << QPoint(2, 10) << 14 << true;
-    QTest::newRow("between the rows stays open") << QPoint(10, 14) << 0 << false;
+    QTest::newRow("between the rows stays open") << QPoint(10, 28) << 0 << false;
 }
 
 void TstLineOptions::colourSelectionClicks()
@@ -200,7 +208,7 @@ void TstLineOptions::colourSelectionClicks()
     QFETCH(QPoint, at);
     QFETCH(int, selection);
     QFETCH(bool, closed);
-    CColorSelect dialog(paletteColours());
+    CColorSelect dialog(paletteColours(), 0);
     dialog.show();
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, at);
     QCOMPARE(dialog.selection(), selection);
@@ -214,12 +222,72 @@ void TstLineOptions::colourSelectionClicks()
 
 void TstLineOptions::escapePicksNothing()
 {
-    CColorSelect dialog(paletteColours());
+    CColorSelect dialog(paletteColours(), 0);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.selection(), 0);
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TstLineOptions::colourSelectionKeys_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("selection");
+    QTest::newRow("Enter picks the held entry") << 5 << QList<int>{Qt::Key_Return} << 6;
+    QTest::newRow("right twice, down, Space")
+        << 3 << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Space} << 20;
+    QTest::newRow("left stops at the first column") << 14 << QList<int>{Qt::Key_Left, Qt::Key_Enter} << 15;
+    QTest::newRow("right stops at the last column") << 13 << QList<int>{Qt::Key_Right, Qt::Key_Return} << 14;
+    QTest::newRow("down stops at the second row") << 20 << QList<int>{Qt::Key_Down, Qt::Key_Return} << 21;
+    QTest::newRow("up from the second row") << 27 << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return} << 14;
+}
+
+void TstLineOptions::colourSelectionKeys()
+{
+    QFETCH(int, held);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, selection);
+    CColorSelect dialog(paletteColours(), held);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    for (int key : keys)
+        QTest::keyClick(&dialog, Qt::Key(key));
+    QCOMPARE(dialog.selection(), selection);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+}
+
+void TstLineOptions::colourSelectionMarksHeldAndFocusedEntries()
+{
+    // Entry 3 is held: framed inside its swatch, which is also the focus at first; moving the focus leaves the frame.
+    CColorSelect dialog(paletteColours(), 3);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto colourOf = [](int entry) {
+        const Rgb rgb = paletteColours()[size_t(entry)];
+        return qRgb(rgb.red, rgb.green, rgb.blue);
+    };
+    const auto framed = [&](const QImage &image, int entry) {
+        const QRect swatch = colourSwatchRect(entry);
+        return image.pixel(swatch.topLeft()) != colourOf(entry) && image.pixel(swatch.center()) == colourOf(entry);
+    };
+    const auto focused = [&](const QImage &image, int entry) {
+        const QRect swatch = colourSwatchRect(entry);
+        return image.pixel(swatch.topLeft() - QPoint(2, 2)) == dialog.palette().color(QPalette::Highlight).rgb();
+    };
+    QImage image = dialog.grab().toImage();
+    for (int entry = 0; entry < kPaletteSize; ++entry) {
+        QCOMPARE(framed(image, entry), entry == 3);
+        QCOMPARE(focused(image, entry), entry == 3);
+    }
+    QTest::keyClick(&dialog, Qt::Key_Down);
+    image = dialog.grab().toImage();
+    QVERIFY(framed(image, 3));
+    QVERIFY(!focused(image, 3));
+    QVERIFY(focused(image, 17));
+    QVERIFY(!framed(image, 17));
 }
 
 QTEST_MAIN(TstLineOptions)

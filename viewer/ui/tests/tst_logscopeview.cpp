@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace logscope;
+
 namespace {
 
 constexpr int kViewWidth = 400;

@@ -38,6 +38,8 @@
 
 #include <sys/stat.h>
 
+using namespace logscope;
+
 namespace {
 
 class ScriptedPrompts : public FilePrompts {
@@ -798,7 +800,7 @@ void TstMainFrame::layoutSavedAndLoaded()
         options->highField(3)->setText(QStringLiteral("20"));
         QTest::keyClicks(options->lowField(3), QStringLiteral("-")); // "0-" reads as 0
         options->visibleBox(3)->click();
-        options->setColourPicker([](QWidget *) { return 26; });
+        options->setColourPicker([](QWidget *, int) { return 26; });
         QTest::mouseClick(options, Qt::LeftButton, {}, CLineOpt::swatchRect(3).center());
         frame.setLanes(true);
         saved = frame.currentLayout();

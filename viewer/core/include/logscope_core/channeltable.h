@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace logscope {
+
 // How the CSV export writes a channel's column.
 enum class CsvConversion {
     Unsigned, // raw value widened to 32 bits, written as unsigned ("%u")
@@ -41,3 +43,5 @@ const ChannelInfo &channelInfo(int channel);
 
 // The colours offered by the colour selection; entry 27 is the graph's black ground.
 const std::array<Rgb, kPaletteSize> &paletteColours();
+
+} // namespace logscope

@@ -12,6 +12,8 @@
 
 class QIODevice;
 
+namespace logscope {
+
 inline constexpr qint64 kLogHeaderBytes = 2;
 inline constexpr qint64 kLogRecordBytes = 64;
 
@@ -85,3 +87,5 @@ private:
     qint32 m_sampleCapacity = 0;
     QString m_titleSuffix;
 };
+
+} // namespace logscope

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace logscope {
+
 class CLogscopeDoc;
 class LineSettings;
 
@@ -33,3 +35,5 @@ private:
     std::vector<Span> m_spans; // channel-major, columns() per channel
     int m_columns = 0;
 };
+
+} // namespace logscope

@@ -6,13 +6,16 @@
 #include <atomic>
 #include <functional>
 
-class CLogscopeDoc;
-class NumberFormat;
 class QIODevice;
-struct LogSample;
 namespace safefile {
 struct SaveFailure;
 }
+
+namespace logscope {
+
+class CLogscopeDoc;
+class NumberFormat;
+struct LogSample;
 
 // The header line of the export: the 23 column names, each followed by ';'.
 QByteArray csvHeader();
@@ -56,3 +59,5 @@ QString emptyLogExportMessage(const QString &logPath);
 // or an empty text when the file was written. A log without a single whole
 // record is refused and nothing is written.
 QString exportLogFile(const QString &logPath, const QString &csvPath);
+
+} // namespace logscope

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace logscope {
+
 // Writes CSV exports on a worker thread so the window stays responsive. The
 // target is opened on the calling thread, so a file that cannot be made is
 // reported at once; the lines are written and the file committed on the
@@ -39,9 +41,11 @@ signals:
 private:
     struct Job;
 
-    void finish(const std::shared_ptr<Job> &job, const std::optional<QString> &failure);
+    void finish(const std::shared_ptr<Job> &job);
     void forget(const Job *job);
 
     std::shared_ptr<Job> m_current;
     std::vector<std::shared_ptr<Job>> m_jobs; // every job whose worker may still run
 };
+
+} // namespace logscope

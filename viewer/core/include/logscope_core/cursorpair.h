@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+namespace logscope {
+
 // A first and last sample index, both included.
 using SampleRange = std::pair<qint32, qint32>;
 
@@ -21,3 +23,5 @@ struct CursorPair {
 
 // What Export range writes: the stretch between two cursors, else the samples on screen.
 SampleRange exportedRange(const CursorPair &cursors, SampleRange visible);
+
+} // namespace logscope

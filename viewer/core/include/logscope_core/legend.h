@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace logscope {
+
 class LineSettings;
 class NumberFormat;
 
@@ -18,3 +20,5 @@ struct LegendEntry {
 // The legend over the graph: each visible channel, in channel order, with its
 // value in `sample`.
 std::vector<LegendEntry> legendEntries(const LogSample &sample, const LineSettings &lines, const NumberFormat &format);
+
+} // namespace logscope

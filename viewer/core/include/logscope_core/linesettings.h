@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+namespace logscope {
+
 // The start bounds of every channel, in engineering units: "L<low>H<high>"
 // per channel, ended by ".".
 inline constexpr char kDefaultBoundsText[] = "L0H150L0H5000L-2000H2000L0H15L0H6L0H6L0H6L0H6L50H150L0H700L-20H100L50H300"
@@ -28,7 +30,8 @@ std::array<BoundTexts, kChannelCount> parseDefaultBounds(QStringView text);
 std::optional<qint32> readBound(QStringView fieldText, int factor);
 
 // Where palette entry `entry` is drawn in the colour selection, in client
-// pixels: two rows of 14 blocks of 12 x 6.
+// pixels: two rows of 14 blocks of 24 x 16, 6 pixels apart in a row and 8
+// between the rows, room for the selection and focus marks around them.
 QRect colourSwatchRect(int entry);
 
 // Picks in the colour selection: 0 = nothing, 1..28 = palette entry + 1.
@@ -66,3 +69,5 @@ private:
     std::array<bool, kChannelCount> m_visible{};
     std::array<int, kChannelCount> m_colourIndex{};
 };
+
+} // namespace logscope

@@ -10,6 +10,8 @@
 
 class QThread;
 
+namespace logscope {
+
 // Reads log files on worker threads so the window stays responsive. One read
 // is current at a time: starting another or cancelling abandons the current
 // one, whose worker stops at its next block and whose result is dropped.
@@ -34,7 +36,7 @@ signals:
 private:
     struct Job;
 
-    void finish(const std::shared_ptr<Job> &job, LogReadResult &result);
+    void finish(const std::shared_ptr<Job> &job);
     void report(const std::shared_ptr<Job> &job, int percent);
     void forget(const Job *job);
 
@@ -42,3 +44,5 @@ private:
     std::vector<std::shared_ptr<Job>> m_jobs; // every job whose worker may still run
     LoadedLog m_log;
 };
+
+} // namespace logscope

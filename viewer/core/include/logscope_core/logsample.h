@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace logscope {
+
 inline constexpr int kChannelCount = 22;
 
 // One decoded log record: the 22 channel values in channel order, each the
@@ -13,3 +15,5 @@ struct LogSample {
 
     qint16 operator[](int channel) const { return values.at(channel); }
 };
+
+} // namespace logscope

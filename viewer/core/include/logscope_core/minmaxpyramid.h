@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace logscope {
+
 // The lowest and highest value of every channel over a stretch of samples.
 struct ChannelExtremes {
     std::array<qint16, kChannelCount> low;
@@ -47,3 +49,5 @@ private:
     qint32 m_sampleCount = 0;
     std::vector<std::vector<ChannelExtremes>> m_levels;
 };
+
+} // namespace logscope

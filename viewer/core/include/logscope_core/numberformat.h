@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+namespace logscope {
+
 // The decimal separator every number of the viewer is written with. It is the
 // point until the first CSV export; the export then switches the whole
 // program to the separator of the user's locale for the rest of the run.
@@ -32,3 +34,5 @@ private:
     QByteArray m_decimalPoint = ".";
     bool m_switched = false;
 };
+
+} // namespace logscope

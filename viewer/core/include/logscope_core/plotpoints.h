@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace logscope {
+
 class LineSettings;
 
 // The screen points of the samples on screen, for the visible channels only:
@@ -31,3 +33,5 @@ private:
     qint32 m_first = 0;
     qint32 m_count = 0;
 };
+
+} // namespace logscope

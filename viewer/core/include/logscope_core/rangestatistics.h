@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+namespace logscope {
+
 // One channel over a stretch of the log, in raw units.
 struct ChannelStatistics {
     qint32 minimum = 0;
@@ -22,3 +24,5 @@ struct RangeStatistics {
 // range.first..range.second (both included, in either order), limited to the
 // `count` samples of the log; nothing when none of them lies in the log.
 std::optional<RangeStatistics> rangeStatistics(const LogSample *samples, qint32 count, SampleRange range);
+
+} // namespace logscope

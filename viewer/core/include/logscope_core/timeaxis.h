@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace logscope {
+
 // The spacing of the time axis's ticks: the smallest of 1, 2 and 5 × 10^n
 // seconds (n ≥ 0) that is at least `minSeconds`, so neighbouring labels never
 // overlap and the steps read as round numbers.
@@ -11,3 +13,5 @@ qint64 timeTickStep(double minSeconds);
 
 // The multiples of `step` from `from` to `to`, both included.
 std::vector<qint64> timeTicks(qint64 from, qint64 to, qint64 step);
+
+} // namespace logscope

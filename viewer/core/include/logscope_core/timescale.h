@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace logscope {
+
 // The graph's horizontal scale: either whole pixels per sample (zoomed in,
 // each sample a point of the polyline) or whole samples per pixel column
 // (zoomed out, each column the span of its samples). One of the two is
@@ -46,3 +48,5 @@ private:
     int m_pixels = 5;
     qint32 m_samples = 1;
 };
+
+} // namespace logscope

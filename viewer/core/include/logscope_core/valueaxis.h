@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace logscope {
+
 class NumberFormat;
 
 struct ValueTick {
@@ -19,3 +21,5 @@ struct ValueTick {
 // program's decimal separator. None when the band is too low for two ticks.
 std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, int bandHeight, int minSpacing,
                                   const NumberFormat &format);
+
+} // namespace logscope

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace logscope {
+
 class NumberFormat;
 
 // The values panel's text for one sample: 22 lines "<16-character name> = <value>\r\n".
@@ -38,3 +40,5 @@ QByteArray clockText(qint64 seconds);
 
 // "Time = hh:mm:ss" for a sample index; the hours grow past two digits.
 QString timeLabelText(qint32 sampleIndex);
+
+} // namespace logscope

@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+namespace logscope {
+
 class LineSettings;
 
 // How one channel is drawn: shown or not, its range in engineering units as
@@ -74,3 +76,5 @@ LayoutReadResult readLayoutFile(const QString &path);
 // Saves the layout as a file, replacing an old one only when complete.
 // Returns the failure, naming the file and the cause.
 std::optional<QString> saveLayoutFile(const QString &path, const ViewLayout &layout);
+
+} // namespace logscope

@@ -11,6 +11,8 @@
 class QCheckBox;
 class QLineEdit;
 
+namespace logscope {
+
 // The modeless Line options window: per channel a visibility check box, the
 // low and high bounds in engineering units (applied at every keystroke) and a
 // colour swatch that opens the colour selection. A bound field takes only
@@ -20,8 +22,9 @@ class CLineOpt : public QWidget {
     Q_OBJECT
 
 public:
-    // Asks the user for a palette entry; returns a selection (0 = none, 1..28).
-    using ColourPicker = std::function<int(QWidget *parent)>;
+    // Asks the user for a palette entry for a channel holding entry `current`;
+    // returns a selection (0 = none, 1..28).
+    using ColourPicker = std::function<int(QWidget *parent, int current)>;
 
     explicit CLineOpt(QWidget *parent = nullptr);
 
@@ -63,3 +66,5 @@ private:
     std::array<QLineEdit *, kChannelCount> m_highFields{};
     ColourPicker m_pickColour;
 };
+
+} // namespace logscope

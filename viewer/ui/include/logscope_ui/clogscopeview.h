@@ -8,6 +8,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+namespace logscope {
+
 class CLineOpt;
 class CLogscopeDoc;
 class COverviewStrip;
@@ -135,3 +137,5 @@ private:
     CValueDlg *m_valueDlg = nullptr;
     COverviewStrip *m_overview = nullptr;
 };
+
+} // namespace logscope

@@ -8,12 +8,15 @@
 
 #include <QMainWindow>
 
-class CLogscopeView;
-class FilePrompts;
 class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+
+namespace logscope {
+
+class CLogscopeView;
+class FilePrompts;
 class RecentLogsMenu;
 
 // The main window: menu, accelerator, the graph view and the time bar along
@@ -115,3 +118,5 @@ private:
     QString m_logPath; // the log shown; empty before the first
     bool m_lanes = false;
 };
+
+} // namespace logscope

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace logscope {
+
 class CLogscopeDoc;
 class LineSettings;
 class NumberFormat;
@@ -48,3 +50,5 @@ private:
     qint64 m_first = 0;
     qint64 m_last = -1;
 };
+
+} // namespace logscope

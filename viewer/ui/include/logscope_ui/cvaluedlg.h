@@ -5,6 +5,8 @@
 
 class QPlainTextEdit;
 
+namespace logscope {
+
 // The modeless values panel: the engineering values of all channels at the
 // cursor, one line each, in a read-only text field that fills the window. It
 // widens to show whole lines and grows to show every line when a text with
@@ -25,3 +27,5 @@ private:
     QPlainTextEdit *m_field = nullptr;
     QByteArray m_text;
 };
+
+} // namespace logscope

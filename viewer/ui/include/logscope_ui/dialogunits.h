@@ -7,6 +7,8 @@
 
 #include "logscope_core/channeltable.h"
 
+namespace logscope {
+
 // Dialog layouts are drawn up in dialog units; these turn them into pixels.
 inline int dialogX(double units)
 {
@@ -36,3 +38,5 @@ inline QColor toColor(Rgb rgb)
 }
 
 inline const QString kProgramName = QStringLiteral("Logscope");
+
+} // namespace logscope

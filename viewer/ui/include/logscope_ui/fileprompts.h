@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace logscope {
+
 // The questions and messages the main window puts to the user. The program
 // uses real dialogs; tests script the answers.
 class FilePrompts {
@@ -34,3 +36,5 @@ public:
     QString layoutToSave(QWidget *parent, const QString &proposedPath) override;
     void showError(QWidget *parent, const QString &message) override;
 };
+
+} // namespace logscope

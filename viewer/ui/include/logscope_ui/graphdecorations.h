@@ -10,8 +10,11 @@
 #include <optional>
 #include <vector>
 
-class NumberFormat;
 class QPainter;
+
+namespace logscope {
+
+class NumberFormat;
 
 inline const QColor kGridColour(48, 48, 48);
 inline const QColor kAxisTextColour(160, 160, 160);
@@ -46,3 +49,5 @@ private:
     int m_nameWidth = 0;
     int m_valueWidth = 0;
 };
+
+} // namespace logscope

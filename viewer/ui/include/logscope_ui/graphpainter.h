@@ -8,18 +8,19 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
-#include <QRgb>
 
 #include <optional>
 #include <utility>
-#include <vector>
+
+class QImage;
+class QPainter;
+
+namespace logscope {
 
 class CLogscopeDoc;
 class LegendBox;
 class LineSettings;
 class NumberFormat;
-class QImage;
-class QPainter;
 
 inline const QColor kCursorColour(255, 255, 255);
 inline const QColor kSecondCursorColour(176, 176, 176);
@@ -82,5 +83,6 @@ private:
 
     PlotPoints m_points;
     ColumnEnvelope m_envelope;
-    std::vector<QRgb> m_columnBuffer;
 };
+
+} // namespace logscope

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace logscope {
+
 class CLogscopeDoc;
 class LineSettings;
 class NumberFormat;
@@ -37,3 +39,5 @@ QString writePlot(const QString &path, QSize size, const CLogscopeDoc &doc, cons
 // ranges shown at start and no cursor, for use without a window. Needs a
 // QGuiApplication. Returns the failure or an empty text.
 QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size);
+
+} // namespace logscope

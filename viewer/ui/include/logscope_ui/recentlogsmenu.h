@@ -5,6 +5,8 @@
 
 class QMenu;
 
+namespace logscope {
+
 // File › Recent: the last logs opened, most recent first, kept in the
 // viewer's settings from one run to the next.
 class RecentLogsMenu : public QObject {
@@ -26,3 +28,5 @@ private:
 
     QMenu *m_menu;
 };
+
+} // namespace logscope

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace logscope {
+
 // Puts a tool window of the main window where the user last left it, when
 // that spot is still on a screen, else over the main window's top-left
 // corner, `leftMargin` pixels in from its left edge, clear of the legend in
@@ -26,3 +28,5 @@ private:
     bool m_placed = false;
     bool m_placing = false;
 };
+
+} // namespace logscope
