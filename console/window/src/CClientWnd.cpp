@@ -88,7 +88,8 @@ void CClientForm::paintEvent(QPaintEvent *)
 
 void CClientForm::keyPressEvent(QKeyEvent *event)
 {
-    // A text field has taken what it typed, a list its line: Enter acted on them.
+    // Enter in a text field or a list has done all it does there; the field keeps
+    // its text for the unit to read back.
     if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
         event->accept();
         return;
