@@ -11,8 +11,10 @@
 #include "testing/ScriptedPortDiscovery.h"
 #include "testing/ServingEvents.h"
 #include "widgets/kirobutton.h"
+#include "widgets/kiromenu.h"
 #include "widgets/kiromessagebox.h"
 #include "window/CClientWnd.h"
+#include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
 
 #include <QApplication>
@@ -46,12 +48,13 @@ enum PageControl { TextField, PlainKey, List, IconKey };
 MenuDescription keyboardMenu()
 {
     MenuDescription menu;
-    menu.item("Fault memory", 5, 2);
+    menu.item("Fault memory", 5, 2).item("About", 6, 3);
     menu.page(5)
         .editField(1, {2, 2, 40, 8})
         .keyButton(2, {2, 10, 30, 20}, "START", 0x010203)
         .listBox(3, {2, 22, 60, 50})
         .keyButton(4, {62, 22, 90, 50}, "CLEAR", 0x0A0B0C, 1);
+    menu.page(6).label(1, {2, 2, 40, 8}, "ABOUT");
     return menu;
 }
 
@@ -235,6 +238,26 @@ private slots:
             const auto readBack = rig.unitDo([](SimulatedUnit &unit) { return unit.readBack(1, 1); });
             QCOMPARE(readBack, std::optional<QByteArray>("P0101^"));
         }
+    }
+
+    // A menu entry opens its page by key as by a click.
+    void menuItemsOpenByKey_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Space") << Qt::Key_Space;
+        QTest::newRow("Return") << Qt::Key_Return;
+    }
+    void menuItemsOpenByKey()
+    {
+        QFETCH(Qt::Key, key);
+        Rig &rig = *m_rig;
+        QVERIFY2(rig.start(rig.scripted), qPrintable(rig.line.errorText()));
+        QVERIFY(rig.showKeyboardPage());
+
+        tabTo(console().menuWnd()->treeMenu().button(2));
+        typeKey(key);
+        QTRY_COMPARE(console().services().currentPageId(), 6u);
+        QVERIFY(rig.scripted.questions.isEmpty());
     }
 
     // The real close question: No has the focus, so a second Enter keeps the program
