@@ -114,7 +114,7 @@ struct ButtonSample {
 void setUpMessageBoxButton(CKiroButton *button)
 {
     button->SetBackColor(QColor(25, 25, 25));
-    button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor, kiro::DarkBevelColor,
+    button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor, kiro::AccentColor,
                            kiro::DarkBevelColor);
     button->SetFaceColors(kiro::AccentColor, kiro::AccentColor, kiro::AccentColor, kiro::DarkBevelColor);
 }

@@ -188,7 +188,7 @@ void CKiroButton::paintEvent(QPaintEvent *)
     QPainter screen(this);
     CMemDC dc(screen, rect(), m_backColor);
     const bool selected = isDown();
-    const bool focused = hasFocus();
+    const bool focused = showsFocus();
     if (has(IconBox))
         drawIconButton(dc, rect(), selected, focused);
     else
@@ -202,13 +202,17 @@ void CKiroButton::drawIconButton(QPainter &painter, const QRect &r, bool selecte
     QRect textRect = kiro::rectLTRB(iconBoxRight, r.top(), r.left() + r.width(), r.top() + r.height());
 
     std::optional<QColor> outline;
+    // A focused button shows its outline even without a frame.
+    bool focusOutline = false;
     const IconPlace *place = &m_icons[0];
     int width = m_icons[0].width;
     int height = m_icons[0].height;
     switch (state()) {
     case Normal:
-        if (focused)
+        if (focused) {
             outline = m_frameColors.focused;
+            focusOutline = true;
+        }
         if (has(HideInNormal))
             place = nullptr;
         break;
@@ -228,7 +232,7 @@ void CKiroButton::drawIconButton(QPainter &painter, const QRect &r, bool selecte
         }
         break;
     }
-    if (outline && has(Frame))
+    if (outline && (has(Frame) || focusOutline))
         kiro::drawOnePixelOutline(painter, r, *outline);
     if (place)
         kiro::drawIconCentred(painter, place->icon, width, height, iconBox);
@@ -242,10 +246,14 @@ void CKiroButton::drawPlainButton(QPainter &painter, const QRect &r, bool select
     Face face = Face::None;
     QColor faceColor = m_faceColors.hot;
     std::optional<QColor> outline;
+    // Without a frame the face fills the button, so a focus outline goes over its edge.
+    std::optional<QColor> focusOutline;
     const Face toggleFace = m_toggled ? Face::Sunken : Face::Raised;
 
     switch (state()) {
     case Normal:
+        if (!has(Frame) && focused)
+            focusOutline = m_frameColors.focused;
         if (has(Frame)) {
             outline = focused ? m_frameColors.focused : m_frameColors.normal;
         } else if (has(NormalFace)) {
@@ -285,6 +293,8 @@ void CKiroButton::drawPlainButton(QPainter &painter, const QRect &r, bool select
         kiro::drawRaisedFace(painter, faceRect, faceColor);
     else if (face == Face::Sunken)
         kiro::drawSunkenFace(painter, faceRect, faceColor);
+    if (focusOutline)
+        kiro::drawTwoPixelOutline(painter, r, *focusOutline);
     drawCaption(painter, r);
 }
 

@@ -1,7 +1,34 @@
 #include "widgets/kirobuttonbase.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+
+namespace {
+
+// Space presses a button whatever the modifiers, as in Qt's own buttons; Enter
+// and Return only alone, so their combinations stay shortcuts of the window.
+bool isPressingKey(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return true;
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+        return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
+// The same key event as Space, which QAbstractButton presses and clicks on.
+QKeyEvent asSpace(const QKeyEvent &event)
+{
+    return QKeyEvent(event.type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+}
+
+} // namespace
 
 CKiroButtonBase::CKiroButtonBase(QWidget *parent) : QAbstractButton(parent)
 {
@@ -31,6 +58,7 @@ void CKiroButtonBase::leaveEvent(QEvent *event)
 
 void CKiroButtonBase::mousePressEvent(QMouseEvent *event)
 {
+    m_focusShown = false;
     if (event->button() == Qt::LeftButton) {
         m_state = Pressed;
         update();
@@ -51,6 +79,88 @@ void CKiroButtonBase::mouseReleaseEvent(QMouseEvent *event)
             return;
     }
     QAbstractButton::mouseReleaseEvent(event);
+}
+
+void CKiroButtonBase::keyPressEvent(QKeyEvent *event)
+{
+    if (!isPressingKey(*event)) {
+        if (m_pressingKey != 0 && event->matches(QKeySequence::Cancel)) {
+            dropKeyPress();
+            event->accept();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    m_focusShown = true;
+    // A held key repeats its press; the button stays down, and the repeats must not
+    // reach the window, where Enter has a meaning of its own.
+    if (event->isAutoRepeat() || m_pressingKey != 0 || isDown()) {
+        event->accept();
+        return;
+    }
+    m_pressingKey = event->key();
+    m_state = Pressed;
+    update();
+    onLeftPress();
+    QKeyEvent space = asSpace(*event);
+    QAbstractButton::keyPressEvent(&space);
+    event->accept();
+}
+
+void CKiroButtonBase::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!isPressingKey(*event)) {
+        QAbstractButton::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || event->key() != m_pressingKey)
+        return;
+    m_pressingKey = 0;
+    m_state = underMouse() ? Hot : Normal;
+    update();
+    // The receiver of the notification may delete this button.
+    QPointer<CKiroButtonBase> alive(this);
+    onLeftRelease();
+    if (!alive)
+        return;
+    QKeyEvent space = asSpace(*event);
+    QAbstractButton::keyReleaseEvent(&space);
+}
+
+void CKiroButtonBase::dropKeyPress()
+{
+    m_pressingKey = 0;
+    m_state = Normal;
+    setDown(false);
+    update();
+}
+
+void CKiroButtonBase::focusInEvent(QFocusEvent *event)
+{
+    // The outline shows where the keys act. A window coming back to the front
+    // restores its focus as it was, outline or not.
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        m_focusShown = false;
+        break;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    default:
+        m_focusShown = true;
+        break;
+    }
+    QAbstractButton::focusInEvent(event);
+}
+
+void CKiroButtonBase::focusOutEvent(QFocusEvent *event)
+{
+    // A key press that loses the focus before its release clicks nothing.
+    if (m_pressingKey != 0)
+        dropKeyPress();
+    QAbstractButton::focusOutEvent(event);
 }
 
 void CKiroButtonBase::hideEvent(QHideEvent *event)

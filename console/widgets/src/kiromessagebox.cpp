@@ -143,7 +143,8 @@ CKiroButton *CKiroMessageBox::makeButton(const QString &caption, const QRect &re
     button->Create(caption, CKiroButton::Frame | CKiroButton::HideInNormal, rect, this, commandId);
     takeCommandsOf(*button);
     button->SetBackColor(ButtonBack);
-    button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor, kiro::DarkBevelColor,
+    // Focused in the accent colour: in the normal grey, Tab would show nothing.
+    button->SetFrameColors(kiro::LightBevelColor, kiro::LightBevelColor, kiro::DarkBevelColor, kiro::AccentColor,
                            kiro::DarkBevelColor);
     button->SetFaceColors(kiro::AccentColor, kiro::AccentColor, kiro::AccentColor, kiro::DarkBevelColor);
     return button;

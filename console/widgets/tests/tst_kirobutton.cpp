@@ -1,4 +1,5 @@
-// CKiroButton and CKiroSysButton: what a release tells the parent and in which order, toggling, and the drawn looks.
+// CKiroButton and CKiroSysButton: what a release, by pointer or key, tells the parent and in which order, toggling,
+// the drawn looks and the focus outline.
 #include "testing/MouseDrive.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirosysbutton.h"
@@ -19,10 +20,11 @@ struct Message {
 };
 
 // A parent that records what the buttons it watches report, in order, with the
-// button's state at that moment.
+// button's state at that moment, and the keys its children leave to it.
 class Recorder : public QWidget {
 public:
     QList<Message> received;
+    QList<int> keysLeft;
 
     void watch(CKiroButtonBase *button)
     {
@@ -38,6 +40,9 @@ public:
             });
         }
     }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keysLeft.append(event->key()); }
 };
 
 using testsupport::sendMouse;
@@ -78,7 +83,11 @@ class TestKiroButton : public QObject {
 private slots:
     void releaseNotifiesBeforeTheClick_data();
     void releaseNotifiesBeforeTheClick();
-    void otherButtonsAndKeyboardSendNoNotification();
+    void otherButtonsAndProgramClicksSendNoNotification();
+    void keysPressLikeTheLeftButton_data();
+    void keysPressLikeTheLeftButton();
+    void focusOutlineShowsWhereTheKeysAct_data();
+    void focusOutlineShowsWhereTheKeysAct();
     void toggleFlipsOnEveryPress_data();
     void toggleFlipsOnEveryPress();
     void messageBoxButtonShowsItsFaceOnlyWhenHot();
@@ -138,7 +147,7 @@ void TestKiroButton::releaseNotifiesBeforeTheClick()
     QCOMPARE(parent.received, expected);
 }
 
-void TestKiroButton::otherButtonsAndKeyboardSendNoNotification()
+void TestKiroButton::otherButtonsAndProgramClicksSendNoNotification()
 {
     Recorder parent;
     parent.resize(300, 200);
@@ -152,9 +161,159 @@ void TestKiroButton::otherButtonsAndKeyboardSendNoNotification()
     sendMouse(button, QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton);
     QVERIFY(parent.received.isEmpty());
 
-    // A click by keyboard is a click only: the key code goes out on mouse releases.
+    // A click made by the program is a click only: the key code goes out on the user's presses.
     button->click();
     QCOMPARE(parent.received, (QList<Message>{{Note::Command, Command, CKiroButtonBase::Normal}}));
+}
+
+void TestKiroButton::keysPressLikeTheLeftButton_data()
+{
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QList<Message>>("expected");
+    QTest::addColumn<QList<int>>("keysLeft");
+
+    // The pointer is elsewhere, so the button is back in its normal state when it reports.
+    const Message click{Note::Command, Command, CKiroButtonBase::Normal};
+    const Message key{Note::Key, KeyCode, CKiroButtonBase::Normal};
+    const Message choice{Note::ChoiceNext, 0, CKiroButtonBase::Normal};
+    const int none = Qt::NoModifier;
+
+    QTest::newRow("Space on key 9216") << quint32(9216) << int(Qt::Key_Space) << none << "release"
+                                       << QList<Message>{key, click} << QList<int>{};
+    QTest::newRow("Return on key with icon 8204")
+        << quint32(8204) << int(Qt::Key_Return) << none << "release" << QList<Message>{key, click} << QList<int>{};
+    QTest::newRow("keypad Enter on key 9216") << quint32(9216) << int(Qt::Key_Enter) << int(Qt::KeypadModifier)
+                                              << "release" << QList<Message>{key, click} << QList<int>{};
+    QTest::newRow("Return on Change 4104")
+        << quint32(4104) << int(Qt::Key_Return) << none << "release" << QList<Message>{choice, click} << QList<int>{};
+    QTest::newRow("Space on menu item 300")
+        << quint32(300) << int(Qt::Key_Space) << none << "release" << QList<Message>{click} << QList<int>{};
+    QTest::newRow("Return on menu item 300")
+        << quint32(300) << int(Qt::Key_Return) << none << "release" << QList<Message>{click} << QList<int>{};
+    QTest::newRow("held Return repeats nothing")
+        << quint32(9216) << int(Qt::Key_Return) << none << "repeat" << QList<Message>{key, click} << QList<int>{};
+    QTest::newRow("focus lost before the release")
+        << quint32(9216) << int(Qt::Key_Space) << none << "focus out" << QList<Message>{} << QList<int>{};
+    QTest::newRow("Escape before the release")
+        << quint32(9216) << int(Qt::Key_Return) << none << "escape" << QList<Message>{} << QList<int>{};
+    QTest::newRow("Ctrl+Return goes to the window")
+        << quint32(9216) << int(Qt::Key_Return) << int(Qt::ControlModifier) << "release" << QList<Message>{}
+        << QList<int>{Qt::Key_Control, Qt::Key_Return};
+    QTest::newRow("other keys go to the window")
+        << quint32(9216) << int(Qt::Key_A) << none << "release" << QList<Message>{} << QList<int>{Qt::Key_A};
+}
+
+void TestKiroButton::keysPressLikeTheLeftButton()
+{
+    QFETCH(quint32, flags);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, ending);
+    QFETCH(QList<Message>, expected);
+    QFETCH(QList<int>, keysLeft);
+
+    Recorder parent;
+    parent.resize(300, 200);
+    auto *button = new CKiroButton;
+    button->Create(QStringLiteral("Key"), flags, QRect(50, 50, 100, 40), &parent, Command);
+    parent.watch(button);
+    button->SetKeyCode(KeyCode);
+    parent.show();
+
+    const auto keyCode = Qt::Key(key);
+    const auto held = Qt::KeyboardModifiers(modifiers);
+    QTest::keyPress(button, keyCode, held);
+    QVERIFY(parent.received.isEmpty());
+    if (parent.keysLeft.isEmpty()) {
+        // Held down: the pushed look, as under the pointer.
+        QCOMPARE(button->state(), int(CKiroButtonBase::Pressed));
+        QVERIFY(button->isDown());
+    }
+    if (ending == QLatin1String("repeat")) {
+        QKeyEvent repeat(QEvent::KeyPress, key, held, QString(), true);
+        QCoreApplication::sendEvent(button, &repeat);
+        QVERIFY(parent.received.isEmpty());
+    } else if (ending == QLatin1String("focus out")) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(button, &out);
+    } else if (ending == QLatin1String("escape")) {
+        QTest::keyClick(button, Qt::Key_Escape);
+    }
+    QTest::keyRelease(button, keyCode, held);
+    QCOMPARE(parent.received, expected);
+    QCOMPARE(parent.keysLeft, keysLeft);
+    QCOMPARE(button->state(), int(CKiroButtonBase::Normal));
+    QVERIFY(!button->isDown());
+}
+
+void TestKiroButton::focusOutlineShowsWhereTheKeysAct_data()
+{
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<QString>("focusedBy");
+    QTest::addColumn<bool>("outlined");
+
+    // A plain button's outline is two pixels wide, an icon button's one.
+    for (const quint32 flags : {9216u, 8204u, 4104u, 1024u}) {
+        QTest::addRow("%u, Tab", flags) << flags << "Tab" << true;
+        QTest::addRow("%u, Shift+Tab", flags) << flags << "Backtab" << true;
+        QTest::addRow("%u, click", flags) << flags << "click" << false;
+    }
+    QTest::newRow("Space after a click") << 9216u << "click, Space" << true;
+    QTest::newRow("back to the front after a click") << 9216u << "click, window" << false;
+    QTest::newRow("back to the front after Tab") << 9216u << "Tab, window" << true;
+}
+
+void TestKiroButton::focusOutlineShowsWhereTheKeysAct()
+{
+    QFETCH(quint32, flags);
+    QFETCH(QString, focusedBy);
+    QFETCH(bool, outlined);
+
+    const QColor focusColour(255, 255, 128);
+    QWidget parent;
+    parent.resize(300, 200);
+    auto *button = new CKiroButton;
+    button->Create(QStringLiteral("Key"), flags, QRect(50, 50, 100, 40), &parent, Command);
+    button->SetIcons(solidIcon(Qt::green, {20, 20}), 20, 20, solidIcon(Qt::green, {20, 20}), 20, 20,
+                     solidIcon(Qt::green, {20, 20}), 20, 20);
+    // Holds the focus first, so the button's focus comes by the way under test.
+    auto *bystander = new CKiroButton;
+    bystander->Create(QStringLiteral("Other"), flags, QRect(50, 100, 100, 40), &parent, Command);
+    parent.show();
+    parent.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&parent));
+    bystander->setFocus(Qt::OtherFocusReason);
+    QVERIFY(bystander->hasFocus());
+    const QImage unfocused = button->grab().toImage();
+
+    if (focusedBy.startsWith(QLatin1String("Tab")))
+        button->setFocus(Qt::TabFocusReason);
+    else if (focusedBy == QLatin1String("Backtab"))
+        button->setFocus(Qt::BacktabFocusReason);
+    else
+        button->setFocus(Qt::MouseFocusReason);
+    if (focusedBy.endsWith(QLatin1String(", Space")))
+        QTest::keyClick(button, Qt::Key_Space);
+    if (focusedBy.endsWith(QLatin1String(", window"))) {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(button, &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(button, &in);
+    }
+    QVERIFY(button->hasFocus());
+    QCOMPARE(button->showsFocus(), outlined);
+
+    const QImage image = button->grab().toImage();
+    const int middle = image.height() / 2;
+    if (outlined) {
+        QCOMPARE(image.pixelColor(0, middle), focusColour);
+        QCOMPARE(image.pixelColor(image.width() - 1, 2), focusColour);
+    } else {
+        QCOMPARE(image, unfocused);
+    }
 }
 
 void TestKiroButton::toggleFlipsOnEveryPress_data()

@@ -1,4 +1,5 @@
-// CKiroMessageBox: the split of its text into three lines, its controls by kind, its answers and where it opens.
+// CKiroMessageBox: the split of its text into three lines, its controls by kind, its answers by pointer and by key
+// with the focus shown, and where it opens.
 #include "testing/MouseDrive.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromessagebox.h"
@@ -7,6 +8,7 @@
 #include "widgets/kirosysbutton.h"
 #include "widgets/kiroworkbar.h"
 
+#include <QApplication>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +38,8 @@ private slots:
     void controlsByKind();
     void modalAnswers_data();
     void modalAnswers();
+    void keysAnswerTheFocusedButton_data();
+    void keysAnswerTheFocusedButton();
     void modelessKindsReturnAtOnce_data();
     void modelessKindsReturnAtOnce();
     void progressAndWorkBarOnlyForTheirKinds();
@@ -204,6 +208,62 @@ void TestKiroMessageBox::modalAnswers()
             clickButton(box.closeButton());
         else
             QTest::keyClick(&box, Qt::Key_Escape);
+        if (box.isVisible())
+            box.done(-1);
+    });
+    QCOMPARE(box.DoModal(), result);
+}
+
+void TestKiroMessageBox::keysAnswerTheFocusedButton_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("result");
+
+    const int tab = Qt::Key_Tab;
+    const int ret = Qt::Key_Return;
+    QTest::newRow("question, Return at once: YES") << 1 << QList<int>{ret} << 1;
+    QTest::newRow("question, Tab, Return: NO") << 1 << QList<int>{tab, ret} << 2;
+    QTest::newRow("question, Tab, Tab, Return: YES") << 1 << QList<int>{tab, tab, ret} << 1;
+    QTest::newRow("question, Shift+Tab, Return: NO") << 1 << QList<int>{Qt::Key_Backtab, ret} << 2;
+    QTest::newRow("question, Tab, Space: NO") << 1 << QList<int>{tab, Qt::Key_Space} << 2;
+    QTest::newRow("question, Tab, keypad Enter: NO") << 1 << QList<int>{tab, Qt::Key_Enter} << 2;
+    QTest::newRow("question, Tab, Escape") << 1 << QList<int>{tab, Qt::Key_Escape} << 2;
+    QTest::newRow("source choice, Tab, Return: ORBANEX") << 6 << QList<int>{tab, ret} << 2;
+    QTest::newRow("notice, Tab, Return: OK") << 2 << QList<int>{tab, ret} << 1;
+}
+
+// The keys go where a user's keys go: to the widget with the focus.
+void TestKiroMessageBox::keysAnswerTheFocusedButton()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, result);
+
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    CKiroMessageBox box(QStringLiteral("Clear all fault codes?"), kind, &owner);
+    QTimer::singleShot(0, &box, [&box, keys] {
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        // The first button has the focus, outlined, so what Enter answers shows from the start.
+        CKiroButton *first = box.okButton() ? box.okButton() : box.leftButton();
+        QTRY_VERIFY(first->showsFocus());
+        for (const int key : keys) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus && focus->window() == &box);
+            const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+            QTest::keyClick(focus, Qt::Key(key), modifiers);
+            if (!box.isVisible())
+                return;
+            // The focused answer is outlined in the accent colour, the other in the normal grey.
+            for (CKiroButton *button : {box.leftButton(), box.rightButton(), box.okButton()}) {
+                if (!button)
+                    continue;
+                const QColor expected = button->hasFocus() ? QColor(255, 128, 64) : QColor(100, 100, 100);
+                QCOMPARE(button->grab().toImage().pixelColor(0, 15), expected);
+            }
+        }
         if (box.isVisible())
             box.done(-1);
     });

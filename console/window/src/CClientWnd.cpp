@@ -11,6 +11,7 @@
 #include "window/CChooseBox.h"
 #include "window/ConsoleArt.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
@@ -83,6 +84,17 @@ void CClientForm::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     CMemDC dc(painter, rect(), kiro::HotFillColor);
+}
+
+void CClientForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in a text field or a list has done all it does there; the field keeps
+    // its text for the unit to read back.
+    if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CClientForm::CreateElementControl(const orbanex::PageElement &element)

@@ -115,7 +115,9 @@ void COrbanexNewDlg::Initialise()
     if (!m_fileChooser) {
         m_dialogChooser = std::make_unique<DialogFileChooser>(
             this, [this](const QString &text) { m_dialogs.Tell(this, text, ConsoleDialogs::Icon::None); },
-            [this](const QString &question) { return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None); });
+            [this](const QString &question) {
+                return m_dialogs.AskYesNo(this, question, ConsoleDialogs::Icon::None, ConsoleDialogs::Default::Yes);
+            });
         m_fileChooser = m_dialogChooser.get();
     }
     m_requestWindows = std::make_unique<orbanex::RequestWindows>(m_session, this, *m_fileChooser);
@@ -215,7 +217,9 @@ void COrbanexNewDlg::ShowInfo()
 
 void COrbanexNewDlg::AskToClose()
 {
-    if (m_dialogs.AskYesNo(this, kCloseQuestion, ConsoleDialogs::Icon::Information))
+    // No by default: a second Enter, typed before the user read the question, keeps
+    // the program and its line to the unit.
+    if (m_dialogs.AskYesNo(this, kCloseQuestion, ConsoleDialogs::Icon::Information, ConsoleDialogs::Default::No))
         CloseNow();
 }
 

@@ -41,7 +41,9 @@ ComSettingCommands::~ComSettingCommands() = default;
 
 void ComSettingCommands::OnComSetting(bool usbMode, int windowState)
 {
-    if (usbMode && !m_dialogs.AskYesNo(&m_mainWindow, ComSettingText::kUsbPortQuestion, ConsoleDialogs::Icon::None))
+    if (usbMode
+        && !m_dialogs.AskYesNo(&m_mainWindow, ComSettingText::kUsbPortQuestion, ConsoleDialogs::Icon::None,
+                               ConsoleDialogs::Default::Yes))
         return;
     m_comSetting = std::make_unique<CComSetting>(&m_mainWindow, m_config, m_dialogs);
     QObject::connect(m_comSetting.get(), &CComSetting::traceSwitchChosen, m_comSetting.get(),

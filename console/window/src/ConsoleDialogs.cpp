@@ -13,10 +13,11 @@ QMessageBox::Icon boxIcon(ConsoleDialogs::Icon icon)
 
 } // namespace
 
-bool MessageBoxDialogs::AskYesNo(QWidget *parent, const QString &text, Icon icon)
+bool MessageBoxDialogs::AskYesNo(QWidget *parent, const QString &text, Icon icon, Default defaultAnswer)
 {
     return safefile::showPlainMessage(parent, boxIcon(icon), QCoreApplication::applicationName(), text,
-                                      QMessageBox::Yes | QMessageBox::No)
+                                      QMessageBox::Yes | QMessageBox::No,
+                                      defaultAnswer == Default::No ? QMessageBox::No : QMessageBox::Yes)
            == QMessageBox::Yes;
 }
 

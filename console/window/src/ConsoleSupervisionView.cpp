@@ -28,5 +28,5 @@ void ConsoleSupervisionView::ShowMessage(const QString &text)
 
 bool ConsoleSupervisionView::AskYesNo(const QString &question)
 {
-    return m_dialogs.AskYesNo(&m_window, question, ConsoleDialogs::Icon::None);
+    return m_dialogs.AskYesNo(&m_window, question, ConsoleDialogs::Icon::None, ConsoleDialogs::Default::Yes);
 }

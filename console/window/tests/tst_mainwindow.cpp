@@ -403,6 +403,7 @@ void TestMainWindow::closeRequestsAskFirst()
 
     QCOMPARE(console.dialogs.questionTexts(), QStringList{QStringLiteral("Do you want to close ORBANEX ?")});
     QCOMPARE(console.dialogs.questions.constFirst().parent, &window);
+    QCOMPARE(console.dialogs.questions.constFirst().defaultAnswer, ConsoleDialogs::Default::No);
     QVERIFY(shownWhileAsked);
     QCOMPARE(ConsoleTestAccess(window).isClosed(), answer);
     QCOMPARE(window.isVisible(), !answer);

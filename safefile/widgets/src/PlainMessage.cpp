@@ -32,10 +32,13 @@ void leaveRoomForTitle(QMessageBox &box, const QString &title)
 } // namespace
 
 QMessageBox::StandardButton showPlainMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
-                                             const QString &text, QMessageBox::StandardButtons buttons)
+                                             const QString &text, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, QString(), buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     box.setText(text);
     leaveRoomForTitle(box, title);
     return QMessageBox::StandardButton(box.exec());

@@ -18,8 +18,9 @@ inline constexpr int IDCANCEL = 2;
 // (command 101) and minimise (command 103) buttons in the band.
 //
 // The commands of the buttons handed to takeCommandsOf() go to OnCommand(): 1 ends the window with IDOK, 2 and 101 with
-// IDCANCEL, 103 minimises it (and its owner too when it runs modally). Enter is command 1, Escape command 2. DoModal()
-// returns IDOK (1) or IDCANCEL (2); a modeless window ended by a command is hidden and stays alive.
+// IDCANCEL, 103 minimises it (and its owner too when it runs modally). Enter is command 1 unless a focused button takes
+// it as its press, Escape command 2. DoModal() returns IDOK (1) or IDCANCEL (2); a modeless window ended by a command
+// is hidden and stays alive.
 class CKiroDialog : public QDialog {
     Q_OBJECT
 

@@ -13,7 +13,9 @@ struct PageElement;
 }
 
 // The large grey surface the controls of a page are created on. The key
-// buttons on it report their key codes through keyPressed().
+// buttons on it report their key codes through keyPressed(). Enter and Return
+// that a focused control of the page leaves unused end here: they never reach
+// the main window, where they would ask to close the program.
 class CClientForm : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<QWidget> MakeControl(const orbanex::PageElement &element);

@@ -9,11 +9,13 @@ class QWidget;
 class ConsoleDialogs {
 public:
     enum class Icon { None, Information };
+    // The answer Enter gives while the user has not moved the focus.
+    enum class Default { Yes, No };
 
     virtual ~ConsoleDialogs() = default;
 
     // A box with Yes and No; true for Yes.
-    virtual bool AskYesNo(QWidget *parent, const QString &text, Icon icon) = 0;
+    virtual bool AskYesNo(QWidget *parent, const QString &text, Icon icon, Default defaultAnswer) = 0;
     // A box with OK.
     virtual void Tell(QWidget *parent, const QString &text, Icon icon) = 0;
 };
@@ -21,6 +23,6 @@ public:
 // The platform's message boxes.
 class MessageBoxDialogs : public ConsoleDialogs {
 public:
-    bool AskYesNo(QWidget *parent, const QString &text, Icon icon) override;
+    bool AskYesNo(QWidget *parent, const QString &text, Icon icon, Default defaultAnswer) override;
     void Tell(QWidget *parent, const QString &text, Icon icon) override;
 };

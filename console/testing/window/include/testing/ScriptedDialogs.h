@@ -20,6 +20,8 @@ public:
         QString text;
         Icon icon = Icon::None;
         QWidget *parent = nullptr;
+        // Questions only.
+        Default defaultAnswer = Default::Yes;
     };
 
     std::deque<bool> answers;
@@ -27,9 +29,9 @@ public:
     QList<Box> told;
     std::function<void()> onBox;
 
-    bool AskYesNo(QWidget *parent, const QString &text, Icon icon) override
+    bool AskYesNo(QWidget *parent, const QString &text, Icon icon, Default defaultAnswer) override
     {
-        questions.append({text, icon, parent});
+        questions.append({text, icon, parent, defaultAnswer});
         if (onBox)
             onBox();
         if (answers.empty())
