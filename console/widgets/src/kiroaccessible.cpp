@@ -164,6 +164,7 @@ private:
 class LabelAccessible : public QAccessibleWidget, public ShownText {
 public:
     explicit LabelAccessible(CKiroStatic *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    using ShownText::text;
 
     QAccessible::Role role() const override
     {
@@ -198,6 +199,7 @@ private:
 class ValueBoxAccessible : public QAccessibleWidget, public ShownText {
 public:
     explicit ValueBoxAccessible(CKiroShowBox *box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+    using ShownText::text;
 
     QString text(QAccessible::Text t) const override
     {
