@@ -28,6 +28,8 @@
 #include <ctime>
 #include <functional>
 
+using namespace orbanex;
+
 #ifndef SIMUNIT_PROGRAM
 #error "SIMUNIT_PROGRAM must name the simulated unit's program"
 #endif

@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 using namespace orbanex;
+
 using namespace simunit;
 
 namespace {

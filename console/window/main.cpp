@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace orbanex;
+
 namespace {
 
 // The device to open instead of the configured port: --device, else ORBANEX_DEVICE.

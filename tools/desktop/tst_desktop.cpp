@@ -44,6 +44,8 @@
 
 #include <functional>
 
+using namespace orbanex;
+
 namespace {
 
 // An X server tells where windows are; a Wayland compositor tells no client.

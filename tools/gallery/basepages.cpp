@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+using namespace orbanex;
+
 namespace {
 
 enum class Look { Normal, Hot, Pressed, HeldOutside, Toggled, ToggledHot };

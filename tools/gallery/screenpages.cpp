@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+using namespace orbanex;
+
 namespace {
 
 QWidget *makePage(const QSize &size)

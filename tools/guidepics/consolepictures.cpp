@@ -20,6 +20,7 @@
 #include <cstdio>
 
 using namespace orbanex;
+
 using simunit::DemoScenario;
 using simunit::SimulatedUnit;
 

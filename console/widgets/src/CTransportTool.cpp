@@ -5,6 +5,8 @@
 
 #include <QPushButton>
 
+namespace orbanex {
+
 CTransportTool::CTransportTool(QWidget *parent) : CKiroDialog(parent, false)
 {
     setFixedSize(kiro::dluToPixels(274, 67));
@@ -40,3 +42,5 @@ void CTransportTool::OnCommand(int id)
         return;
     CKiroDialog::OnCommand(id);
 }
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+namespace orbanex {
+
 CaptionLines splitCaption(const QString &caption, int wrapWidth, const QFontMetrics &metrics)
 {
     if (metrics.horizontalAdvance(caption) <= wrapWidth)
@@ -12,3 +14,5 @@ CaptionLines splitCaption(const QString &caption, int wrapWidth, const QFontMetr
     }
     return {{}, caption};
 }
+
+} // namespace orbanex

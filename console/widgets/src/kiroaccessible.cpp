@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace orbanex {
+
 namespace {
 
 constexpr char kRoleProperty[] = "kiroAccessibleRole";
@@ -326,19 +328,19 @@ QAccessibleInterface *kiroInterface(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
-    if (className == QLatin1String("CKiroButtonBase"))
+    if (className == QLatin1String(CKiroButtonBase::staticMetaObject.className()))
         return new ButtonAccessible(static_cast<CKiroButtonBase *>(object));
-    if (className == QLatin1String("CKiroStatic"))
+    if (className == QLatin1String(CKiroStatic::staticMetaObject.className()))
         return new LabelAccessible(static_cast<CKiroStatic *>(object));
-    if (className == QLatin1String("CKiroShowBox"))
+    if (className == QLatin1String(CKiroShowBox::staticMetaObject.className()))
         return new ValueBoxAccessible(static_cast<CKiroShowBox *>(object));
-    if (className == QLatin1String("CKiroProgress"))
+    if (className == QLatin1String(CKiroProgress::staticMetaObject.className()))
         return new ProgressAccessible(static_cast<CKiroProgress *>(object));
-    if (className == QLatin1String("CKiroScrollBar"))
+    if (className == QLatin1String(CKiroScrollBar::staticMetaObject.className()))
         return new ScrollBarAccessible(static_cast<CKiroScrollBar *>(object));
-    if (className == QLatin1String("CKiroWorkBar"))
+    if (className == QLatin1String(CKiroWorkBar::staticMetaObject.className()))
         return new WorkBarAccessible(static_cast<CKiroWorkBar *>(object));
-    if (className == QLatin1String("CKiroDialog"))
+    if (className == QLatin1String(CKiroDialog::staticMetaObject.className()))
         return new DialogAccessible(static_cast<CKiroDialog *>(object));
     return nullptr;
 }
@@ -392,3 +394,5 @@ void notifyBusyChanged(QWidget *control)
 }
 
 } // namespace kiro
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPointer>
 
+namespace orbanex {
+
 namespace kiro {
 
 namespace {
@@ -306,3 +308,5 @@ void CKiroButton::drawCaption(QPainter &painter, QRect textRect) const
         textRect.translate(2, 2);
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
 }
+
+} // namespace orbanex

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+namespace orbanex {
+
 namespace {
 
 // Space presses a button whatever the modifiers, as in Qt's own buttons; Enter
@@ -176,3 +178,5 @@ void CKiroButtonBase::mouseDoubleClickEvent(QMouseEvent *event)
     // The second click of a double click is a press of its own.
     mousePressEvent(event);
 }
+
+} // namespace orbanex

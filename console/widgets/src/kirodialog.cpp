@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace orbanex {
+
 CKiroDialog::CKiroDialog(QWidget *parent, bool showSystemButtons)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_showSystemButtons(showSystemButtons)
 {
@@ -194,3 +196,5 @@ void CKiroDialog::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace orbanex

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace orbanex {
+
 namespace kiro {
 
 void drawLineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color)
@@ -136,3 +138,5 @@ QFont makeFont(const QString &faceName, int cellHeight, int averageWidth, int we
 }
 
 } // namespace kiro
+
+} // namespace orbanex

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
+namespace orbanex {
+
 namespace {
 
 const QColor LabelTextColor{200, 200, 200};
@@ -68,3 +70,5 @@ void CKiroListWnd::OnCommand(int id)
     }
     CKiroDialog::OnCommand(id);
 }
+
+} // namespace orbanex

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace orbanex {
+
 namespace {
 
 // Where a new button sits until the layout places it.
@@ -154,3 +156,5 @@ void CKiroMenu::paintEvent(QPaintEvent *)
     QPainter screen(this);
     CMemDC dc(screen, rect(), m_backColor);
 }
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include "widgets/kirostatic.h"
 #include "widgets/kiroworkbar.h"
 
+namespace orbanex {
+
 namespace {
 
 const QColor ButtonBack{25, 25, 25};
@@ -149,3 +151,5 @@ CKiroButton *CKiroMessageBox::makeButton(const QString &caption, const QRect &re
     button->SetFaceColors(kiro::AccentColor, kiro::AccentColor, kiro::AccentColor, kiro::DarkBevelColor);
     return button;
 }
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+namespace orbanex {
+
 CKiroProgress::CKiroProgress(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,3 +59,5 @@ void CKiroProgress::paintEvent(QPaintEvent *)
     const int left = r.left() + 3;
     dc.fillRect(kiro::rectLTRB(left, r.top() + 2, left + m_barLength, r.top() + r.height() - 2), m_barColor);
 }
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace orbanex {
+
 namespace {
 
 QColor fillFor(CKiroScrollBar::Look look)
@@ -321,3 +323,5 @@ void CKiroScrollBar::drawArrowButton(QPainter &painter, bool decButton, Look loo
     }
     kiro::drawArrowGlyph(painter, button, toward, kiro::AccentColor);
 }
+
+} // namespace orbanex

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace orbanex {
+
 namespace {
 
 const QColor CaptionColor{200, 200, 200};
@@ -68,3 +70,5 @@ void CKiroShowBox::paintEvent(QPaintEvent *)
     dc.setPen(kiro::ValueColor);
     dc.drawText(right - 2 - big.horizontalAdvance(m_value), bottom - big.descent(), m_value);
 }
+
+} // namespace orbanex

@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+namespace orbanex {
+
 CKiroStatic::CKiroStatic(QWidget *parent)
     : QWidget(parent), m_font(kiro::makeFont(QStringLiteral("Arial"), 16, 8, QFont::Normal))
 {
@@ -59,3 +61,5 @@ void CKiroStatic::paintEvent(QPaintEvent *)
         top += metrics.height();
     }
 }
+
+} // namespace orbanex

@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 
+namespace orbanex {
+
 namespace {
 
 const QColor LabelTextColor{200, 200, 200};
@@ -45,3 +47,5 @@ void CKiroStringWnd::OnCommand(int id)
         m_result = m_edit->text();
     CKiroDialog::OnCommand(id);
 }
+
+} // namespace orbanex

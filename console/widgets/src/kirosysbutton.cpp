@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace orbanex {
+
 CKiroSysButton::CKiroSysButton(QWidget *parent) : CKiroButtonBase(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -90,3 +92,5 @@ void CKiroSysButton::drawGlyph(QPainter &painter, const QColor &color) const
         break;
     }
 }
+
+} // namespace orbanex

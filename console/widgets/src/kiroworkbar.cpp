@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+namespace orbanex {
+
 namespace {
 
 constexpr int BlockWidth = 12;
@@ -132,3 +134,5 @@ void CKiroWorkBar::paintEvent(QPaintEvent *)
     }
     m_lastX = m_x;
 }
+
+} // namespace orbanex

@@ -1,5 +1,7 @@
 #include "widgets/labeltext.h"
 
+namespace orbanex {
+
 QList<LabelLine> layoutLabelText(const QString &windowText)
 {
     const QString text = windowText.left(LabelTextLimit);
@@ -30,3 +32,5 @@ QList<LabelLine> layoutLabelText(const QString &windowText)
     }
     return lines;
 }
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include <QPaintDevice>
 
+namespace orbanex {
+
 namespace {
 
 bool isDirectSurface(const QPaintDevice *device)
@@ -48,3 +50,5 @@ CMemDC::~CMemDC()
         m_target.drawPicture(0, 0, m_direct);
     }
 }
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbanex {
+
 const MenuTree::Entry &MenuTree::entry(int index) const
 {
     return isEntry(index) ? m_entries[index] : m_entries[0];
@@ -81,3 +83,5 @@ void MenuTree::layoutChildren(int parent, int depth, const Sizes &sizes, int lef
             layoutChildren(index, depth + 1, sizes, left, layout);
     }
 }
+
+} // namespace orbanex

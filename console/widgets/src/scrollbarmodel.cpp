@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace orbanex {
+
 void ScrollBarModel::setRange(int minPos, int maxPos, int page)
 {
     m_minPos = minPos;
@@ -98,3 +100,5 @@ void ScrollBarModel::takePosFromThumb()
     const int travel = m_length - m_thumbLength - arrowSpace;
     m_pos = travel > 0 ? extent() * (m_thumbStart - trackStart) / travel : 0;
 }
+
+} // namespace orbanex

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace orbanex {
+
 namespace kiro {
 
 namespace {
@@ -31,3 +33,5 @@ SystemDrag &SystemDrag::platform()
 }
 
 } // namespace kiro
+
+} // namespace orbanex

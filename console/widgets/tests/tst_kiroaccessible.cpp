@@ -20,6 +20,8 @@
 
 #include <functional>
 
+using namespace orbanex;
+
 namespace {
 
 using MakeControl = std::function<QWidget *(QWidget &parent)>;

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace orbanex;
+
 namespace {
 
 const QColor Orange(255, 128, 64);

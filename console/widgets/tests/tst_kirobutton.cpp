@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTest>
 
+using namespace orbanex;
+
 namespace {
 
 enum class Note { Command, Key, ChoiceNext };

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace orbanex;
+
 namespace {
 
 using testsupport::clickButton;

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace orbanex;
+
 namespace {
 
 enum class Ending { OkButton, EnterKey, EscapeKey, CloseButton };

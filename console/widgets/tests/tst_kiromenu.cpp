@@ -10,6 +10,8 @@
 
 #include <vector>
 
+using namespace orbanex;
+
 namespace {
 
 // The sizes the console window gives its menu.

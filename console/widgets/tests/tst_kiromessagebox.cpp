@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace orbanex;
+
 namespace {
 
 using testsupport::clickButton;

@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+using namespace orbanex;
+
 namespace {
 
 using Step = ScrollBarModel::Step;

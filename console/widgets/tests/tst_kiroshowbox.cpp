@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QtTest>
 
+using namespace orbanex;
+
 namespace {
 
 const QColor CaptionColor{200, 200, 200};

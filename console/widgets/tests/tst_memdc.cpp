@@ -4,6 +4,8 @@
 #include <QPicture>
 #include <QTest>
 
+using namespace orbanex;
+
 class TestMemDC : public QObject {
     Q_OBJECT
 

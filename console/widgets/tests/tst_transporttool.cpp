@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace orbanex;
+
 class TestTransportTool : public QObject {
     Q_OBJECT
 

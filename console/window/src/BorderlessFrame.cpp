@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 
+namespace orbanex {
+
 using WindowGeometry::DragZone;
 
 namespace {
@@ -115,3 +117,5 @@ void BorderlessFrame::paint(QPainter &painter) const
     drawWith(QPen(kFrameShadow, 3), 11);
     drawWith(QPen(kiro::DarkBevelColor, 1), 10);
 }
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 
 #include <QPaintEvent>
 
+namespace orbanex {
+
 namespace {
 
 constexpr quint32 kChangeButtonStyle = CKiroButton::SendChoiceNext | CKiroButton::IconBox;
@@ -66,3 +68,5 @@ void CChooseBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     CMemDC dc(painter, rect(), kiro::HotFillColor);
 }
+
+} // namespace orbanex

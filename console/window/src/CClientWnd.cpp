@@ -17,6 +17,8 @@
 #include <QPaintEvent>
 #include <QTextEdit>
 
+namespace orbanex {
+
 namespace {
 
 constexpr quint32 kIconKeyStyle = CKiroButton::SendKeyPress | CKiroButton::IconBox | CKiroButton::Frame;
@@ -97,7 +99,7 @@ void CClientForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void CClientForm::CreateElementControl(const orbanex::PageElement &element)
+void CClientForm::CreateElementControl(const PageElement &element)
 {
     if (m_controls.contains(&element))
         return;
@@ -105,24 +107,23 @@ void CClientForm::CreateElementControl(const orbanex::PageElement &element)
         m_controls.emplace(&element, std::move(control));
 }
 
-void CClientForm::RemoveElementControl(const orbanex::PageElement &element)
+void CClientForm::RemoveElementControl(const PageElement &element)
 {
     m_controls.erase(&element);
 }
 
-QWidget *CClientForm::ElementControl(const orbanex::PageElement &element) const
+QWidget *CClientForm::ElementControl(const PageElement &element) const
 {
     const auto found = m_controls.find(&element);
     return found == m_controls.end() ? nullptr : found->second.get();
 }
 
-std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &element)
+std::unique_ptr<QWidget> CClientForm::MakeControl(const PageElement &element)
 {
-    const QString first = orbanex::unitText(element.firstText());
+    const QString first = unitText(element.firstText());
     const QRect rect = element.pixelRect();
     const int controlId = kFirstControlId + element.id;
 
-    using orbanex::ElementKind;
     switch (element.kind) {
     case ElementKind::KeyButton: {
         auto button = std::make_unique<CKiroButton>();
@@ -143,7 +144,7 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const orbanex::PageElement &el
         auto box = std::make_unique<CChooseBox>();
         box->Create(this, rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height());
         box->SetCaption(first);
-        box->SetChoices(orbanex::unitText(element.secondText()));
+        box->SetChoices(unitText(element.secondText()));
         return box;
     }
     case ElementKind::ProgressBar: {
@@ -212,17 +213,17 @@ CClientWnd::CClientWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_
     show();
 }
 
-void CClientWnd::CreateElementControl(const orbanex::PageElement &element)
+void CClientWnd::CreateElementControl(const PageElement &element)
 {
     m_area.form().CreateElementControl(element);
 }
 
-void CClientWnd::RemoveElementControl(const orbanex::PageElement &element)
+void CClientWnd::RemoveElementControl(const PageElement &element)
 {
     m_area.form().RemoveElementControl(element);
 }
 
-QWidget *CClientWnd::ElementControl(const orbanex::PageElement &element) const
+QWidget *CClientWnd::ElementControl(const PageElement &element) const
 {
     return m_area.form().ElementControl(element);
 }
@@ -287,3 +288,5 @@ void CClientWnd::OnHorizontalScroll(int pos)
     m_area.scroll(m_lastH - m_hPos, 0);
     m_lastH = m_hPos;
 }
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace orbanex {
+
 namespace {
 
 constexpr int kBarInset = 25; // the vertical bar and the corner square sit this far from the right
@@ -141,3 +143,5 @@ void CMenuWnd::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_resizing = false;
 }
+
+} // namespace orbanex

@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QWheelEvent>
 
+namespace orbanex {
+
 #if !defined(ORBANEX_MAKER_WEB_ADDRESS) || !defined(ORBANEX_MANUAL_DIR)
 #error "ORBANEX_MAKER_WEB_ADDRESS and ORBANEX_MANUAL_DIR must be defined by the build"
 #endif
@@ -76,8 +78,8 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     setMinimumSize(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
-    connect(&m_events, &orbanex::QtEventSink::deviceEvent, this,
-            [this](const orbanex::DeviceMessage &message) { m_services->onDeviceEvent(message); });
+    connect(&m_events, &QtEventSink::deviceEvent, this,
+            [this](const DeviceMessage &message) { m_services->onDeviceEvent(message); });
     connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
@@ -103,7 +105,7 @@ void COrbanexNewDlg::Initialise()
     // The window is shown once, in the saved state where there is one (maximised with
     // the state "fitted" where there is none). A second state asked for before the
     // window system configured the first would be lost under Wayland.
-    const orbanex::ConsoleConfig config = m_config.Read();
+    const ConsoleConfig config = m_config.Read();
     m_windowState = config.windowState.value_or(WindowGeometry::FittedToWorkArea);
     if (config.windowState)
         ApplyWindowState(m_windowState);
@@ -120,9 +122,9 @@ void COrbanexNewDlg::Initialise()
             });
         m_fileChooser = m_dialogChooser.get();
     }
-    m_requestWindows = std::make_unique<orbanex::RequestWindows>(m_session, this, *m_fileChooser);
+    m_requestWindows = std::make_unique<RequestWindows>(m_session, this, *m_fileChooser);
     m_serviceHost = std::make_unique<ConsoleServiceHost>(m_statusLine, *m_menuWnd, *m_clientWnd);
-    m_services = std::make_unique<orbanex::SessionServices>(m_session, *m_serviceHost, *m_requestWindows);
+    m_services = std::make_unique<SessionServices>(m_session, *m_serviceHost, *m_requestWindows);
     ConnectChildren();
 
     LayoutChildren();
@@ -183,8 +185,8 @@ void COrbanexNewDlg::ConnectChildren()
     connect(&m_minimise, &QAbstractButton::clicked, this, &COrbanexNewDlg::Minimise);
     connect(&m_comButton, &QAbstractButton::clicked, this, &COrbanexNewDlg::OnComSetting);
     connect(&m_infoButton, &QAbstractButton::clicked, this, &COrbanexNewDlg::ShowInfo);
-    orbanex::SessionServices *services = m_services.get();
-    connect(m_requestWindows.get(), &orbanex::RequestWindows::transportKey, this,
+    SessionServices *services = m_services.get();
+    connect(m_requestWindows.get(), &RequestWindows::transportKey, this,
             [services](int code) { services->onTransportKey(code); });
     connect(m_menuWnd.get(), &CMenuWnd::menuCommand, this,
             [services](int commandId) { services->onMenuCommand(commandId); });
@@ -437,3 +439,5 @@ void COrbanexNewDlg::wheelEvent(QWheelEvent *event)
         m_menuWnd->Wheel(turn);
     event->accept();
 }
+
+} // namespace orbanex

@@ -1,5 +1,7 @@
 #include "window/ChoiceList.h"
 
+namespace orbanex {
+
 void ChoiceList::SetChoices(const QString &text)
 {
     for (QString &choice : m_choices)
@@ -49,3 +51,5 @@ QString ChoiceList::choice(int number) const
         return {};
     return m_choices[std::size_t(number - 1)];
 }
+
+} // namespace orbanex

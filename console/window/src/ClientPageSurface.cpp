@@ -13,8 +13,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 
-using orbanex::toUnit;
-using orbanex::unitText;
+namespace orbanex {
 
 namespace {
 
@@ -45,7 +44,7 @@ void setWindowText(QWidget *control, const QString &text)
         control->setWindowTitle(text);
 }
 
-orbanex::ListSelection selectionOf(const QListWidget *list)
+ListSelection selectionOf(const QListWidget *list)
 {
     const QList<QListWidgetItem *> selected = list->selectedItems();
     if (selected.isEmpty())
@@ -56,9 +55,8 @@ orbanex::ListSelection selectionOf(const QListWidget *list)
 
 // The control's value: a choice box's choice, a value box's value, the selected
 // line of a list box, else the control's text.
-QByteArray valueOf(const QWidget *control, orbanex::ElementKind kind)
+QByteArray valueOf(const QWidget *control, ElementKind kind)
 {
-    using orbanex::ElementKind;
     switch (kind) {
     case ElementKind::ChoiceBox:
         if (const auto *box = qobject_cast<const CChooseBox *>(control))
@@ -82,9 +80,9 @@ QByteArray valueOf(const QWidget *control, orbanex::ElementKind kind)
     return toUnit(windowText(control));
 }
 
-QByteArray captionOf(const QWidget *control, orbanex::ElementKind kind)
+QByteArray captionOf(const QWidget *control, ElementKind kind)
 {
-    if (kind == orbanex::ElementKind::ChoiceBox) {
+    if (kind == ElementKind::ChoiceBox) {
         const auto *box = qobject_cast<const CChooseBox *>(control);
         return box ? toUnit(box->GetCaption()) : QByteArray();
     }
@@ -102,28 +100,27 @@ void ClientPageSurface::resetScroll()
     m_client.ResetScroll();
 }
 
-void ClientPageSurface::createControl(const orbanex::PageElement &element)
+void ClientPageSurface::createControl(const PageElement &element)
 {
     m_client.CreateElementControl(element);
 }
 
-void ClientPageSurface::removeControl(const orbanex::PageElement &element)
+void ClientPageSurface::removeControl(const PageElement &element)
 {
     m_client.RemoveElementControl(element);
 }
 
-void ClientPageSurface::setText(const orbanex::PageElement &element, const QByteArray &text)
+void ClientPageSurface::setText(const PageElement &element, const QByteArray &text)
 {
     if (QWidget *control = m_client.ElementControl(element))
         setWindowText(control, unitText(text));
 }
 
-void ClientPageSurface::setData(const orbanex::PageElement &element, const QByteArray &text)
+void ClientPageSurface::setData(const PageElement &element, const QByteArray &text)
 {
     QWidget *control = m_client.ElementControl(element);
     if (!control)
         return;
-    using orbanex::ElementKind;
     switch (element.kind) {
     case ElementKind::ChoiceBox:
         if (auto *box = qobject_cast<CChooseBox *>(control))
@@ -148,7 +145,7 @@ void ClientPageSurface::setData(const orbanex::PageElement &element, const QByte
     }
 }
 
-void ClientPageSurface::fillList(const orbanex::PageElement &element, const QByteArrayList &lines)
+void ClientPageSurface::fillList(const PageElement &element, const QByteArrayList &lines)
 {
     auto *list = qobject_cast<QListWidget *>(m_client.ElementControl(element));
     if (!list)
@@ -158,7 +155,7 @@ void ClientPageSurface::fillList(const orbanex::PageElement &element, const QByt
         list->addItem(unitText(line));
 }
 
-void ClientPageSurface::setProgress(const orbanex::PageElement &element, int total, int position)
+void ClientPageSurface::setProgress(const PageElement &element, int total, int position)
 {
     if (auto *bar = qobject_cast<CKiroProgress *>(m_client.ElementControl(element))) {
         bar->SetRange(0, total);
@@ -166,20 +163,20 @@ void ClientPageSurface::setProgress(const orbanex::PageElement &element, int tot
     }
 }
 
-std::optional<orbanex::ListSelection> ClientPageSurface::listSelection(const orbanex::PageElement &element) const
+std::optional<ListSelection> ClientPageSurface::listSelection(const PageElement &element) const
 {
     if (const auto *list = qobject_cast<const QListWidget *>(m_client.ElementControl(element)))
         return selectionOf(list);
     return std::nullopt;
 }
 
-orbanex::PageSnapshot ClientPageSurface::snapshot(const std::vector<const orbanex::PageElement *> &elements) const
+PageSnapshot ClientPageSurface::snapshot(const std::vector<const PageElement *> &elements) const
 {
-    std::vector<orbanex::PageSnapshot::Element> held;
+    std::vector<PageSnapshot::Element> held;
     held.reserve(elements.size());
-    for (const orbanex::PageElement *element : elements) {
-        const orbanex::ElementKind kind = element->kind;
-        orbanex::PageSnapshot::Element shot{element->id, kind, false, {}, {}};
+    for (const PageElement *element : elements) {
+        const ElementKind kind = element->kind;
+        PageSnapshot::Element shot{element->id, kind, false, {}, {}};
         if (const QWidget *control = m_client.ElementControl(*element)) {
             shot.hasControl = true;
             shot.value = valueOf(control, kind);
@@ -187,5 +184,7 @@ orbanex::PageSnapshot ClientPageSurface::snapshot(const std::vector<const orbane
         }
         held.push_back(std::move(shot));
     }
-    return orbanex::PageSnapshot(std::move(held));
+    return PageSnapshot(std::move(held));
 }
+
+} // namespace orbanex

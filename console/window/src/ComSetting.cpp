@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+namespace orbanex {
+
 namespace {
 
 // Placement in dialog units, from the window's template.
@@ -34,7 +36,7 @@ constexpr int kDeviceRole = Qt::UserRole;
 bool IsNumberedPort(const QString &device)
 {
     for (int port = 1; port <= CComSetting::kLastComPort; ++port) {
-        if (device == QString::fromStdString(orbanex::comDevicePath(port)))
+        if (device == QString::fromStdString(comDevicePath(port)))
             return true;
     }
     return false;
@@ -58,7 +60,7 @@ QString ComSettingText::PortLine(const QString &device, const QString &descripti
     return shown.isEmpty() ? device : device + QStringLiteral(" \u2014 ") + shown;
 }
 
-CComSetting::CComSetting(QWidget *owner, const orbanex::ConfigFile &config, ConsoleDialogs &dialogs)
+CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs)
     : CKiroDialog(owner, true), m_config(config), m_dialogs(dialogs)
 {
     setFixedSize(kiro::dluToPixels(kWidthDlu, kHeightDlu));
@@ -105,11 +107,11 @@ int CComSetting::DoModal()
     return CKiroDialog::DoModal();
 }
 
-void CComSetting::setSystemPorts(const QList<orbanex::SerialPortEntry> &ports)
+void CComSetting::setSystemPorts(const QList<SerialPortEntry> &ports)
 {
     while (m_portList->count() > kLastComPort + 1)
         m_portList->removeItem(m_portList->count() - 1);
-    for (const orbanex::SerialPortEntry &port : ports) {
+    for (const SerialPortEntry &port : ports) {
         if (port.systemLocation.isEmpty() || IsNumberedPort(port.systemLocation))
             continue;
         m_portList->addItem(ComSettingText::PortLine(port.systemLocation, port.description), port.systemLocation);
@@ -121,14 +123,14 @@ void CComSetting::OnInitDialog()
     // The choice shown is what the file says, unless the console runs on a device
     // given at its start; then it is that device.
     if (!m_config.Exists()) {
-        if (const auto failure = m_config.Write(orbanex::PortSetting::Com(kDefaultPort), kDefaultWindowState))
+        if (const auto failure = m_config.Write(PortSetting::Com(kDefaultPort), kDefaultWindowState))
             m_dialogs.Tell(this, *failure, ConsoleDialogs::Icon::None);
-        m_selection = orbanex::PortSetting::Com(kDefaultPort);
+        m_selection = PortSetting::Com(kDefaultPort);
     } else {
         m_selection = m_config.Read().port;
     }
     if (!m_deviceInUse.isEmpty())
-        m_selection = orbanex::PortSetting::Device(m_deviceInUse);
+        m_selection = PortSetting::Device(m_deviceInUse);
 
     Select(m_unsavedChoice.value_or(m_selection));
     m_portList->repaint();
@@ -136,7 +138,7 @@ void CComSetting::OnInitDialog()
     m_traceAction->setChecked(m_traceShown);
 }
 
-void CComSetting::Select(const orbanex::PortSetting &port)
+void CComSetting::Select(const PortSetting &port)
 {
     if (port.isDevice()) {
         int index = m_portList->findData(port.device, kDeviceRole);
@@ -154,11 +156,11 @@ void CComSetting::Select(const orbanex::PortSetting &port)
     }
 }
 
-orbanex::PortSetting CComSetting::SettingAt(int index) const
+PortSetting CComSetting::SettingAt(int index) const
 {
     if (index <= kLastComPort)
-        return orbanex::PortSetting::Com(index);
-    return orbanex::PortSetting::Device(m_portList->itemData(index, kDeviceRole).toString());
+        return PortSetting::Com(index);
+    return PortSetting::Device(m_portList->itemData(index, kDeviceRole).toString());
 }
 
 std::optional<int> CComSetting::PortFromText(const QString &text)
@@ -173,7 +175,7 @@ std::optional<int> CComSetting::PortFromText(const QString &text)
     return port;
 }
 
-std::optional<orbanex::PortSetting> CComSetting::choice() const
+std::optional<PortSetting> CComSetting::choice() const
 {
     const QString text = m_portList->currentText();
     const int index = m_portList->currentIndex();
@@ -182,7 +184,7 @@ std::optional<orbanex::PortSetting> CComSetting::choice() const
     // Typed text counts when it names a line of the list: a number, USB, or a
     // listed port by its line or its device.
     if (const std::optional<int> port = PortFromText(text))
-        return orbanex::PortSetting::Com(*port);
+        return PortSetting::Com(*port);
     const QString trimmed = text.trimmed();
     for (int line = kLastComPort + 1; line < m_portList->count(); ++line) {
         if (m_portList->itemText(line) == trimmed || m_portList->itemData(line, kDeviceRole).toString() == trimmed)
@@ -238,3 +240,5 @@ void CComSetting::mousePressEvent(QMouseEvent *event)
     }
     CKiroDialog::mousePressEvent(event);
 }
+
+} // namespace orbanex

@@ -14,6 +14,8 @@
 #include <optional>
 #include <utility>
 
+namespace orbanex {
+
 QString ComSettingText::TraceFileNotCreated(const QString &path, const QString &cause)
 {
     return QStringLiteral("The trace file %1 could not be created: %2").arg(QDir::toNativeSeparators(path), cause);
@@ -24,9 +26,9 @@ QString ComSettingText::TraceOnNotice(const QString &path)
     return QStringLiteral("Verbose debug output to %1").arg(QFileInfo(path).fileName());
 }
 
-ComSettingCommands::ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session,
-                                       const orbanex::ConfigFile &config, const orbanex::PortDiscovery &discovery,
-                                       QString deviceInUse, ConsoleDialogs &dialogs, TraceFileChooser &traceChooser)
+ComSettingCommands::ComSettingCommands(QWidget &mainWindow, DeviceSession &session, const ConfigFile &config,
+                                       const PortDiscovery &discovery, QString deviceInUse, ConsoleDialogs &dialogs,
+                                       TraceFileChooser &traceChooser)
     : m_mainWindow(mainWindow),
       m_session(session),
       m_config(config),
@@ -68,21 +70,21 @@ void ComSettingCommands::OnTraceSwitch()
     if (m_traceOn) {
         if (!m_session.CloseTrace()) {
             qCWarning(lcWindow, "The trace file was not closed: the session stayed busy for %lld ms",
-                      static_cast<long long>(orbanex::kTraceCloseLockWait.count()));
+                      static_cast<long long>(kTraceCloseLockWait.count()));
             failure = ComSettingText::kTraceNotStopped;
         }
         m_traceOn = m_session.isTracing();
     } else if (const auto path = m_traceChooser.ChooseTraceFile(m_comSetting.get())) {
         switch (m_session.OpenTrace(*path)) {
-        case orbanex::TraceOpenResult::Opened:
+        case TraceOpenResult::Opened:
             m_traceFile = *path;
             break;
-        case orbanex::TraceOpenResult::LockNotHad:
+        case TraceOpenResult::LockNotHad:
             qCWarning(lcWindow, "The trace file %s was not opened: the session stayed busy for %lld ms",
-                      qUtf8Printable(*path), static_cast<long long>(orbanex::kTraceOpenLockWait.count()));
+                      qUtf8Printable(*path), static_cast<long long>(kTraceOpenLockWait.count()));
             failure = ComSettingText::kTraceNotStarted;
             break;
-        case orbanex::TraceOpenResult::FileNotCreated:
+        case TraceOpenResult::FileNotCreated:
             qCWarning(lcWindow, "The trace file %s was not created: %s", qUtf8Printable(*path),
                       qUtf8Printable(m_session.traceErrorText()));
             failure = ComSettingText::TraceFileNotCreated(*path, m_session.traceErrorText());
@@ -95,8 +97,10 @@ void ComSettingCommands::OnTraceSwitch()
     if (!m_traceOn)
         m_traceFile.clear();
     // The window ends without OK: a port chosen in it waits for the next one.
-    if (const std::optional<orbanex::PortSetting> choice = m_comSetting->choice();
+    if (const std::optional<PortSetting> choice = m_comSetting->choice();
         choice && *choice != m_comSetting->selection())
         m_unsavedChoice = choice;
     m_comSetting->done(kiro::IDCANCEL);
 }
+
+} // namespace orbanex

@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+namespace orbanex {
+
 namespace ConsoleArt {
 
 namespace {
@@ -115,9 +117,9 @@ QPixmap LogoPicture(const QColor &body, qreal ratio)
     return pixmap;
 }
 
-void PaintLamp(QPainter &painter, const QRectF &box, orbanex::StatusPicture picture)
+void PaintLamp(QPainter &painter, const QRectF &box, StatusPicture picture)
 {
-    const bool ready = picture == orbanex::StatusPicture::Ready;
+    const bool ready = picture == StatusPicture::Ready;
     const QColor light = ready ? QColor(40, 220, 60) : QColor(235, 40, 30);
     const QColor dark = ready ? QColor(0, 70, 10) : QColor(90, 0, 0);
     painter.save();
@@ -161,3 +163,5 @@ QIcon PageIcon(std::uint32_t iconId)
 }
 
 } // namespace ConsoleArt
+
+} // namespace orbanex

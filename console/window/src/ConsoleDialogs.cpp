@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+namespace orbanex {
+
 namespace {
 
 QMessageBox::Icon boxIcon(ConsoleDialogs::Icon icon)
@@ -25,3 +27,5 @@ void MessageBoxDialogs::Tell(QWidget *parent, const QString &text, Icon icon)
 {
     safefile::showPlainMessage(parent, boxIcon(icon), QCoreApplication::applicationName(), text);
 }
+
+} // namespace orbanex

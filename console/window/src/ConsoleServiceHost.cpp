@@ -4,6 +4,8 @@
 #include "window/PageIcons.h"
 #include "window/StatusLine.h"
 
+namespace orbanex {
+
 namespace {
 
 constexpr int kMenuIconSize = 32;
@@ -15,7 +17,7 @@ ConsoleServiceHost::ConsoleServiceHost(StatusLine &statusLine, CMenuWnd &menu, C
 {
 }
 
-void ConsoleServiceHost::showStatus(const QString &text, orbanex::StatusPicture picture)
+void ConsoleServiceHost::showStatus(const QString &text, StatusPicture picture)
 {
     m_statusLine.Show(text, picture);
 }
@@ -45,3 +47,5 @@ int ConsoleServiceHost::addItem(const QString &text, int commandId, int parentIn
     return m_menu.treeMenu().AddItem(text, commandId, parentIndex, PageIcons::icon(iconId), kMenuIconSize,
                                      kMenuIconSize);
 }
+
+} // namespace orbanex

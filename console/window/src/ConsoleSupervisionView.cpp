@@ -5,13 +5,15 @@
 
 #include <QTimer>
 
+namespace orbanex {
+
 ConsoleSupervisionView::ConsoleSupervisionView(StatusLine &statusLine, QWidget &window, QTimer &timer,
                                                ConsoleDialogs &dialogs)
     : m_statusLine(statusLine), m_window(window), m_timer(timer), m_dialogs(dialogs)
 {
 }
 
-void ConsoleSupervisionView::ShowStatus(const QString &text, orbanex::StatusPicture picture)
+void ConsoleSupervisionView::ShowStatus(const QString &text, StatusPicture picture)
 {
     m_statusLine.Show(text, picture);
 }
@@ -30,3 +32,5 @@ bool ConsoleSupervisionView::AskYesNo(const QString &question)
 {
     return m_dialogs.AskYesNo(&m_window, question, ConsoleDialogs::Icon::None, ConsoleDialogs::Default::Yes);
 }
+
+} // namespace orbanex

@@ -6,13 +6,15 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 
+namespace orbanex {
+
 DialogFileChooser::DialogFileChooser(QWidget *parent, std::function<void(const QString &)> tell,
                                      std::function<bool(const QString &)> ask)
     : m_parent(parent), m_tell(std::move(tell)), m_ask(std::move(ask))
 {
 }
 
-QString DialogFileChooser::chooseFileToOpen(const orbanex::FileDialogSetup &setup)
+QString DialogFileChooser::chooseFileToOpen(const FileDialogSetup &setup)
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -26,7 +28,7 @@ QString DialogFileChooser::chooseFileToOpen(const orbanex::FileDialogSetup &setu
     return dialog.selectedFiles().constFirst();
 }
 
-safefile::DialogAnswer DialogFileChooser::chooseFileToSave(const orbanex::FileDialogSetup &setup)
+safefile::DialogAnswer DialogFileChooser::chooseFileToSave(const FileDialogSetup &setup)
 {
     const safefile::SaveChoice choice(
         [&](const QString &offered) { return safefile::showSaveDialog(m_parent, setup.filter, offered); },
@@ -49,3 +51,5 @@ void DialogFileChooser::tellUser(const QString &message)
     }
     safefile::showPlainMessage(m_parent, QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message);
 }
+
+} // namespace orbanex

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace orbanex {
+
 DrawnIconEngine::DrawnIconEngine(Drawing drawing) : m_drawing(std::move(drawing)) {}
 
 void DrawnIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State)
@@ -58,3 +60,5 @@ QIcon DrawnIconEngine::icon(Drawing drawing)
 {
     return QIcon(new DrawnIconEngine(std::move(drawing)));
 }
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 
 class QPainter;
 
+namespace orbanex {
+
 // An icon drawn by code in a square design box of kDesignSize logical pixels,
 // painted anew at every size and device pixel ratio it is asked for, so it stays
 // sharp on high-density screens instead of being scaled from one picture.
@@ -30,3 +32,5 @@ public:
 private:
     Drawing m_drawing;
 };
+
+} // namespace orbanex

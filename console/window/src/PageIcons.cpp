@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace orbanex {
+
 namespace PageIcons {
 
 namespace {
@@ -183,3 +185,5 @@ QIcon icon(std::uint32_t iconResource)
 }
 
 } // namespace PageIcons
+
+} // namespace orbanex

@@ -2,19 +2,21 @@
 
 #include "session/DeviceSession.h"
 
-SessionSupervisedPort::SessionSupervisedPort(orbanex::DeviceSession &session, orbanex::DeviceEventSink &events)
+namespace orbanex {
+
+SessionSupervisedPort::SessionSupervisedPort(DeviceSession &session, DeviceEventSink &events)
     : m_session(session), m_events(events)
 {
 }
 
-std::optional<orbanex::SystemError> SessionSupervisedPort::OpenPort(int number)
+std::optional<SystemError> SessionSupervisedPort::OpenPort(int number)
 {
     if (m_session.OpenPort(number))
         return std::nullopt;
     return m_session.openError();
 }
 
-std::optional<orbanex::SystemError> SessionSupervisedPort::OpenDevice(const QString &deviceName)
+std::optional<SystemError> SessionSupervisedPort::OpenDevice(const QString &deviceName)
 {
     if (m_session.OpenDevice(deviceName.toStdString()))
         return std::nullopt;
@@ -41,3 +43,5 @@ bool SessionSupervisedPort::IsLinkAlive() const
 {
     return m_session.IsLinkAlive();
 }
+
+} // namespace orbanex

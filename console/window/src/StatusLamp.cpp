@@ -4,12 +4,14 @@
 #include "widgets/memdc.h"
 #include "window/ConsoleArt.h"
 
+namespace orbanex {
+
 StatusLamp::StatusLamp(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void StatusLamp::setPicture(orbanex::StatusPicture picture)
+void StatusLamp::setPicture(StatusPicture picture)
 {
     m_picture = picture;
     repaint();
@@ -21,3 +23,5 @@ void StatusLamp::paintEvent(QPaintEvent *)
     CMemDC dc(painter, rect(), kiro::BodyColor);
     ConsoleArt::PaintLamp(dc, QRectF(rect()), m_picture);
 }
+
+} // namespace orbanex

@@ -4,27 +4,29 @@
 #include "widgets/kiroaccessible.h"
 #include "widgets/kirodraw.h"
 
+namespace orbanex {
+
 namespace {
 
 // What the lamp tells a user who cannot see its colour.
-QString lampName(orbanex::StatusPicture picture)
+QString lampName(StatusPicture picture)
 {
-    return picture == orbanex::StatusPicture::Ready ? QStringLiteral("Ready") : QStringLiteral("Busy");
+    return picture == StatusPicture::Ready ? QStringLiteral("Ready") : QStringLiteral("Busy");
 }
 
 } // namespace
 
 void StatusLine::Create(QWidget *window, const QRect &text, const QRect &lamp, const QRect &workBar)
 {
-    m_text.Create(orbanex::SupervisionText::kNotConnected, text, window);
+    m_text.Create(SupervisionText::kNotConnected, text, window);
     m_text.SetColors(kiro::BodyColor, kiro::LightBevelColor);
     kiro::setAccessibleRole(m_text, QAccessible::StatusBar);
     m_workBar.Create(workBar, window);
     m_workBar.show();
     m_lamp.setParent(window);
     m_lamp.setGeometry(lamp);
-    m_lamp.setPicture(orbanex::StatusPicture::Busy);
-    m_lamp.setAccessibleName(lampName(orbanex::StatusPicture::Busy));
+    m_lamp.setPicture(StatusPicture::Busy);
+    m_lamp.setAccessibleName(lampName(StatusPicture::Busy));
     m_lamp.show();
 }
 
@@ -35,7 +37,7 @@ void StatusLine::Place(const QRect &text, const QRect &lamp, const QRect &workBa
     m_workBar.setGeometry(workBar);
 }
 
-void StatusLine::Show(const QString &text, orbanex::StatusPicture picture)
+void StatusLine::Show(const QString &text, StatusPicture picture)
 {
     m_text.setText(text);
     m_text.repaint();
@@ -48,3 +50,5 @@ void StatusLine::ShowText(const QString &text)
     m_text.setText(text);
     m_text.repaint();
 }
+
+} // namespace orbanex

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 
+namespace orbanex {
+
 std::optional<QString> SaveDialogTraceFileChooser::ChooseTraceFile(QWidget *owner)
 {
     const QString path =
@@ -14,3 +16,5 @@ std::optional<QString> SaveDialogTraceFileChooser::ChooseTraceFile(QWidget *owne
         return std::nullopt;
     return path;
 }
+
+} // namespace orbanex

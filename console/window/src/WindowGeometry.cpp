@@ -1,5 +1,7 @@
 #include "window/WindowGeometry.h"
 
+namespace orbanex {
+
 namespace WindowGeometry {
 
 namespace {
@@ -88,3 +90,5 @@ bool WheelGoesToClient(int pointerScreenX, int windowScreenLeft, int menuRight)
 }
 
 } // namespace WindowGeometry
+
+} // namespace orbanex

@@ -1,3 +1,7 @@
 #include "WindowLogging.h"
 
+namespace orbanex {
+
 Q_LOGGING_CATEGORY(lcWindow, "orbanex.window", QtCriticalMsg)
+
+} // namespace orbanex

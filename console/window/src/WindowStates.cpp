@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace orbanex {
+
 namespace {
 
 constexpr Qt::WindowStates kSystemSized = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -93,3 +95,5 @@ bool WindowStates::eventFilter(QObject *watched, QEvent *event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace orbanex

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWidget>
 
+using namespace orbanex;
+
 namespace {
 
 using WindowGeometry::DragZone;

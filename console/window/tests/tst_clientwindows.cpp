@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+using namespace orbanex;
+
 namespace {
 
 QString numberedParts(int count)
@@ -214,14 +216,14 @@ void TestClientWindows::elementKindsGetTheirControls_data()
     QTest::addColumn<int>("iconType");
     QTest::addColumn<QByteArray>("className");
 
-    QTest::newRow("b: key button") << 'b' << 0 << QByteArray("CKiroButton");
-    QTest::newRow("b: key button with icon") << 'b' << 3 << QByteArray("CKiroButton");
-    QTest::newRow("c: choice box") << 'c' << 0 << QByteArray("CChooseBox");
+    QTest::newRow("b: key button") << 'b' << 0 << QByteArray("orbanex::CKiroButton");
+    QTest::newRow("b: key button with icon") << 'b' << 3 << QByteArray("orbanex::CKiroButton");
+    QTest::newRow("c: choice box") << 'c' << 0 << QByteArray("orbanex::CChooseBox");
     QTest::newRow("e: entry field") << 'e' << 0 << QByteArray("QLineEdit");
     QTest::newRow("l: list box") << 'l' << 0 << QByteArray("QListWidget");
-    QTest::newRow("p: progress bar") << 'p' << 0 << QByteArray("CKiroProgress");
-    QTest::newRow("s: value box") << 's' << 0 << QByteArray("CKiroShowBox");
-    QTest::newRow("t: label") << 't' << 0 << QByteArray("CKiroStatic");
+    QTest::newRow("p: progress bar") << 'p' << 0 << QByteArray("orbanex::CKiroProgress");
+    QTest::newRow("s: value box") << 's' << 0 << QByteArray("orbanex::CKiroShowBox");
+    QTest::newRow("t: label") << 't' << 0 << QByteArray("orbanex::CKiroStatic");
     QTest::newRow("x: text field") << 'x' << 0 << QByteArray("QTextEdit");
     QTest::newRow("unknown kind") << 'q' << 0 << QByteArray();
 }

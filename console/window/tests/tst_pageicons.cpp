@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace orbanex;
+
 class TestPageIcons : public QObject {
     Q_OBJECT
 

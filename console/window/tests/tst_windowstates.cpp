@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+using namespace orbanex;
+
 namespace {
 
 const QRect kNormal(40, 30, 600, 420);

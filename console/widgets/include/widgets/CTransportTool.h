@@ -6,8 +6,11 @@
 
 #include <array>
 
-class CKiroProgress;
 class QPushButton;
+
+namespace orbanex {
+
+class CKiroProgress;
 
 // The transport pad the unit opens for functions that run through recorded data:
 // ten tape-recorder keys and a progress bar below them. Every key emits
@@ -57,3 +60,5 @@ private:
     std::array<QPushButton *, Keys.size()> m_keys{};
     CKiroProgress *m_progress = nullptr;
 };
+
+} // namespace orbanex

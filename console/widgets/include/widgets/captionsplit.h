@@ -4,6 +4,8 @@
 
 class QFontMetrics;
 
+namespace orbanex {
+
 // A value box caption as it is drawn: `line1` at the top, `line2` at the bottom.
 struct CaptionLines {
     QString line1;
@@ -19,3 +21,5 @@ struct CaptionLines {
 // the second line, unmeasured. Without such a space the whole caption goes to
 // the second line.
 CaptionLines splitCaption(const QString &caption, int wrapWidth, const QFontMetrics &metrics);
+
+} // namespace orbanex

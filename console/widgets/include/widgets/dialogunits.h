@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace orbanex {
+
 // Window and control sizes of the console's dialogs are kept in dialog units
 // and converted to pixels here: 1.5 pixels per horizontal unit, 1.625 per
 // vertical unit, rounded to the nearest pixel.
@@ -32,3 +34,5 @@ inline QRect dluToPixels(int x, int y, int width, int height)
 }
 
 } // namespace kiro
+
+} // namespace orbanex

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // What assistive technology (a screen reader on the desktop's accessibility bus)
 // learns of the console's custom-drawn controls: each one's role, name, state,
 // text or value, and the press action of its buttons, which clicks the button
@@ -28,3 +30,5 @@ void notifyValueChanged(QWidget *control, int value);
 void notifyBusyChanged(QWidget *control);
 
 } // namespace kiro
+
+} // namespace orbanex

@@ -9,6 +9,8 @@
 #include <array>
 #include <optional>
 
+namespace orbanex {
+
 // The console's general button: key buttons of the unit's pages, tree-menu
 // entries, answer and OK buttons of the popup windows. Its look comes from
 // its style flags; flags 4096 and 8192 make every left-button release (also
@@ -113,3 +115,5 @@ void drawSunkenFace(QPainter &painter, const QRect &r, const QColor &color);
 QFont dialogFont();
 
 } // namespace kiro
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+namespace orbanex {
+
 // Pointer and key handling shared by the console's two button classes: the
 // state that selects the drawing (normal, hot, pressed), hover tracking, a
 // double click taken as a press, and the click reported by command() with the
@@ -62,3 +64,5 @@ private:
     bool m_tracking = false;
     int m_commandId = 0;
 };
+
+} // namespace orbanex

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace orbanex {
+
 class CKiroButtonBase;
 class CKiroSysButton;
 
@@ -72,3 +74,5 @@ private:
     CKiroSysButton *m_close = nullptr;
     CKiroSysButton *m_minimise = nullptr;
 };
+
+} // namespace orbanex

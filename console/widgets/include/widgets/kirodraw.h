@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace orbanex {
+
 // Drawing helpers shared by the console's custom-drawn widgets. Coordinates
 // are logical pixels; rectangles given as (left, top, right, bottom) exclude
 // their right and bottom edges, and lines exclude their end point, so a widget
@@ -65,3 +67,5 @@ QString fontFamilyFor(const QString &faceName);
 QFont makeFont(const QString &faceName, int cellHeight, int averageWidth, int weight);
 
 } // namespace kiro
+
+} // namespace orbanex

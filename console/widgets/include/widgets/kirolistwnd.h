@@ -2,9 +2,12 @@
 
 #include "widgets/kirodialog.h"
 
+class QListWidget;
+
+namespace orbanex {
+
 class CKiroButton;
 class CKiroStatic;
-class QListWidget;
 
 // The unit's "pick one line" window: a title over a list and an OK button.
 // The caller appends the lines to list() as they arrive, also while the
@@ -33,3 +36,5 @@ private:
     QListWidget *m_list = nullptr;
     CKiroButton *m_ok = nullptr;
 };
+
+} // namespace orbanex

@@ -9,6 +9,8 @@
 #include <array>
 #include <memory>
 
+namespace orbanex {
+
 class CKiroButton;
 
 // The collapsible tree of buttons that shows the unit's menu. Branch buttons
@@ -90,3 +92,5 @@ private:
     int m_scrollX = 0;
     int m_scrollY = 0;
 };
+
+} // namespace orbanex

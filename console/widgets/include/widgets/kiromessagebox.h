@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace orbanex {
+
 class CKiroButton;
 class CKiroProgress;
 class CKiroStatic;
@@ -67,3 +69,5 @@ private:
     CKiroProgress *m_progress = nullptr;
     CKiroWorkBar *m_workBar = nullptr;
 };
+
+} // namespace orbanex

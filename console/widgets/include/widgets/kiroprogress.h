@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace orbanex {
+
 // Progress bar: a bevelled track with an orange fill from the left whose
 // length follows the position within the range. SetPos() draws at once.
 class CKiroProgress : public QWidget {
@@ -40,3 +42,5 @@ private:
     QColor m_backColor{0, 0, 0};
     QColor m_barColor{255, 128, 64};
 };
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace orbanex {
+
 // The console's custom-drawn scroll bar: two arrow buttons, a track and a
 // thumb in the dark colours. Arrow and track presses repeat every 100 ms while
 // the button is held, the thumb can be dragged, and the owner passes wheel
@@ -89,3 +91,5 @@ private:
     QTimer m_repeatTimer;
     bool m_keepThumbPlace = false;
 };
+
+} // namespace orbanex

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
+namespace orbanex {
+
 // One reading of the unit: a small caption in the top-left corner, wrapped
 // onto a bottom line when it is wider than half the box, and the value in
 // large white figures in the bottom-right corner. Both texts are shown exactly
@@ -42,3 +44,5 @@ private:
     QFont m_bigFont;
     int m_wrapWidth = 100;
 };
+
+} // namespace orbanex

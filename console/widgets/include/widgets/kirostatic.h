@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QWidget>
 
+namespace orbanex {
+
 // Coloured text label of the popup windows and the console's status line.
 // Shows at most the first 198 characters of its text from the top-left corner,
 // a new line at each line break, "&" prefixes as labeltext.h describes, no
@@ -36,3 +38,5 @@ private:
     QColor m_textColor{200, 200, 200};
     QFont m_font;
 };
+
+} // namespace orbanex

@@ -2,9 +2,12 @@
 
 #include "widgets/kirodialog.h"
 
+class QLineEdit;
+
+namespace orbanex {
+
 class CKiroButton;
 class CKiroStatic;
-class QLineEdit;
 
 // The unit's "type a line" window: a title over a one-line entry box and an
 // OK button. After IDOK, result() is the box's whole text; closing leaves it
@@ -32,3 +35,5 @@ private:
     QLineEdit *m_edit = nullptr;
     CKiroButton *m_ok = nullptr;
 };
+
+} // namespace orbanex

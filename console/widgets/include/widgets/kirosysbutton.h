@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+namespace orbanex {
+
 // Small square button with a drawn glyph (close, minimise, maximise) for the
 // orange bands of the console window and the popup windows. Its click is
 // reported by command() with its command id.
@@ -37,3 +39,5 @@ private:
     QColor m_glyphColor{255, 255, 255};
     QColor m_backColor{50, 50, 50};
 };
+
+} // namespace orbanex

@@ -7,6 +7,8 @@
 #include <array>
 #include <optional>
 
+namespace orbanex {
+
 // Busy animation: three orange blocks that slide 10 pixels every 50 ms from
 // the left edge of the track to the right and start again. Each tick draws
 // at once; a drawing without a new step (a repaint between ticks, while
@@ -57,3 +59,5 @@ private:
     int m_innerWidth = 100;
     QBasicTimer m_timer;
 };
+
+} // namespace orbanex

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace orbanex {
+
 // How a label shows its text: at most the first 198 characters, a new line at
 // every line break (CR LF, CR or LF), and prefix handling: "&x" shows x
 // underlined, "&&" shows one "&", a lone "&" at the end shows nothing.
@@ -16,3 +18,5 @@ struct LabelLine {
 inline constexpr qsizetype LabelTextLimit = 198;
 
 QList<LabelLine> layoutLabelText(const QString &windowText);
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QRect>
 
+namespace orbanex {
+
 // Off-screen drawing buffer for one region of a paint routine.
 //
 // Construct it on the painter of the target surface (a widget's paint event
@@ -42,3 +44,5 @@ private:
     QRect m_area;
     bool m_toMemory = true;
 };
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+namespace orbanex {
+
 // The entries of the tree menu and their layout, without any window.
 //
 // A fixed table of 200 slots; slot 0 is the root, never shown. Entries are
@@ -76,3 +78,5 @@ private:
     std::array<Entry, SlotCount> m_entries{};
     int m_count = 1;
 };
+
+} // namespace orbanex

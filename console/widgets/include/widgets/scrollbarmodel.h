@@ -1,5 +1,7 @@
 #pragma once
 
+namespace orbanex {
+
 // Position, thumb and step arithmetic of the console's scroll bar, kept apart
 // from the widget so that every rule can be exercised without a window.
 // Coordinates run along the bar: 0 is its top (vertical) or left (horizontal)
@@ -72,3 +74,5 @@ private:
     int m_thumbStart = trackStart;
     bool m_inactive = true;
 };
+
+} // namespace orbanex

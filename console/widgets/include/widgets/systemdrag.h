@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 namespace kiro {
 
 // Hands a drag of a window's own frame to the window system, which then moves or
@@ -24,3 +26,5 @@ public:
 };
 
 } // namespace kiro
+
+} // namespace orbanex

@@ -8,6 +8,8 @@
 class QPainter;
 class QWidget;
 
+namespace orbanex {
+
 // The frame of a window the system draws no frame for: which zone the pointer is
 // over, the cursor that shows it, the one drag in progress and the move or resize
 // it makes, and the frame lines with the resize grip. The window passes on its
@@ -44,3 +46,5 @@ private:
     // Where the pointer was last, in window coordinates.
     QPoint m_last;
 };
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+namespace orbanex {
+
 // The page control that steps through a list of values: a value box showing
 // the caption and the current choice, and a Change button beside it that
 // shows the next choice, wrapping after the last.
@@ -46,3 +48,5 @@ private:
     QString m_caption = QStringLiteral("Caption");
     QRect m_boxRect;
 };
+
+} // namespace orbanex

@@ -9,8 +9,8 @@
 #include <memory>
 
 namespace orbanex {
+
 struct PageElement;
-}
 
 // The large grey surface the controls of a page are created on. The key
 // buttons on it report their key codes through keyPressed(). Enter and Return
@@ -27,11 +27,11 @@ public:
     ~CClientForm() override;
 
     // Creates the element's control unless it has one; an unknown kind gets none.
-    void CreateElementControl(const orbanex::PageElement &element);
+    void CreateElementControl(const PageElement &element);
     // Destroys the element's control, if it has one.
-    void RemoveElementControl(const orbanex::PageElement &element);
+    void RemoveElementControl(const PageElement &element);
     // The element's control while its page is shown, else null.
-    QWidget *ElementControl(const orbanex::PageElement &element) const;
+    QWidget *ElementControl(const PageElement &element) const;
 
 signals:
     // A key button of the page was released, before its click.
@@ -42,10 +42,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::unique_ptr<QWidget> MakeControl(const orbanex::PageElement &element);
+    std::unique_ptr<QWidget> MakeControl(const PageElement &element);
 
     // The controls of the elements shown, by element; the elements outlive them.
-    std::map<const orbanex::PageElement *, std::unique_ptr<QWidget>> m_controls;
+    std::map<const PageElement *, std::unique_ptr<QWidget>> m_controls;
 };
 
 // The viewport the form scrolls in.
@@ -75,9 +75,9 @@ public:
     // A visible child of `parent` (the main window) at rect.
     CClientWnd(QWidget *parent, const QRect &rect);
 
-    void CreateElementControl(const orbanex::PageElement &element);
-    void RemoveElementControl(const orbanex::PageElement &element);
-    QWidget *ElementControl(const orbanex::PageElement &element) const;
+    void CreateElementControl(const PageElement &element);
+    void RemoveElementControl(const PageElement &element);
+    QWidget *ElementControl(const PageElement &element) const;
 
     // Both bars back to 0 and the form back to the viewport's origin.
     void ResetScroll();
@@ -113,3 +113,5 @@ private:
     int m_hPos = 0;
     int m_lastH = 0;
 };
+
+} // namespace orbanex

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QWidget>
 
+namespace orbanex {
+
 // The left pane of the main window: the tree menu of the unit's functions
 // under a vertical and a horizontal scroll bar, and a strip along the right
 // edge by which the user drags the pane wider or narrower. Menu commands and
@@ -76,3 +78,5 @@ private:
     bool m_resizing = false;
     int m_lastX = 0;
 };
+
+} // namespace orbanex

@@ -22,31 +22,29 @@
 
 #include <memory>
 
+namespace orbanex {
+
 class CClientWnd;
 class CMenuWnd;
 class ConsoleServiceHost;
 class ConsoleTestAccess;
 class DialogFileChooser;
-namespace orbanex {
 class HotplugMonitor;
 class PortDiscovery;
-} // namespace orbanex
 
-namespace orbanex {
 class FileChooser;
 class RequestWindows;
 class SessionServices;
-} // namespace orbanex
 
 // What the main window works with besides itself: the session's serial port,
 // where ports and hot-plug notices come from, the message boxes and the
 // configuration file. The program passes the system's; tests pass scripted ones.
 struct ConsoleContext {
-    std::unique_ptr<orbanex::SerialPort> port;
-    const orbanex::PortDiscovery &discovery;
-    orbanex::HotplugMonitor &hotplug;
+    std::unique_ptr<SerialPort> port;
+    const PortDiscovery &discovery;
+    HotplugMonitor &hotplug;
     ConsoleDialogs &dialogs;
-    orbanex::ConfigFile config;
+    ConfigFile config;
     // A device to open instead of the configured port (ORBANEX_DEVICE).
     QString deviceOverride;
     // Where the traffic trace goes; null asks with the save-file dialog.
@@ -78,7 +76,7 @@ public:
 
     // Where the unit's file requests and reports are chosen; the platform's dialogs
     // unless set before Initialise.
-    void SetFileChooser(orbanex::FileChooser &chooser) { m_fileChooser = &chooser; }
+    void SetFileChooser(FileChooser &chooser) { m_fileChooser = &chooser; }
 
 public slots:
     void reject() override;
@@ -120,17 +118,17 @@ private:
     bool Draggable() const;
 
     ConsoleDialogs &m_dialogs;
-    orbanex::ConfigFile m_config;
+    ConfigFile m_config;
     QString m_deviceOverride;
     // The sink is declared before the session, so the session, and the reader
     // with it, is gone before the sink the reader hands its events to.
-    orbanex::QtEventSink m_events;
-    orbanex::DeviceSession m_session;
+    QtEventSink m_events;
+    DeviceSession m_session;
     QTimer m_supervisionTimer;
     StatusLine m_statusLine;
     SessionSupervisedPort m_supervisedPort;
     ConsoleSupervisionView m_supervisionView;
-    orbanex::ConnectionSupervisor m_supervisor;
+    ConnectionSupervisor m_supervisor;
     BorderlessFrame m_frame;
     WindowStates m_states;
     SaveDialogTraceFileChooser m_saveDialog;
@@ -152,9 +150,11 @@ private:
     bool m_closed = false;
     // The services and the unit's windows come last, so those windows go before
     // the window's other children.
-    orbanex::FileChooser *m_fileChooser = nullptr;
+    FileChooser *m_fileChooser = nullptr;
     std::unique_ptr<DialogFileChooser> m_dialogChooser;
-    std::unique_ptr<orbanex::RequestWindows> m_requestWindows;
+    std::unique_ptr<RequestWindows> m_requestWindows;
     std::unique_ptr<ConsoleServiceHost> m_serviceHost;
-    std::unique_ptr<orbanex::SessionServices> m_services;
+    std::unique_ptr<SessionServices> m_services;
 };
+
+} // namespace orbanex

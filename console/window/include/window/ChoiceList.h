@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace orbanex {
+
 // The values a choice box steps through: up to 20 texts taken from the unit's
 // '|'-separated list, and the 1-based number of the one shown.
 class ChoiceList {
@@ -33,3 +35,5 @@ private:
     int m_count = 0;
     int m_index = 1;
 };
+
+} // namespace orbanex

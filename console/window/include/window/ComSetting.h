@@ -8,16 +8,17 @@
 
 #include <optional>
 
-class CKiroButton;
-class CKiroStatic;
-class ConsoleDialogs;
 class QAction;
 class QComboBox;
 class QMenu;
 
 namespace orbanex {
+
+class CKiroButton;
+class CKiroStatic;
+class ConsoleDialogs;
+
 struct SerialPortEntry;
-} // namespace orbanex
 
 namespace ComSettingText {
 inline const QString kPrompt = QStringLiteral("Enter com number...");
@@ -42,27 +43,27 @@ class CComSetting : public CKiroDialog {
 public:
     static constexpr int kLastComPort = 50;
 
-    CComSetting(QWidget *owner, const orbanex::ConfigFile &config, ConsoleDialogs &dialogs);
+    CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs);
 
     // Copies of the owner's state, set before DoModal.
     void setTraceShown(bool shown) { m_traceShown = shown; }
     void setWindowState(int state) { m_windowState = state; }
     // The system's serial ports, listed after the numbers; the ones the numbers
     // already reach (COM n is /dev/ttyS(n-1)) are left out.
-    void setSystemPorts(const QList<orbanex::SerialPortEntry> &ports);
+    void setSystemPorts(const QList<SerialPortEntry> &ports);
     // The device the console runs on instead of the configured port; the window
     // opens with it chosen.
     void setDeviceInUse(const QString &device) { m_deviceInUse = device; }
     // A choice made in an earlier window and not saved; the window opens with it chosen.
-    void setUnsavedChoice(const std::optional<orbanex::PortSetting> &choice) { m_unsavedChoice = choice; }
+    void setUnsavedChoice(const std::optional<PortSetting> &choice) { m_unsavedChoice = choice; }
 
     // Reads the configured port, selects it and runs the window.
     int DoModal() override;
 
     // The port the window opened with (the file's, or the device in use); after OK the chosen one.
-    const orbanex::PortSetting &selection() const { return m_selection; }
+    const PortSetting &selection() const { return m_selection; }
     // The port the list names now; nothing when its text names none.
-    std::optional<orbanex::PortSetting> choice() const;
+    std::optional<PortSetting> choice() const;
     bool changed() const { return m_changed; }
     bool traceShown() const { return m_traceShown; }
 
@@ -88,20 +89,22 @@ protected:
 private:
     void OnInitDialog();
     void OnOK();
-    void Select(const orbanex::PortSetting &port);
-    orbanex::PortSetting SettingAt(int index) const;
+    void Select(const PortSetting &port);
+    PortSetting SettingAt(int index) const;
 
-    const orbanex::ConfigFile &m_config;
+    const ConfigFile &m_config;
     ConsoleDialogs &m_dialogs;
     QMenu *m_popupMenu = nullptr;
     QAction *m_traceAction = nullptr;
     CKiroButton *m_ok = nullptr;
     CKiroStatic *m_prompt = nullptr;
     QComboBox *m_portList = nullptr;
-    orbanex::PortSetting m_selection;
+    PortSetting m_selection;
     QString m_deviceInUse;
-    std::optional<orbanex::PortSetting> m_unsavedChoice;
+    std::optional<PortSetting> m_unsavedChoice;
     bool m_traceShown = false;
     int m_windowState = 0;
     bool m_changed = false;
 };
+
+} // namespace orbanex

@@ -7,15 +7,16 @@
 #include <memory>
 #include <optional>
 
-class CComSetting;
-class ConsoleDialogs;
 class QWidget;
-class TraceFileChooser;
 
 namespace orbanex {
+
+class CComSetting;
+class ConsoleDialogs;
+class TraceFileChooser;
+
 class DeviceSession;
 class PortDiscovery;
-} // namespace orbanex
 
 namespace ComSettingText {
 inline const QString kUsbPortQuestion =
@@ -38,8 +39,8 @@ public:
     // The COM setting window lists the ports `discovery` finds present. A
     // non-empty deviceInUse is the device the console runs on instead of the
     // configured port.
-    ComSettingCommands(QWidget &mainWindow, orbanex::DeviceSession &session, const orbanex::ConfigFile &config,
-                       const orbanex::PortDiscovery &discovery, QString deviceInUse, ConsoleDialogs &dialogs,
+    ComSettingCommands(QWidget &mainWindow, DeviceSession &session, const ConfigFile &config,
+                       const PortDiscovery &discovery, QString deviceInUse, ConsoleDialogs &dialogs,
                        TraceFileChooser &traceChooser);
     ~ComSettingCommands();
 
@@ -65,14 +66,16 @@ public:
 
 private:
     QWidget &m_mainWindow;
-    orbanex::DeviceSession &m_session;
-    const orbanex::ConfigFile &m_config;
-    const orbanex::PortDiscovery &m_discovery;
+    DeviceSession &m_session;
+    const ConfigFile &m_config;
+    const PortDiscovery &m_discovery;
     QString m_deviceInUse;
     ConsoleDialogs &m_dialogs;
     TraceFileChooser &m_traceChooser;
     std::unique_ptr<CComSetting> m_comSetting;
-    std::optional<orbanex::PortSetting> m_unsavedChoice;
+    std::optional<PortSetting> m_unsavedChoice;
     bool m_traceOn = false;
     QString m_traceFile;
 };
+
+} // namespace orbanex

@@ -11,6 +11,8 @@
 class QPainter;
 class QRectF;
 
+namespace orbanex {
+
 // The console's own pictures, drawn in code from shapes, so each is drawn anew at
 // the device pixel ratio it is shown at: the wordmark logo of the top band, the
 // two status lamps, the program icon and the button and page icons.
@@ -25,7 +27,7 @@ QPixmap LogoPicture(const QColor &body, qreal ratio);
 
 // The status lamp filling `box`: green while the unit is connected or ready, red
 // otherwise. It is 15 x 15 logical pixels beside the status line.
-void PaintLamp(QPainter &painter, const QRectF &box, orbanex::StatusPicture picture);
+void PaintLamp(QPainter &painter, const QRectF &box, StatusPicture picture);
 
 QIcon ProgramIcon();
 QIcon InfoIcon();
@@ -36,3 +38,5 @@ QIcon ChangeIcon(int place);
 QIcon PageIcon(std::uint32_t iconId);
 
 } // namespace ConsoleArt
+
+} // namespace orbanex

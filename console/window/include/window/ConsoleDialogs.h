@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // The console window's standard message boxes, behind an interface so a test
 // can answer them. Every box is titled with the program's name.
 class ConsoleDialogs {
@@ -26,3 +28,5 @@ public:
     bool AskYesNo(QWidget *parent, const QString &text, Icon icon, Default defaultAnswer) override;
     void Tell(QWidget *parent, const QString &text, Icon icon) override;
 };
+
+} // namespace orbanex

@@ -4,6 +4,8 @@
 #include "services/ServiceHost.h"
 #include "window/ClientPageSurface.h"
 
+namespace orbanex {
+
 class CClientWnd;
 class CMenuWnd;
 class StatusLine;
@@ -11,16 +13,16 @@ class StatusLine;
 // The console's windows as the session services see them: the status line with
 // its work bar, the tree menu of the menu window and the page surface of the
 // client window.
-class ConsoleServiceHost final : public orbanex::ServiceHost, public orbanex::MenuTreeTarget {
+class ConsoleServiceHost final : public ServiceHost, public MenuTreeTarget {
 public:
     ConsoleServiceHost(StatusLine &statusLine, CMenuWnd &menu, CClientWnd &client);
 
-    void showStatus(const QString &text, orbanex::StatusPicture picture) override;
+    void showStatus(const QString &text, StatusPicture picture) override;
     void showStatusText(const QString &text) override;
     void startWorkBar() override;
     void stopWorkBar() override;
-    orbanex::MenuTreeTarget &menuTree() override { return *this; }
-    orbanex::PageSurface &pageSurface() override { return m_pageSurface; }
+    MenuTreeTarget &menuTree() override { return *this; }
+    PageSurface &pageSurface() override { return m_pageSurface; }
 
     // MenuTreeTarget: the menu window's tree menu; item icons 32 x 32.
     int addBranch(const QString &text, int parentIndex) override;
@@ -31,3 +33,5 @@ private:
     CMenuWnd &m_menu;
     ClientPageSurface m_pageSurface;
 };
+
+} // namespace orbanex

@@ -6,18 +6,20 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // The platform's open and save dialogs, run modally over the console window. A
 // save dialog's answer gets the default suffix afterwards, with a question when
 // that names an existing file. Messages and questions go to `tell` and `ask`
 // when given (the window's own message boxes), else to standard message boxes
 // titled with the program's name.
-class DialogFileChooser : public orbanex::FileChooser {
+class DialogFileChooser : public FileChooser {
 public:
     explicit DialogFileChooser(QWidget *parent, std::function<void(const QString &)> tell = {},
                                std::function<bool(const QString &)> ask = {});
 
-    QString chooseFileToOpen(const orbanex::FileDialogSetup &setup) override;
-    safefile::DialogAnswer chooseFileToSave(const orbanex::FileDialogSetup &setup) override;
+    QString chooseFileToOpen(const FileDialogSetup &setup) override;
+    safefile::DialogAnswer chooseFileToSave(const FileDialogSetup &setup) override;
     void tellUser(const QString &message) override;
 
 private:
@@ -27,3 +29,5 @@ private:
     std::function<void(const QString &)> m_tell;
     std::function<bool(const QString &)> m_ask;
 };
+
+} // namespace orbanex

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace orbanex {
+
 // The console's own pictures for the unit's 13 icon types (icon resources 152 to
 // 164), drawn in the console's colours on a transparent square, at whatever size
 // and device pixel ratio they are shown.
@@ -16,3 +18,5 @@ inline constexpr std::uint32_t LastResource = 164;
 QIcon icon(std::uint32_t iconResource);
 
 } // namespace PageIcons
+
+} // namespace orbanex

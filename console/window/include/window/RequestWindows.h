@@ -9,13 +9,14 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
+namespace orbanex {
+
 class CKiroListWnd;
 class CKiroMessageBox;
 class CKiroStringWnd;
 class CTransportTool;
-class QWidget;
-
-namespace orbanex {
 
 class DeviceSession;
 class FileChooser;

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+namespace orbanex {
+
 // The lamp beside the status line, drawn from its shape at every paint, so it is
 // as sharp as the screen's pixels allow at any scale.
 class StatusLamp : public QWidget {
@@ -13,12 +15,14 @@ public:
     explicit StatusLamp(QWidget *parent = nullptr);
 
     // The picture, repainted at once.
-    void setPicture(orbanex::StatusPicture picture);
-    orbanex::StatusPicture picture() const { return m_picture; }
+    void setPicture(StatusPicture picture);
+    StatusPicture picture() const { return m_picture; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    orbanex::StatusPicture m_picture = orbanex::StatusPicture::Busy;
+    StatusPicture m_picture = StatusPicture::Busy;
 };
+
+} // namespace orbanex

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // The status line along the bottom of the console window: the text, the lamp
 // picture beside it (ready or busy) and the work bar that runs while a function
 // does. Its three controls are children of the window it is created on.
@@ -22,14 +24,14 @@ public:
     void Place(const QRect &text, const QRect &lamp, const QRect &workBar);
 
     // The text and picture, repainted at once.
-    void Show(const QString &text, orbanex::StatusPicture picture);
+    void Show(const QString &text, StatusPicture picture);
     // The text, repainted at once; the picture stays.
     void ShowText(const QString &text);
     void StartWorkBar() { m_workBar.Start(); }
     void StopWorkBar() { m_workBar.Stop(); }
 
     QString text() const { return m_text.text(); }
-    orbanex::StatusPicture picture() const { return m_lamp.picture(); }
+    StatusPicture picture() const { return m_lamp.picture(); }
     const CKiroStatic &textLabel() const { return m_text; }
     const StatusLamp &lamp() const { return m_lamp; }
     const CKiroWorkBar &workBar() const { return m_workBar; }
@@ -39,3 +41,5 @@ private:
     CKiroStatic m_text;
     StatusLamp m_lamp;
 };
+
+} // namespace orbanex

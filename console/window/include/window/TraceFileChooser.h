@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // Asks the user where the traffic trace goes. The real one is the save-file
 // dialog; tests script the answer.
 class TraceFileChooser {
@@ -25,3 +27,5 @@ class SaveDialogTraceFileChooser : public TraceFileChooser {
 public:
     std::optional<QString> ChooseTraceFile(QWidget *owner) override;
 };
+
+} // namespace orbanex

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QRect>
 
+namespace orbanex {
+
 // The geometry rules of the console's main window, free of any widget: where
 // each child sits for a given client size, which edge a pointer press grabs,
 // the cycle of window states and where a wheel turn goes. Rectangles are
@@ -63,3 +65,5 @@ int NextWindowState(int current);
 bool WheelGoesToClient(int pointerScreenX, int windowScreenLeft, int menuRight);
 
 } // namespace WindowGeometry
+
+} // namespace orbanex

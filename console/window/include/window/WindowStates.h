@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // Changes a window between maximised and normal through the window system's states,
 // and sizes it only where the system lets it. Where the system confirms a state
 // before the window may take another size (a Wayland compositor ends the program
@@ -51,3 +53,5 @@ private:
     bool m_confirmed = false;
     bool m_watching = false;
 };
+
+} // namespace orbanex

@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace orbanex;
+
 using namespace simunit;
 
 namespace {

@@ -32,6 +32,7 @@
 #include <functional>
 
 using namespace orbanex;
+
 using namespace simunit;
 
 namespace {

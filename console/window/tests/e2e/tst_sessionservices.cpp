@@ -44,6 +44,7 @@
 #include <thread>
 
 using namespace orbanex;
+
 using namespace simunit;
 
 namespace {

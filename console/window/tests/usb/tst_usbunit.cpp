@@ -22,6 +22,7 @@
 #include <QTest>
 
 using namespace orbanex;
+
 using namespace simunit;
 using namespace usbmock;
 

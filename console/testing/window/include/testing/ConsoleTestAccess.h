@@ -6,17 +6,19 @@
 #include "window/COrbanexNewDlg.h"
 #include "window/RequestWindows.h"
 
+namespace orbanex {
+
 // The console window's parts as the tests look at them, without production
 // accessors that only tests would call. Usable by whoever links orbanex_window.
 class ConsoleTestAccess {
 public:
     explicit ConsoleTestAccess(const COrbanexNewDlg &window) : m_window(const_cast<COrbanexNewDlg &>(window)) {}
 
-    orbanex::DeviceSession &session() const { return m_window.m_session; }
-    orbanex::SessionServices &services() const { return *m_window.m_services; }
+    DeviceSession &session() const { return m_window.m_session; }
+    SessionServices &services() const { return *m_window.m_services; }
     // The windows the unit asked for.
-    orbanex::RequestWindows &requests() const { return *m_window.m_requestWindows; }
-    const orbanex::ConnectionSupervisor &supervisor() const { return m_window.m_supervisor; }
+    RequestWindows &requests() const { return *m_window.m_requestWindows; }
+    const ConnectionSupervisor &supervisor() const { return m_window.m_supervisor; }
     const ComSettingCommands &comSettingCommands() const { return m_window.m_comSettingCommands; }
     bool IsPortOpen() const { return m_window.m_supervisedPort.IsPortOpen(); }
 
@@ -40,3 +42,5 @@ public:
 private:
     COrbanexNewDlg &m_window;
 };
+
+} // namespace orbanex

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // The console's message boxes answered from a script, for tests: each Yes/No
 // question takes the next queued answer (No once the queue is empty), and every
 // box shown is recorded with its text, icon and owner. `onBox` runs while a box
@@ -59,3 +61,5 @@ private:
         return texts;
     }
 };
+
+} // namespace orbanex

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace orbanex {
+
 // The trace's save-file dialog for tests: answers with a set path, or cancels when
 // none is set, and records the owner of every dialog it was asked to show.
 class ScriptedTraceFileChooser : public TraceFileChooser {
@@ -19,3 +21,5 @@ public:
         return answer;
     }
 };
+
+} // namespace orbanex
