@@ -162,10 +162,30 @@ private:
     CKiroButtonBase *button() const { return static_cast<CKiroButtonBase *>(widget()); }
 };
 
-// A label: static text (or the role set for it) named by its text.
-class LabelAccessible : public QAccessibleWidget, public ShownText {
+// Read-only text shown by a drawn control, offered through the text interface.
+class ReadOnlyTextAccessible : public QAccessibleWidget, public ShownText {
 public:
-    explicit LabelAccessible(CKiroStatic *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    ReadOnlyTextAccessible(QWidget *widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+    using ShownText::text;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+};
+
+// A label: static text (or the role set for it) named by its text.
+class LabelAccessible : public ReadOnlyTextAccessible {
+public:
+    explicit LabelAccessible(CKiroStatic *label) : ReadOnlyTextAccessible(label, QAccessible::StaticText) {}
     using ShownText::text;
 
     QAccessible::Role role() const override
@@ -179,18 +199,6 @@ public:
             return shownText();
         return QAccessibleWidget::text(t);
     }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        return s;
-    }
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
     QString shownText() const override { return labelShownText(*label()); }
 
 private:
@@ -198,9 +206,9 @@ private:
 };
 
 // A value box: static text named by its caption, whose text is the value.
-class ValueBoxAccessible : public QAccessibleWidget, public ShownText {
+class ValueBoxAccessible : public ReadOnlyTextAccessible {
 public:
-    explicit ValueBoxAccessible(CKiroShowBox *box) : QAccessibleWidget(box, QAccessible::StaticText) {}
+    explicit ValueBoxAccessible(CKiroShowBox *box) : ReadOnlyTextAccessible(box, QAccessible::StaticText) {}
     using ShownText::text;
 
     QString text(QAccessible::Text t) const override
@@ -210,18 +218,6 @@ public:
         if (t == QAccessible::Value)
             return shownText();
         return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        return s;
-    }
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(t);
     }
     QString shownText() const override { return box()->GetValue(); }
 
