@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(plainText(setup.defaultSuffix));
     require(setup.defaultSuffix.size() <= kMaxFileNameChars);
 
-    const QStringList written = QDir(chooser.folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList written = folderEntries(chooser.folder);
     for (const QString &name : scratchContents())
         require(name == u"store");
     if (stored != RequestState::Done) {

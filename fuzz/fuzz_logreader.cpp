@@ -2,7 +2,7 @@
 // shows and exports. Every whole record becomes one sample however the reads split
 // the file, read from memory or from disk; the export from the command line writes a
 // header and one line per sample; and the export line and values panel (with one
-// cursor or two) keep their shape for any values.
+// cursor or two, over the first records) keep their shape for any values.
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "logscope_core/clogscopedoc.h"
@@ -19,6 +19,8 @@
 using namespace logscope;
 
 namespace {
+
+constexpr qint32 kPanelRecords = 8;
 
 // A file whose reads return at most `step` bytes, as a slow device may.
 class TricklingFile : public QIODevice {
@@ -102,6 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (qint32 i = 0; i < doc.sampleCount(); ++i) {
         const QByteArray line = csvLine(quint32(i), doc.sample(i), format);
         require(line.count(';') == kChannelCount + 1 && line.endsWith(";\n"));
+        // A panel costs many CSV lines; the first records give the fuzzer
+        // every value it needs to reach the panels with.
+        if (i >= kPanelRecords)
+            continue;
         require(valuesPanelText(doc.sample(i), format).count("\r\n") == kChannelCount);
         if (i > 0) {
             // Two cursors: every value, difference and statistic fits its column, so all lines but the time's,

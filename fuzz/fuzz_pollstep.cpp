@@ -48,8 +48,8 @@ constexpr std::uint8_t kAnswerOp = 0xFD;
 constexpr std::uint8_t kPaceOp = 0xFC;
 constexpr std::uint8_t kTraceOp = 0xFB;
 constexpr std::uint8_t kTakeAll = 0xFF;
-// Bounds one input's work: enough for the file buffer, filled frame by frame, twice.
-constexpr std::size_t kMaxLineBytes = std::size_t(2) * 1024 * 1024;
+// Bounds one input's work: enough to fill the file buffer frame by frame and go past it.
+constexpr std::size_t kMaxLineBytes = std::size_t(512) * 1024;
 
 // The line in memory, for the one thread that plays the script: a read of an empty
 // line fails at once, as a silent line does after its timeout. Unlike the tests'
@@ -310,8 +310,11 @@ private:
         const ShownPage page = shownPage();
         const Report report =
             m_session.updateModels([&](SessionModels &models) { return buildReport(page, models.report); });
-        if (!report.hadCodes)
+        // Saving takes the same path for every report, and a flood of report requests
+        // would spend the input on the file system: the first report of an input is saved.
+        if (!report.hadCodes || m_reportSaved)
             return;
+        m_reportSaved = true;
         if (saveReport(m_chooser, report.text))
             require(fileContents(m_chooser.savedPath) == report.text);
     }
@@ -454,6 +457,7 @@ private:
     std::size_t m_pace = SIZE_MAX;
     int m_messageBoxLetter = 0;
     bool m_transportPadOpen = false;
+    bool m_reportSaved = false;
     QString m_stored;
 };
 

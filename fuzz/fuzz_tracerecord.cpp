@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int i = 0; i < reply.replyLength; ++i)
         reply.replyData[std::size_t(i)] = take(data, end);
 
-    const QByteArray record = formatTraceRecord(received, reply, txSum);
+    // One buffer for every input, as the trace keeps one for every record.
+    static QByteArray record;
+    formatTraceRecord(record, received, reply, txSum);
     RecordReader reader(record);
     reader.half("RX - ", received.rxLength + 2, received.rxCommand, received.rxFlag, received.data(), received.rxSum);
     reader.half("\r\nTX - ", reply.replyLength + 2, reply.replyCommand, reply.replyFlag, reply.data(), txSum);

@@ -31,10 +31,18 @@ QString fittingFileName(const QString &name)
     QString extension = dot > 0 ? name.mid(dot) : QString();
     if (QFile::encodeName(extension).size() > NAME_MAX / 2)
         extension.clear();
-    QString base = name.left(name.size() - extension.size());
-    while (!base.isEmpty() && !fits(base + extension))
-        base.chop(base.size() > 1 && base.back().isLowSurrogate() ? 2 : 1);
-    return base + extension;
+    const QString base = name.first(name.size() - extension.size());
+    // The longest start of the base that fits with the extension, found by halving: a
+    // hostile name of many thousand characters costs a few encodings, not one per character.
+    qsizetype kept = 0;
+    for (qsizetype tooLong = base.size(); tooLong - kept > 1;) {
+        const qsizetype middle = kept + (tooLong - kept) / 2;
+        (fits(base.first(middle) + extension) ? kept : tooLong) = middle;
+    }
+    // Never half of a surrogate pair.
+    if (kept > 0 && base[kept - 1].isHighSurrogate())
+        --kept;
+    return base.first(kept) + extension;
 }
 
 bool liesInside(const QString &path, const QString &folder)

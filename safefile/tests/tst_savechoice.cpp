@@ -71,6 +71,29 @@ private slots:
         QVERIFY(typed.isEmpty());
     }
 
+    // Names are cut in the local encoding (UTF-8 here), where é takes two bytes and
+    // a character beyond the basic plane four, held as a surrogate pair.
+    void fittingFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("fitted");
+        const QString smile = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("fits") << "REPORT.TXT"
+                              << "REPORT.TXT";
+        QTest::newRow("exactly the limit") << QString(255, u'a') << QString(255, u'a');
+        QTest::newRow("one byte over, extension kept") << QString(252, u'a') + ".fu1" << QString(251, u'a') + ".fu1";
+        QTest::newRow("two-byte letters") << QString(200, QChar(0xE9)) + ".FU1" << QString(125, QChar(0xE9)) + ".FU1";
+        QTest::newRow("never half a surrogate pair") << "a" + smile.repeated(127) << "a" + smile.repeated(63);
+        QTest::newRow("extension too long to keep")
+            << "a." + QString(200, QChar(0xE9)) << "a." + QString(126, QChar(0xE9));
+        QTest::newRow("thousands of characters") << QString(100000, u'x') + ".map" << QString(251, u'x') + ".map";
+    }
+    void fittingFileName()
+    {
+        QFETCH(QString, name);
+        QTEST(safefile::fittingFileName(name), "fitted");
+    }
+
     void liesInside_data()
     {
         QTest::addColumn<QString>("path");

@@ -207,7 +207,8 @@ TraceOpenResult DeviceLink::OpenTrace(const QString &path)
     if (existing.exists() && !existing.isFile())
         return notCreated(QStringLiteral("Not a regular file"));
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: each record goes to the file in the write that carries it.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return notCreated(file->errorString());
     m_traceFile = std::move(file);
     m_traceWriteFailed = false;
@@ -234,8 +235,8 @@ void DeviceLink::TraceExchange()
         return;
     // One write per record, pushed out at once so a trace survives a crash. A failed
     // write does not stop the session; it is logged once per trace file.
-    const QByteArray record = formatTraceRecord(m_rx, m_reply, m_txSum);
-    const bool written = m_traceFile->write(record) == record.size() && m_traceFile->flush();
+    formatTraceRecord(m_traceRecord, m_rx, m_reply, m_txSum);
+    const bool written = m_traceFile->write(m_traceRecord) == m_traceRecord.size();
     if (!written && !m_traceWriteFailed) {
         m_traceWriteFailed = true;
         qCWarning(lcLink).noquote() << "Trace file" << m_traceFile->fileName()

@@ -34,6 +34,13 @@ ReplyFrame replyOf(std::uint8_t command, const Bytes &data)
     return reply;
 }
 
+QByteArray recordOf(const ReceivedFrame &frame, const ReplyFrame &reply, std::uint8_t txSum)
+{
+    QByteArray record;
+    formatTraceRecord(record, frame, reply, txSum);
+    return record;
+}
+
 // Replies to every frame with 'A' carrying the frame's own data.
 class EchoHandler final : public FrameHandler {
 public:
@@ -72,16 +79,21 @@ void TestTrace::recordBytes_data()
     QTest::addColumn<QByteArray>("expected");
 
     const Bytes status{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x5E};
-    QTest::newRow("status poll answered") << formatTraceRecord(received('S', 0, {}), replyOf('A', status), 0xA5)
-                                          << QByteArray("RX - 0x02,0x53,0x00 -  - 0x55,\r\n\t2,S,0,\r\n"
-                                                        "TX - 0x09,0x41,0x01 - 0xFF,0xFF,0xFF,0xFF,0xFF,0x01,0x5E, "
-                                                        "- 0xA5,\r\n\t9,A,1,\xFF\xFF\xFF\xFF\xFF\x01^\r\n");
+    const QByteArray statusRecord("RX - 0x02,0x53,0x00 -  - 0x55,\r\n\t2,S,0,\r\n"
+                                  "TX - 0x09,0x41,0x01 - 0xFF,0xFF,0xFF,0xFF,0xFF,0x01,0x5E, "
+                                  "- 0xA5,\r\n\t9,A,1,\xFF\xFF\xFF\xFF\xFF\x01^\r\n");
+    QTest::newRow("status poll answered") << recordOf(received('S', 0, {}), replyOf('A', status), 0xA5) << statusRecord;
     const Bytes raw{0x00, '\r', '\n', 'a'};
     const QByteArray rawText("\x00\r\na", 4);
     QTest::newRow("raw data copied unchanged")
-        << formatTraceRecord(received('T', 1, raw), replyOf('K', {}), 0x4E)
+        << recordOf(received('T', 1, raw), replyOf('K', {}), 0x4E)
         << QByteArray("RX - 0x06,0x54,0x01 - 0x00,0x0D,0x0A,0x61, - 0xD3,\r\n\t6,T,1,") + rawText
                + QByteArray("\r\nTX - 0x02,0x4B,0x01 -  - 0x4E,\r\n\t2,K,1,\r\n");
+    // The trace formats every record in one buffer: a short record after a long one
+    // holds nothing of it.
+    QByteArray reused = recordOf(received('T', 1, raw), replyOf('A', status), 0x4E);
+    formatTraceRecord(reused, received('S', 0, {}), replyOf('A', status), 0xA5);
+    QTest::newRow("buffer of a longer record reused") << reused << statusRecord;
 }
 
 void TestTrace::recordBytes()

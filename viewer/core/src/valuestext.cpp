@@ -9,12 +9,16 @@ namespace logscope {
 
 namespace {
 
-QByteArray columns(std::initializer_list<QByteArray> fields)
+// Appends the fields right-justified in their columns, and the line's end. A field wider
+// than its column keeps all its characters.
+void appendColumns(QByteArray &text, std::initializer_list<QByteArrayView> fields)
 {
-    QByteArray line;
-    for (const QByteArray &field : fields)
-        line += field.rightJustified(kPanelColumnWidth);
-    return line + "\r\n";
+    for (const QByteArrayView field : fields) {
+        if (field.size() < kPanelColumnWidth)
+            text.append(kPanelColumnWidth - field.size(), ' ');
+        text.append(field);
+    }
+    text.append("\r\n");
 }
 
 } // namespace
@@ -59,10 +63,12 @@ QByteArray valuesPanelText(const LogSample &sample, const NumberFormat &format)
 QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 secondIndex, const LogSample &second,
                            const std::optional<RangeStatistics> &between, const NumberFormat &format)
 {
-    QByteArray text =
-        QByteArray(19, ' ') + columns({"Cursor 1", "Cursor 2", "Difference", "Minimum", "Maximum", "Mean"});
-    text += "Time             = "
-            + columns({clockText(firstIndex), clockText(secondIndex), clockText(qint64(secondIndex) - firstIndex)});
+    QByteArray text;
+    text.reserve((kChannelCount + 2) * (19 + 6 * kPanelColumnWidth + 2));
+    text.append(19, ' ');
+    appendColumns(text, {"Cursor 1", "Cursor 2", "Difference", "Minimum", "Maximum", "Mean"});
+    text += "Time             = ";
+    appendColumns(text, {clockText(firstIndex), clockText(secondIndex), clockText(qint64(secondIndex) - firstIndex)});
     for (int k = 0; k < kChannelCount; ++k) {
         const ChannelInfo &channel = channelInfo(k);
         text += channel.panelName;
@@ -72,10 +78,10 @@ QByteArray valuesPanelText(qint32 firstIndex, const LogSample &first, qint32 sec
         const QByteArray difference = panelValueText(k, qint32(second[k]) - qint32(first[k]), format);
         if (between) {
             const ChannelStatistics &stats = between->channels[size_t(k)];
-            text += columns({atFirst, atSecond, difference, panelValueText(k, stats.minimum, format),
-                             panelValueText(k, stats.maximum, format), panelMeanText(k, stats.mean, format)});
+            appendColumns(text, {atFirst, atSecond, difference, panelValueText(k, stats.minimum, format),
+                                 panelValueText(k, stats.maximum, format), panelMeanText(k, stats.mean, format)});
         } else {
-            text += columns({atFirst, atSecond, difference});
+            appendColumns(text, {atFirst, atSecond, difference});
         }
     }
     return text;

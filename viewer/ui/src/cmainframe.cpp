@@ -377,7 +377,10 @@ QString CMainFrame::proposedPath(const QString &folder, const QString &extension
     const QFileInfo log(m_logPath);
     const QString name = (m_logPath.isEmpty() ? QStringLiteral("logscope") : log.completeBaseName()) + u'.' + extension;
     const QString in = !folder.isEmpty() ? folder : m_logPath.isEmpty() ? QString() : log.absolutePath();
-    return in.isEmpty() ? name : QDir(in).filePath(name);
+    // Not QDir::filePath: it takes a name that starts with ':' for a resource.
+    if (in.isEmpty())
+        return name;
+    return in.endsWith(u'/') ? in + name : in + u'/' + name;
 }
 
 ViewLayout CMainFrame::currentLayout() const

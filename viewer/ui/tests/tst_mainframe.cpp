@@ -146,6 +146,7 @@ private slots:
     void failedPlotExportIsReported();
     void exportRunsInTheBackgroundAndCancelKeepsTheOldFile();
     void dialogsOfferTheLogsNameAndTheLastFolders();
+    void nameStartingWithAColonIsOfferedBesideTheLog();
     void layoutSavedAndLoaded();
     void damagedLayoutIsRefusedAndChangesNothing_data();
     void damagedLayoutIsRefusedAndChangesNothing();
@@ -786,6 +787,22 @@ void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()
     QCOMPARE(prompts.openFolders, QStringList({m_dir.path(), elsewhere.path()}));
     QCOMPARE(prompts.offeredPaths, QStringList({elsewhere.filePath(QStringLiteral("run1.csv")),
                                                 elsewhere.filePath(QStringLiteral("run1.layout"))}));
+}
+
+// QDir::filePath reads a name that starts with ':' as a resource of the program and
+// drops the folder; the proposal must still lie beside the log.
+void TstMainFrame::nameStartingWithAColonIsOfferedBesideTheLog()
+{
+    const QString log = m_dir.filePath(QStringLiteral(":run.fu1"));
+    QVERIFY(QFile::copy(m_log, log));
+    ScriptedPrompts prompts;
+    prompts.openAnswers << log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    frame.exportCsv();
+    frame.saveLayout();
+    QCOMPARE(prompts.offeredPaths,
+             QStringList({m_dir.path() + QStringLiteral("/:run.csv"), m_dir.path() + QStringLiteral("/:run.layout")}));
 }
 
 void TstMainFrame::layoutSavedAndLoaded()

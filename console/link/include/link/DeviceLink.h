@@ -167,6 +167,7 @@ private:
     ReplyFrame m_reply;
     std::uint8_t m_txSum = 0;
     std::unique_ptr<QFile> m_traceFile;
+    QByteArray m_traceRecord; // the record being written, its storage kept for the next
     bool m_traceWriteFailed = false;
     QString m_traceError;
 };

@@ -19,7 +19,9 @@ struct ReplyFrame {
 };
 
 // One record of the traffic trace: the received frame and its reply, each as
-// upper-case hexadecimal and then as the raw data bytes, CR LF separated.
-QByteArray formatTraceRecord(const ReceivedFrame &received, const ReplyFrame &reply, std::uint8_t txSum);
+// upper-case hexadecimal and then as the raw data bytes, CR LF separated. The record
+// replaces what `record` held and keeps its storage, so a trace formats every record
+// in one buffer.
+void formatTraceRecord(QByteArray &record, const ReceivedFrame &received, const ReplyFrame &reply, std::uint8_t txSum);
 
 } // namespace orbanex
