@@ -793,7 +793,7 @@ void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()
 // drops the folder; the proposal must still lie beside the log.
 void TstMainFrame::nameStartingWithAColonIsOfferedBesideTheLog()
 {
-    const QString log = m_dir.filePath(QStringLiteral(":run.fu1"));
+    const QString log = m_dir.path() + QStringLiteral("/:run.fu1");
     QVERIFY(QFile::copy(m_log, log));
     ScriptedPrompts prompts;
     prompts.openAnswers << log;
