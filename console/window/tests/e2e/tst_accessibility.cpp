@@ -1,31 +1,21 @@
 // The real console window as assistive technology walks it, against the simulated unit on a pseudo-terminal: a
 // page's controls read with their live contents, the window's own buttons and status line are named, and the press
 // action on a key button sends its key code to the unit.
-#include "simunit/MenuDescription.h"
-#include "simunit/PtyLine.h"
-#include "simunit/SimulatedUnit.h"
-#include "testing/ConsoleTestAccess.h"
-#include "testing/ScriptedDialogs.h"
-#include "testing/ScriptedFileChooser.h"
-#include "testing/ScriptedHotplugMonitor.h"
-#include "testing/ScriptedPortDiscovery.h"
-#include "testing/ServingEvents.h"
+#include "ConsoleRig.h"
 #include "widgets/kiroaccessible.h"
 #include "window/COrbanexNewDlg.h"
 
 #include <QAccessible>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orbanex;
 
+using namespace orbanex::e2e;
 using namespace simunit;
 
 namespace {
 
-constexpr int kAnswerTimeoutMs = 10000;
-constexpr int kUnitWorkTimeoutMs = 30000;
 constexpr quint32 kStartKey = 0x010203;
 
 MenuDescription testMenu()
@@ -42,55 +32,6 @@ MenuDescription testMenu()
         .readOnlyField(7, {2, 72, 120, 80});
     return menu;
 }
-
-// The console window on the slave side of a fresh pseudo-terminal, the unit on the master.
-struct Rig {
-    QTemporaryDir folder;
-    ScriptedPortDiscovery discovery;
-    ScriptedHotplugMonitor hotplug;
-    ScriptedDialogs dialogs;
-    ScriptedFileChooser chooser;
-    PtyLine line;
-    std::unique_ptr<COrbanexNewDlg> window;
-    std::unique_ptr<SimulatedUnit> unit;
-
-    bool start()
-    {
-        if (!line.open())
-            return false;
-        discovery.usbSerialDriverRegistered = false;
-        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug,
-                                                                 dialogs, ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 line.slavePath()});
-        window->SetFileChooser(chooser);
-        window->Initialise();
-        unit = std::make_unique<SimulatedUnit>(line);
-        return QTest::qWaitForWindowExposed(window.get()) && line.waitForConsole(2000);
-    }
-
-    ~Rig()
-    {
-        window.reset();
-        line.close();
-    }
-
-    template <typename Work>
-    auto unitDo(Work &&work)
-    {
-        return testsupport::runWhileServingEvents([this, &work] { return work(*unit); },
-                                                  std::chrono::milliseconds(kUnitWorkTimeoutMs));
-    }
-
-    bool connectAndUpload()
-    {
-        if (!unitDo([](SimulatedUnit &sim) { return sim.hello(64) == SimulatedUnit::HelloResult::Answered; }))
-            return false;
-        if (!QTest::qWaitFor([this] { return ConsoleTestAccess(*window).supervisor().connectedShown(); },
-                             kAnswerTimeoutMs))
-            return false;
-        return unitDo([](SimulatedUnit &sim) { return sim.uploadMenu(testMenu(), 60); });
-    }
-};
 
 // Every interface below `root`, depth first, as a screen reader walks the window.
 QList<QAccessibleInterface *> descendants(QAccessibleInterface *root)
@@ -135,7 +76,7 @@ QString wholeText(QAccessibleInterface *iface)
 class TestAccessibility : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Rig> m_rig;
+    std::unique_ptr<ConsoleRig> m_rig;
 
     QWidget *window() const { return m_rig->window.get(); }
 
@@ -148,7 +89,7 @@ private slots:
 
     void init()
     {
-        m_rig = std::make_unique<Rig>();
+        m_rig = std::make_unique<ConsoleRig>(testMenu());
         QVERIFY2(m_rig->start(), qPrintable(m_rig->line.errorText()));
         QVERIFY(m_rig->connectAndUpload());
         QTRY_VERIFY(ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu().button(2));

@@ -1,15 +1,7 @@
 // The console by keyboard alone, on the real window with the simulated unit on a pseudo-terminal: Enter and Space act
 // on the focused control of a page, Enter with nothing of the page focused asks to close with No as the default, and
 // Tab then Return answers the unit's question with the focused button.
-#include "simunit/MenuDescription.h"
-#include "simunit/PtyLine.h"
-#include "simunit/SimulatedUnit.h"
-#include "testing/ConsoleTestAccess.h"
-#include "testing/ScriptedDialogs.h"
-#include "testing/ScriptedFileChooser.h"
-#include "testing/ScriptedHotplugMonitor.h"
-#include "testing/ScriptedPortDiscovery.h"
-#include "testing/ServingEvents.h"
+#include "ConsoleRig.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromenu.h"
 #include "widgets/kiromessagebox.h"
@@ -23,7 +15,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -33,12 +24,11 @@
 
 using namespace orbanex;
 
+using namespace orbanex::e2e;
 using namespace simunit;
 
 namespace {
 
-constexpr int kAnswerTimeoutMs = 10000;
-constexpr int kUnitWorkTimeoutMs = 30000;
 using KeyBytes = std::array<quint8, 3>;
 constexpr KeyBytes kNoKey{0xFF, 0xFF, 0xFF};
 
@@ -59,87 +49,21 @@ MenuDescription keyboardMenu()
     return menu;
 }
 
-// The console window on the slave side of a fresh pseudo-terminal, the unit on the
-// master; its message boxes are scripted unless the test asks for the real ones.
-struct Rig {
-    QTemporaryDir folder;
-    ScriptedPortDiscovery discovery;
-    ScriptedHotplugMonitor hotplug;
-    ScriptedDialogs scripted;
-    MessageBoxDialogs realBoxes;
-    ScriptedFileChooser chooser;
-    PtyLine line;
-    std::unique_ptr<COrbanexNewDlg> window;
-    std::unique_ptr<SimulatedUnit> unit;
+// The console started as the active window, as a user's is.
+bool startActive(ConsoleRig &rig, ConsoleDialogs &answers)
+{
+    if (!rig.start(answers))
+        return false;
+    rig.window->activateWindow();
+    return QTest::qWaitForWindowActive(rig.window.get());
+}
 
-    bool start(ConsoleDialogs &dialogs)
-    {
-        if (!line.open())
-            return false;
-        discovery.usbSerialDriverRegistered = false;
-        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug,
-                                                                 dialogs, ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 line.slavePath()});
-        window->SetFileChooser(chooser);
-        window->Initialise();
-        unit = std::make_unique<SimulatedUnit>(line);
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get()) && line.waitForConsole(2000);
-    }
-
-    ~Rig()
-    {
-        window.reset();
-        line.close();
-    }
-
-    template <typename Work>
-    auto unitDo(Work &&work)
-    {
-        return testsupport::runWhileServingEvents([this, &work] { return work(*unit); },
-                                                  std::chrono::milliseconds(kUnitWorkTimeoutMs));
-    }
-
-    // The unit connects, uploads its menu and shows page 5.
-    bool showKeyboardPage()
-    {
-        if (!unitDo([](SimulatedUnit &sim) { return sim.hello(64) == SimulatedUnit::HelloResult::Answered; }))
-            return false;
-        if (!QTest::qWaitFor([this] { return ConsoleTestAccess(*window).supervisor().connectedShown(); },
-                             kAnswerTimeoutMs))
-            return false;
-        return unitDo([](SimulatedUnit &sim) { return sim.uploadMenu(keyboardMenu(), 60) && sim.showPage(5); })
-               && QTest::qWaitFor([this] { return control(IconKey) != nullptr; }, kAnswerTimeoutMs);
-    }
-
-    QWidget *control(int elementIndex)
-    {
-        const PageElement *element = ConsoleTestAccess(*window).session().withModels(
-            [&](const SessionModels &models) { return models.menu.page(0).used()[std::size_t(elementIndex)].get(); });
-        return ConsoleTestAccess(*window).clientWnd()->ElementControl(*element);
-    }
-
-    std::optional<UnitStatus> status()
-    {
-        return unitDo([](SimulatedUnit &sim) { return sim.status(); });
-    }
-
-    // Runs `act` once, from whichever event loop runs (a modal window's too), as soon
-    // as `ready` holds: the user answering a window.
-    void whenReady(std::function<bool()> ready, std::function<void()> act)
-    {
-        auto *timer = new QTimer(window.get());
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, act] {
-            if (!ready())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            act();
-        });
-        timer->start();
-    }
-};
+// The unit connects, uploads its menu and shows page 5.
+bool showKeyboardPage(ConsoleRig &rig)
+{
+    return rig.connectAndUpload() && rig.unitDo([](SimulatedUnit &sim) { return sim.showPage(5); })
+           && QTest::qWaitFor([&rig] { return rig.control(IconKey) != nullptr; }, kAnswerTimeoutMs);
+}
 
 // A key pressed and released where a user's key goes: to the widget with the focus.
 void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -165,13 +89,14 @@ Q_DECLARE_METATYPE(KeyBytes)
 class TestKeyboard : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Rig> m_rig;
+    MessageBoxDialogs m_realBoxes; // the real message boxes, for a test that answers them by key
+    std::unique_ptr<ConsoleRig> m_rig;
 
     ConsoleTestAccess console() const { return ConsoleTestAccess(*m_rig->window); }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init() { m_rig = std::make_unique<Rig>(); }
+    void init() { m_rig = std::make_unique<ConsoleRig>(keyboardMenu()); }
     void cleanup() { m_rig.reset(); }
 
     // Enter, Space and Escape with the focus on each kind of place: what reaches the
@@ -206,9 +131,9 @@ private slots:
         QFETCH(KeyBytes, keyBytes);
         QFETCH(bool, asks);
 
-        Rig &rig = *m_rig;
-        QVERIFY2(rig.start(rig.scripted), qPrintable(rig.line.errorText()));
-        QVERIFY(rig.showKeyboardPage());
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(showKeyboardPage(rig));
         QVERIFY(rig.window->hasFocus());
         // The list has a line selected, which a key press reports as a click's does.
         auto *list = qobject_cast<QListWidget *>(rig.control(List));
@@ -223,7 +148,7 @@ private slots:
         }
 
         typeKey(key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
-        QCOMPARE(rig.scripted.questions.size(), asks ? 1 : 0);
+        QCOMPARE(rig.dialogs.questions.size(), asks ? 1 : 0);
         QVERIFY(rig.window->isVisible());
         QVERIFY(console().IsPortOpen());
         const auto status = rig.status();
@@ -251,14 +176,14 @@ private slots:
     void menuItemsOpenByKey()
     {
         QFETCH(Qt::Key, key);
-        Rig &rig = *m_rig;
-        QVERIFY2(rig.start(rig.scripted), qPrintable(rig.line.errorText()));
-        QVERIFY(rig.showKeyboardPage());
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(showKeyboardPage(rig));
 
         tabTo(console().menuWnd()->treeMenu().button(2));
         typeKey(key);
         QTRY_COMPARE(console().services().currentPageId(), 6u);
-        QVERIFY(rig.scripted.questions.isEmpty());
+        QVERIFY(rig.dialogs.questions.isEmpty());
     }
 
     // The real close question: No has the focus, so a second Enter keeps the program
@@ -281,9 +206,9 @@ private slots:
         QFETCH(QList<Qt::Key>, answer);
         QFETCH(bool, closes);
 
-        Rig &rig = *m_rig;
-        QVERIFY2(rig.start(rig.realBoxes), qPrintable(rig.line.errorText()));
-        QVERIFY(rig.showKeyboardPage());
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, m_realBoxes), qPrintable(rig.line.errorText()));
+        QVERIFY(showKeyboardPage(rig));
         QVERIFY(rig.window->hasFocus());
 
         QPointer<QMessageBox> asked;
@@ -330,9 +255,9 @@ private slots:
         QFETCH(QList<Qt::Key>, keys);
         QFETCH(int, state);
 
-        Rig &rig = *m_rig;
-        QVERIFY2(rig.start(rig.scripted), qPrintable(rig.line.errorText()));
-        QVERIFY(rig.showKeyboardPage());
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(showKeyboardPage(rig));
 
         std::atomic<bool> seenOpen{false};
         bool yesFocusedFirst = false;
@@ -355,7 +280,7 @@ private slots:
         QVERIFY(answered);
         QVERIFY(yesFocusedFirst);
         QCOMPARE(int(answered->requestState), state);
-        QVERIFY(rig.scripted.questions.isEmpty());
+        QVERIFY(rig.dialogs.questions.isEmpty());
         QVERIFY(rig.window->isVisible());
     }
 };

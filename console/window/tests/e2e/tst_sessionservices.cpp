@@ -1,16 +1,8 @@
 // End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy,
 // every request letter, the transport pad, stored and fetched files, read-back and report.
+#include "ConsoleRig.h"
 #include "session/QtEventSink.h"
-#include "simunit/MenuDescription.h"
-#include "simunit/PtyLine.h"
-#include "simunit/SimulatedUnit.h"
-#include "testing/ConsoleTestAccess.h"
 #include "testing/CpuLoad.h"
-#include "testing/ScriptedDialogs.h"
-#include "testing/ScriptedFileChooser.h"
-#include "testing/ScriptedHotplugMonitor.h"
-#include "testing/ScriptedPortDiscovery.h"
-#include "testing/ServingEvents.h"
 #include "widgets/CTransportTool.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirolistwnd.h"
@@ -33,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -45,12 +36,11 @@
 
 using namespace orbanex;
 
+using namespace orbanex::e2e;
 using namespace simunit;
 
 namespace {
 
-constexpr int kAnswerTimeoutMs = 10000;
-constexpr int kUnitWorkTimeoutMs = 30000;
 constexpr std::array<quint8, 3> kNoKey{0xFF, 0xFF, 0xFF};
 
 // Page 5: a key button, texts, a list, a bar and a choice box. Page 6 reports the
@@ -94,96 +84,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The console window on the slave side of a fresh pseudo-terminal, the unit on the master.
-struct Rig {
-    QTemporaryDir folder;
-    ScriptedPortDiscovery discovery;
-    ScriptedHotplugMonitor hotplug;
-    ScriptedDialogs dialogs;
-    ScriptedFileChooser chooser;
-    PtyLine line;
-    std::unique_ptr<COrbanexNewDlg> window;
-    std::unique_ptr<SimulatedUnit> unit;
-
-    bool start()
-    {
-        if (!line.open())
-            return false;
-        discovery.usbSerialDriverRegistered = false;
-        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug,
-                                                                 dialogs, ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 line.slavePath()});
-        window->SetFileChooser(chooser);
-        window->Initialise();
-        unit = std::make_unique<SimulatedUnit>(line);
-        return QTest::qWaitForWindowExposed(window.get()) && line.waitForConsole(2000);
-    }
-
-    ~Rig()
-    {
-        window.reset();
-        line.close();
-    }
-
-    SessionServices &services() { return ConsoleTestAccess(*window).services(); }
-    RequestWindows &requests() { return ConsoleTestAccess(*window).requests(); }
-
-    // Runs the unit's side on its own thread while this thread serves the window,
-    // modal runs included, as a user's machine would.
-    template <typename Work>
-    auto unitDo(Work &&work)
-    {
-        return testsupport::runWhileServingEvents([this, &work] { return work(*unit); },
-                                                  std::chrono::milliseconds(kUnitWorkTimeoutMs));
-    }
-
-    // Runs `act` once, from whichever event loop runs (a modal window's too), as soon
-    // as `ready` holds: the user answering a window.
-    void whenReady(std::function<bool()> ready, std::function<void()> act)
-    {
-        auto *timer = new QTimer(window.get());
-        timer->setInterval(5);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, ready, act] {
-            if (!ready())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            act();
-        });
-        timer->start();
-    }
-
-    // The unit says hello, the window shows that it is connected, then the menu comes, as
-    // with a real unit, whose upload takes longer than the window's status timer.
-    bool connectAndUpload()
-    {
-        if (!unitDo([](SimulatedUnit &sim) { return sim.hello(64) == SimulatedUnit::HelloResult::Answered; }))
-            return false;
-        if (!QTest::qWaitFor([this] { return ConsoleTestAccess(*window).supervisor().connectedShown(); },
-                             kAnswerTimeoutMs))
-            return false;
-        return unitDo([](SimulatedUnit &sim) { return sim.uploadMenu(testMenu(), 60); });
-    }
-
-    std::optional<UnitStatus> status()
-    {
-        return unitDo([](SimulatedUnit &sim) { return sim.status(); });
-    }
-
-    const orbanex::PageElement *element(int pageIndex, int elementIndex)
-    {
-        return ConsoleTestAccess(*window).session().withModels([&](const SessionModels &models) {
-            return models.menu.page(pageIndex).used()[std::size_t(elementIndex)].get();
-        });
-    }
-    template <typename Control>
-    Control *control(int elementIndex, int pageIndex = 0)
-    {
-        return qobject_cast<Control *>(
-            ConsoleTestAccess(*window).clientWnd()->ElementControl(*element(pageIndex, elementIndex)));
-    }
-};
-
 void click(QWidget *widget)
 {
     QVERIFY(widget);
@@ -210,7 +110,7 @@ std::optional<UnitStatus> waitOpen(SimulatedUnit &unit)
 class TestSessionServices : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Rig> m_rig;
+    std::unique_ptr<ConsoleRig> m_rig;
     std::unique_ptr<CpuLoad> m_load; // the whole run on a machine with every core busy
 
 private slots:
@@ -224,7 +124,7 @@ private slots:
 
     void init()
     {
-        m_rig = std::make_unique<Rig>();
+        m_rig = std::make_unique<ConsoleRig>(testMenu());
         QVERIFY2(m_rig->start(), qPrintable(m_rig->line.errorText()));
         QVERIFY(m_rig->connectAndUpload());
         QTRY_VERIFY(ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu().button(3));
@@ -593,7 +493,7 @@ private slots:
     {
         QFETCH(char, letter);
         QFETCH(QString, answer);
-        Rig &rig = *m_rig;
+        ConsoleRig &rig = *m_rig;
         // The user answers once the unit has seen the window open.
         std::atomic<bool> seenOpen{false};
         const auto open = [&rig, &seenOpen, letter] {
@@ -697,7 +597,7 @@ private slots:
 
     void closeLeavesAnOpenQuestionOpen()
     {
-        Rig &rig = *m_rig;
+        ConsoleRig &rig = *m_rig;
         std::atomic<bool> closed{false};
         bool stillOpen = false;
         rig.whenReady([&closed] { return closed.load(); },
