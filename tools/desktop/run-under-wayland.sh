@@ -19,22 +19,8 @@ if ! ls "$plugins"/platforms/libqwayland* > /dev/null 2>&1; then
     echo "desktop smoke test under Wayland skipped: Qt's Wayland platform (qt6-wayland) is not installed"
     exit 77
 fi
-scratch=$(mktemp -d)
-chmod 700 "$scratch"
-server=
-compositor=
-cleanup() {
-    [ -n "$compositor" ] && kill "$compositor" 2> /dev/null
-    [ -n "$server" ] && kill "$server" 2> /dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# The X server writes its display number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.log" &
-server=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+. "$(dirname "$0")/virtual-x.sh"
+start_virtual_x
 
 cat > "$scratch/weston.ini" << 'INI'
 [core]
@@ -46,9 +32,9 @@ animation=none
 startup-animation=none
 INI
 export XDG_RUNTIME_DIR="$scratch"
-DISPLAY=":$(cat "$scratch/display")" weston --backend=x11-backend.so --use-pixman --width=1280 --height=800 \
+DISPLAY="$virtual_display" weston --backend=x11-backend.so --use-pixman --width=1280 --height=800 \
     --socket=wayland-smoke -c "$scratch/weston.ini" > "$scratch/weston.log" 2>&1 &
-compositor=$!
+keep_process $!
 for _ in $(seq 100); do [ -S "$scratch/wayland-smoke" ] && break; sleep 0.1; done
 [ -S "$scratch/wayland-smoke" ] || { cat "$scratch/weston.log" >&2; echo "weston did not start" >&2; exit 1; }
 

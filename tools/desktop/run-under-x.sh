@@ -9,25 +9,12 @@ for tool in Xvfb openbox xwininfo xprop; do
         exit 77
     fi
 done
-scratch=$(mktemp -d)
-server=
-manager=
-cleanup() {
-    [ -n "$manager" ] && kill "$manager" 2> /dev/null
-    [ -n "$server" ] && kill "$server" 2> /dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# The server writes its display number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.log" &
-server=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || { cat "$scratch/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$scratch/display")"
+. "$(dirname "$0")/virtual-x.sh"
+start_virtual_x
+export DISPLAY="$virtual_display"
 
 openbox --sm-disable > "$scratch/openbox.log" 2>&1 &
-manager=$!
+keep_process $!
 # A window manager announces itself on the root window.
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
