@@ -1,6 +1,8 @@
 #pragma once
 
+#include "logscope_core/backgroundjobs.h"
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/csvexport.h"
 #include "logscope_core/numberformat.h"
 
 #include <QObject>
@@ -20,9 +22,9 @@ class CsvExporter : public QObject {
     Q_OBJECT
 
 public:
+    // Destroying the exporter stops a running export (its file is left as it was) and
+    // waits for it.
     explicit CsvExporter(QObject *parent = nullptr);
-    // Stops a running export (its file is left as it was) and waits for it.
-    ~CsvExporter() override;
 
     // Exports samples first..last of `samples` to `csvPath`. Once the file is
     // open, `format` switches to the user's locale as a synchronous export
@@ -30,8 +32,8 @@ public:
     // naming the file and the cause; nothing runs then and `format` stays.
     std::optional<QString> start(const QString &csvPath, std::shared_ptr<const std::vector<LogSample>> samples,
                                  qint32 first, qint32 last, NumberFormat &format);
-    void cancel();
-    bool isExporting() const { return m_current != nullptr; }
+    void cancel() { m_jobs.cancel(); }
+    bool isExporting() const { return m_jobs.isRunning(); }
 
 signals:
     void progressed(int percent);
@@ -39,13 +41,11 @@ signals:
     void failed(const QString &message);
 
 private:
-    struct Job;
+    void finish(const std::optional<QString> &failure);
 
-    void finish(const std::shared_ptr<Job> &job);
-    void forget(const Job *job);
-
-    std::shared_ptr<Job> m_current;
-    std::vector<std::shared_ptr<Job>> m_jobs; // every job whose worker may still run
+    QString m_path; // of the current export
+    // An export's outcome is the failure to write or commit its file, if any.
+    BackgroundJobs<ExportControl, std::optional<QString>> m_jobs;
 };
 
 } // namespace logscope

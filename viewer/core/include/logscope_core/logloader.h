@@ -1,14 +1,10 @@
 #pragma once
 
+#include "logscope_core/backgroundjobs.h"
 #include "logscope_core/clogscopedoc.h"
 
 #include <QObject>
 #include <QString>
-
-#include <memory>
-#include <vector>
-
-class QThread;
 
 namespace logscope {
 
@@ -20,11 +16,10 @@ class LogLoader : public QObject {
 
 public:
     explicit LogLoader(QObject *parent = nullptr);
-    ~LogLoader() override;
 
     void start(const QString &path);
-    void cancel();
-    bool isLoading() const { return m_current != nullptr; }
+    void cancel() { m_jobs.cancel(); }
+    bool isLoading() const { return m_jobs.isRunning(); }
     // The log of the last loaded() signal, handed over once.
     LoadedLog takeLog() { return std::move(m_log); }
 
@@ -34,15 +29,11 @@ signals:
     void failed(const QString &message);
 
 private:
-    struct Job;
+    void finish(LogReadResult result);
 
-    void finish(const std::shared_ptr<Job> &job);
-    void report(const std::shared_ptr<Job> &job, int percent);
-    void forget(const Job *job);
-
-    std::shared_ptr<Job> m_current;
-    std::vector<std::shared_ptr<Job>> m_jobs; // every job whose worker may still run
+    QString m_path; // of the current read
     LoadedLog m_log;
+    BackgroundJobs<ReadControl, LogReadResult> m_jobs;
 };
 
 } // namespace logscope
