@@ -1,4 +1,5 @@
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/filetexts.h"
 
 #include "safefile/RegularFile.h"
 
@@ -32,11 +33,6 @@ constexpr FieldLayout kRecordFields[kChannelCount] = {
     {47, 21, Field::Word},        {51, 8, Field::Word},  {53, 14, Field::Word},       {55, 16, Field::Word},
     {57, 15, Field::Word},        {61, 3, Field::Word},
 };
-
-QString displayName(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
-}
 
 } // namespace
 
@@ -129,12 +125,12 @@ LogReadResult readLogFile(const QString &path, ReadControl *control)
     if (const QString refusal = safefile::openRegularFile(file, path, QIODevice::ReadOnly | QIODevice::Unbuffered);
         !refusal.isEmpty()) {
         LogReadResult result;
-        result.error = QStringLiteral("Cannot open %1: %2.").arg(displayName(path), refusal);
+        result.error = QStringLiteral("Cannot open %1: %2.").arg(quotedPath(path), refusal);
         return result;
     }
     LogReadResult result = readLog(file, control);
     if (!result.ok && !result.cancelled)
-        result.error = QStringLiteral("Cannot read %1: %2.").arg(displayName(path), result.error);
+        result.error = QStringLiteral("Cannot read %1: %2.").arg(quotedPath(path), result.error);
     return result;
 }
 

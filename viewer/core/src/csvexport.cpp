@@ -2,6 +2,7 @@
 
 #include "logscope_core/channeltable.h"
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/filetexts.h"
 #include "logscope_core/numberformat.h"
 
 #include "safefile/SafeSave.h"
@@ -139,14 +140,8 @@ QString exportLogFile(const QString &logPath, const QString &csvPath)
         save.commit();
     }
     if (const auto &failed = save.failure())
-        return csvSaveFailureText(*failed, csvPath);
+        return saveFailureText(*failed, csvPath);
     return {};
-}
-
-QString csvSaveFailureText(const safefile::SaveFailure &failed, const QString &csvPath)
-{
-    return QStringLiteral("Cannot %1 \"%2\": %3.")
-        .arg(failed.action(), QFileInfo(csvPath).absoluteFilePath(), failed.reason);
 }
 
 } // namespace logscope

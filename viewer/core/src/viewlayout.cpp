@@ -1,5 +1,6 @@
 #include "logscope_core/viewlayout.h"
 
+#include "logscope_core/filetexts.h"
 #include "logscope_core/linesettings.h"
 
 #include "safefile/RegularFile.h"
@@ -14,11 +15,6 @@ namespace logscope {
 namespace {
 
 const QByteArray kHeading = "logscope-layout";
-
-QString displayName(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
-}
 
 QByteArray yesNo(bool value)
 {
@@ -191,23 +187,22 @@ LayoutReadResult readLayoutFile(const QString &path)
 {
     QFile file;
     if (const QString refusal = safefile::openRegularFile(file, path); !refusal.isEmpty())
-        return refused(LayoutRefusal::Unreadable,
-                       QStringLiteral("Cannot open %1: %2.").arg(displayName(path), refusal));
+        return refused(LayoutRefusal::Unreadable, QStringLiteral("Cannot open %1: %2.").arg(quotedPath(path), refusal));
     // One byte more than a layout may hold tells a file that is too large.
     const QByteArray text = file.read(kMaxLayoutFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return refused(LayoutRefusal::Unreadable,
-                       QStringLiteral("Cannot read %1: %2.").arg(displayName(path), file.errorString()));
+                       QStringLiteral("Cannot read %1: %2.").arg(quotedPath(path), file.errorString()));
     LayoutReadResult result = parseLayout(text);
     if (!result.layout)
-        result.error = QStringLiteral("%1 is not a layout logscope can load: %2.").arg(displayName(path), result.error);
+        result.error = QStringLiteral("%1 is not a layout logscope can load: %2.").arg(quotedPath(path), result.error);
     return result;
 }
 
 std::optional<QString> saveLayoutFile(const QString &path, const ViewLayout &layout)
 {
     if (const auto failed = safefile::saveFile(path, layoutText(layout)))
-        return QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), displayName(path), failed->reason);
+        return saveFailureText(*failed, path);
     return std::nullopt;
 }
 

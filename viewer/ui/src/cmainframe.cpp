@@ -2,6 +2,7 @@
 
 #include "logscope_core/csvexport.h"
 #include "logscope_core/cursorpair.h"
+#include "logscope_core/filetexts.h"
 #include "logscope_core/logging.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
@@ -63,11 +64,6 @@ QIcon programIcon()
     static const bool registered = (registerUiResources(), true);
     Q_UNUSED(registered);
     return QIcon(QStringLiteral(":/logscope/logscope.svg"));
-}
-
-QString quotedPath(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
 }
 
 // A task's line in the status bar: what runs, how far it got, and its Cancel.

@@ -1,6 +1,7 @@
 #include "logscope_ui/plotexport.h"
 
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/filetexts.h"
 #include "logscope_core/linesettings.h"
 #include "logscope_core/numberformat.h"
 #include "safefile/SafeSave.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kSmallestSide = 16;
 constexpr int kLargestSide = 10000;
-
-QString quotedPath(const QString &path)
-{
-    return QStringLiteral("\"%1\"").arg(QFileInfo(path).absoluteFilePath());
-}
 
 } // namespace
 
@@ -90,7 +86,7 @@ QString writePlot(const QString &path, QSize size, const CLogscopeDoc &doc, cons
             save.commit();
     }
     if (const auto &failed = save.failure())
-        return QStringLiteral("Cannot %1 %2: %3.").arg(failed->action(), quotedPath(path), failed->reason);
+        return saveFailureText(*failed, path);
     if (!encodingFailure.isEmpty())
         return QStringLiteral("Cannot write %1: %2.").arg(quotedPath(path), encodingFailure);
     return {};

@@ -48,9 +48,6 @@ bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qin
 bool writeCsvRange(QIODevice &device, const LogSample *samples, qint32 count, qint32 first, qint32 last,
                    NumberFormat &format, QString *error, ExportControl *control);
 
-// What the user is told when the export to `csvPath` could not be saved.
-QString csvSaveFailureText(const safefile::SaveFailure &failed, const QString &csvPath);
-
 // Why the log at `logPath`, holding no sample, gives no export.
 QString emptyLogExportMessage(const QString &logPath);
 
