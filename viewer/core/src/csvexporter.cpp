@@ -20,7 +20,7 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
                                           qint32 first, qint32 last, NumberFormat &format)
 {
     cancel();
-    auto save = std::make_unique<safefile::SafeSave>(csvPath);
+    auto save = std::make_shared<safefile::SafeSave>(csvPath);
     if (!save->open()) {
         const QString failure = saveFailureText(*save->failure(), csvPath);
         qCWarning(logscopeLog) << "export failed:" << failure;
@@ -28,7 +28,7 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
     }
     format.switchToUserLocale();
     m_path = csvPath;
-    m_jobs.start([save = std::move(save), csvPath, samples = std::move(samples), first, last,
+    m_jobs.start([save, csvPath, samples = std::move(samples), first, last,
                   format](ExportControl &control) mutable -> std::optional<QString> {
         writeCsvRange(save->device(), samples->data(), qint32(samples->size()), first, last, format, nullptr, &control);
         // A cancelled export is never committed, so the old file stays.

@@ -23,6 +23,7 @@ namespace logscope {
 template <typename Control, typename Outcome>
 class BackgroundJobs {
 public:
+    using Work = std::function<Outcome(Control &control)>;
     using ProgressHandler = std::function<void(int percent)>;
     using OutcomeHandler = std::function<void(Outcome outcome)>;
 
@@ -51,8 +52,7 @@ public:
     BackgroundJobs &operator=(const BackgroundJobs &) = delete;
 
     // Cancels the current job and runs `work(control)` on a new worker; its result is
-    // the job's outcome. `work` may be move-only.
-    template <typename Work>
+    // the job's outcome.
     void start(Work work)
     {
         cancel();
