@@ -6,7 +6,8 @@ reads the live data page (a value box's value changes and is announced, the wind
 buttons and status line are named), presses the "Freeze" key button and checks that
 the unit received its key code and the page's label says so, opens the fault page
 from the tree menu, presses "Clear faults", reads the unit's question in its message
-box and answers NO through the box's button.
+box and answers NO through the box's button; then presses the maximise button and hears
+its name change with the window's state.
 
 usage: atspi-check.py ORBANEX SIMUNIT   (under an X server and a session D-Bus)
 Exits 77 (skipped) when the AT-SPI bindings are not installed.
@@ -193,6 +194,20 @@ def check(orbanex, log_path):
         lambda: find(app, Atspi.Role.LABEL, "Second answer or cancelled", showing=True),
     )
     print("read the unit's question 'Clear all fault codes?' and answered NO through its button")
+
+    # The maximise button is named after what it does next; a press changes the window's
+    # state, and with it the name, which a screen reader hears.
+    maximise = find(app, Atspi.Role.PUSH_BUTTON, "Maximise") or find(app, Atspi.Role.PUSH_BUTTON, "Restore")
+    before = maximise.get_name()
+    after = "Maximise" if before == "Restore" else "Restore"
+    renamed = []
+    listener = Atspi.EventListener.new(lambda event: renamed.append(event.source.get_name()))
+    listener.register("object:property-change:accessible-name")
+    press(maximise)
+    wait_for(f"the {before!r} button to read {after!r}", lambda: maximise.get_name() == after)
+    wait_for(f"the new name {after!r} to be announced", lambda: after in renamed)
+    listener.deregister("object:property-change:accessible-name")
+    print(f"pressed {before!r}: the button now reads {after!r}, and the change was announced")
 
 
 def main():

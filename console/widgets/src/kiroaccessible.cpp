@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 namespace orbanex {
@@ -88,16 +87,6 @@ void clickAsPointer(QAbstractButton *button)
     QCoreApplication::sendEvent(button, &leave);
 }
 
-// True when the window covers its screen's work area: the maximise button then
-// brings it back to its normal size.
-bool fillsWorkArea(const QWidget &window)
-{
-    if (window.isMaximized() || window.isFullScreen())
-        return true;
-    const QScreen *screen = window.screen();
-    return screen && window.geometry() == screen->availableGeometry();
-}
-
 QString sysButtonName(const CKiroSysButton &button)
 {
     switch (button.glyph()) {
@@ -106,7 +95,7 @@ QString sysButtonName(const CKiroSysButton &button)
     case CKiroSysButton::Minimise:
         return QStringLiteral("Minimise");
     case CKiroSysButton::Maximise:
-        return fillsWorkArea(*button.window()) ? QStringLiteral("Restore") : QStringLiteral("Maximise");
+        return button.restoresWindow() ? QStringLiteral("Restore") : QStringLiteral("Maximise");
     default:
         return {};
     }

@@ -3,7 +3,10 @@
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 
+#include <QAccessible>
+#include <QEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace orbanex {
 
@@ -20,6 +23,31 @@ void CKiroSysButton::Create(int glyph, int x, int y, int size, QWidget *parent, 
     setParent(parent);
     setGeometry(x, y, size, size);
     show();
+    if (glyph == Maximise) {
+        m_restoresWindow = restoresWindow();
+        window()->installEventFilter(this);
+    }
+}
+
+bool CKiroSysButton::restoresWindow() const
+{
+    const QWidget *shown = window();
+    if (shown->isMaximized() || shown->isFullScreen())
+        return true;
+    const QScreen *screen = shown->screen();
+    return screen && shown->geometry() == screen->availableGeometry();
+}
+
+bool CKiroSysButton::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == window() && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::WindowStateChange)
+        && restoresWindow() != m_restoresWindow) {
+        m_restoresWindow = !m_restoresWindow;
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
+    }
+    return CKiroButtonBase::eventFilter(watched, event);
 }
 
 void CKiroSysButton::SetGlyphColors(const QColor &frame, const QColor &pressedGlyph, const QColor &glyph,

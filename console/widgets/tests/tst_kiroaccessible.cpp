@@ -170,6 +170,9 @@ private slots:
         QVERIFY(parent->indexOfChild(iface) >= 0);
     }
 
+    // The maximise button reads "Restore" while its window fills the screen's work area.
+    // (That a screen reader hears the change is checked over the accessibility bus: the
+    // offscreen platform has none, so it delivers no accessibility events.)
     void maximiseReadsRestoreWhileTheWindowFillsTheScreen()
     {
         CKiroSysButton *maximise = sysButton(*m_parent, CKiroSysButton::Maximise);

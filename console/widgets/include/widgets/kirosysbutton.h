@@ -25,15 +25,21 @@ public:
     void Move(int x, int y);
 
     int glyph() const { return m_glyph; }
+    // True when the window covers its screen's work area: the maximise button then
+    // brings it back to its normal size, and assistive technology names it "Restore".
+    bool restoresWindow() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A maximise button watches its window, so a screen reader hears its name change.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawGlyph(QPainter &painter, const QColor &color) const;
 
     int m_glyph = 0;
     int m_size = 0;
+    bool m_restoresWindow = false; // as last announced
     QColor m_frameColor{90, 90, 90};
     QColor m_pressedGlyphColor{0, 0, 0};
     QColor m_glyphColor{255, 255, 255};
