@@ -8,9 +8,11 @@
 #include "widgets/kirostatic.h"
 #include "window/ConsoleDialogs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace orbanex {
 
@@ -116,6 +118,14 @@ void CComSetting::setSystemPorts(const QList<SerialPortEntry> &ports)
             continue;
         m_portList->addItem(ComSettingText::PortLine(port.systemLocation, port.description), port.systemLocation);
     }
+    // The box is as narrow as the window; its open list is as wide as its longest line
+    // (the screen still bounds it), so a port's whole description can be read there.
+    int widest = 0;
+    for (int line = 0; line < m_portList->count(); ++line)
+        widest = qMax(widest, m_portList->view()->fontMetrics().horizontalAdvance(m_portList->itemText(line)));
+    const int margins = 4 * m_portList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_portList)
+                        + m_portList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_portList);
+    m_portList->view()->setMinimumWidth(widest + margins);
 }
 
 void CComSetting::OnInitDialog()

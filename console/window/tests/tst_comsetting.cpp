@@ -11,6 +11,7 @@
 #include "widgets/kirosysbutton.h"
 #include "window/ComSetting.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -101,6 +102,7 @@ private slots:
     void okWritesOnlyAChangedPort();
     void systemPortsFollowTheNumbers_data();
     void systemPortsFollowTheNumbers();
+    void openListShowsALongPortLineWhole();
     void failedWriteKeepsTheWindowOpen();
     void escapeAndCloseDoNothing_data();
     void escapeAndCloseDoNothing();
@@ -348,6 +350,31 @@ void TestComSetting::systemPortsFollowTheNumbers()
     QCOMPARE(ended, result);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
     QCOMPARE(m_dialogs.toldTexts(), result == kiro::IDOK ? QStringList() : QStringList{ComSettingText::kBadPort});
+}
+
+// The box is narrower than a port with a long description; the open list is not, so the
+// line can be read whole there.
+void TestComSetting::openListShowsALongPortLineWhole()
+{
+    SerialPortEntry adapter;
+    adapter.systemLocation = QStringLiteral("/dev/serial/by-id/usb-diagnostic-unit-0123456789-if00-port0");
+    adapter.description = QStringLiteral("Diagnostic interface, second generation");
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
+    window.setSystemPorts({adapter});
+    QStringList cut;
+    runModal(window, [&](CComSetting &w) {
+        QComboBox &box = *w.portList();
+        const QString line = box.itemText(box.count() - 1);
+        const int lineWidth = box.view()->fontMetrics().horizontalAdvance(line);
+        QVERIFY(box.width() < lineWidth);
+        box.setCurrentIndex(box.count() - 1);
+        box.showPopup();
+        QTRY_VERIFY(box.view()->isVisible());
+        if (box.view()->viewport()->width() < lineWidth)
+            cut << line;
+        box.hidePopup();
+    });
+    QCOMPARE(cut, QStringList());
 }
 
 void TestComSetting::failedWriteKeepsTheWindowOpen()
