@@ -9,6 +9,27 @@ namespace orbanex {
 
 namespace kiro {
 
+namespace {
+
+// A straight line one logical pixel thick, as a rectangle of device pixels: as many thick
+// as whole device pixels fit in a logical one, wherever it lies. At 150 % a logical pixel
+// covers one device pixel or two by its position, so a frame's lines would otherwise come
+// out unevenly thick.
+void fillStraightLine(QPainter &painter, const QRect &line, const QColor &color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF mapped = toDevice.mapRect(QRectF(line));
+    const bool across = line.height() == 1; // a horizontal line: its thickness is its height
+    const int thickness = qMax(1, int(across ? toDevice.m22() : toDevice.m11()));
+    const int left = qRound(mapped.left());
+    const int top = qRound(mapped.top());
+    const QRect inDevice = across ? QRect(left, top, qRound(mapped.right()) - left, thickness)
+                                  : QRect(left, top, thickness, qRound(mapped.bottom()) - top);
+    painter.fillRect(toDevice.inverted().mapRect(QRectF(inDevice)), color);
+}
+
+} // namespace
+
 void drawLineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color)
 {
     const int dx = to.x() - from.x();
@@ -17,12 +38,12 @@ void drawLineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color)
         return;
     if (dy == 0) {
         const int left = dx > 0 ? from.x() : to.x() + 1;
-        painter.fillRect(QRect(left, from.y(), std::abs(dx), 1), color);
+        fillStraightLine(painter, QRect(left, from.y(), std::abs(dx), 1), color);
         return;
     }
     if (dx == 0) {
         const int top = dy > 0 ? from.y() : to.y() + 1;
-        painter.fillRect(QRect(from.x(), top, 1, std::abs(dy)), color);
+        fillStraightLine(painter, QRect(from.x(), top, 1, std::abs(dy)), color);
         return;
     }
     const int stepX = dx > 0 ? 1 : -1;
