@@ -21,12 +21,27 @@ struct Message {
     friend bool operator==(const Message &, const Message &) = default;
 };
 
+constexpr int Command = 77;
+constexpr quint32 KeyCode = 0x123456;
+
 // A parent that records what the buttons it watches report, in order, with the
 // button's state at that moment, and the keys its children leave to it.
 class Recorder : public QWidget {
 public:
     QList<Message> received;
     QList<int> keysLeft;
+
+    // A watched button of the given style with the key code KeyCode, in this shown window.
+    CKiroButton *showButton(const QString &caption, quint32 flags)
+    {
+        resize(300, 200);
+        auto *button = new CKiroButton;
+        button->Create(caption, flags, QRect(50, 50, 100, 40), this, Command);
+        watch(button);
+        button->SetKeyCode(KeyCode);
+        show();
+        return button;
+    }
 
     void watch(CKiroButtonBase *button)
     {
@@ -72,8 +87,6 @@ QIcon solidIcon(const QColor &color, QSize size)
 }
 
 const QColor Orange(255, 128, 64);
-constexpr int Command = 77;
-constexpr quint32 KeyCode = 0x123456;
 
 } // namespace
 
@@ -132,12 +145,7 @@ void TestKiroButton::releaseNotifiesBeforeTheClick()
     QFETCH(QList<Message>, expected);
 
     Recorder parent;
-    parent.resize(300, 200);
-    auto *button = new CKiroButton;
-    button->Create(QStringLiteral("Key"), flags, QRect(50, 50, 100, 40), &parent, Command);
-    parent.watch(button);
-    button->SetKeyCode(KeyCode);
-    parent.show();
+    CKiroButton *button = parent.showButton(QStringLiteral("Key"), flags);
 
     hover(button);
     press(button);
@@ -152,11 +160,7 @@ void TestKiroButton::releaseNotifiesBeforeTheClick()
 void TestKiroButton::otherButtonsAndProgramClicksSendNoNotification()
 {
     Recorder parent;
-    parent.resize(300, 200);
-    auto *button = new CKiroButton;
-    button->Create(QStringLiteral("Key"), 9216, QRect(50, 50, 100, 40), &parent, Command);
-    parent.watch(button);
-    parent.show();
+    CKiroButton *button = parent.showButton(QStringLiteral("Key"), 9216);
 
     const QPoint centre = button->rect().center();
     sendMouse(button, QEvent::MouseButtonPress, centre, Qt::RightButton, Qt::RightButton);
@@ -218,12 +222,7 @@ void TestKiroButton::keysPressLikeTheLeftButton()
     QFETCH(QList<int>, keysLeft);
 
     Recorder parent;
-    parent.resize(300, 200);
-    auto *button = new CKiroButton;
-    button->Create(QStringLiteral("Key"), flags, QRect(50, 50, 100, 40), &parent, Command);
-    parent.watch(button);
-    button->SetKeyCode(KeyCode);
-    parent.show();
+    CKiroButton *button = parent.showButton(QStringLiteral("Key"), flags);
 
     const auto keyCode = Qt::Key(key);
     const auto held = Qt::KeyboardModifiers(modifiers);
@@ -339,12 +338,7 @@ void TestKiroButton::toggleFlipsOnEveryPress()
     QFETCH(int, keyPresses);
 
     Recorder parent;
-    parent.resize(300, 200);
-    auto *button = new CKiroButton;
-    button->Create(QStringLiteral("Toggle"), CKiroButton::Toggle | CKiroButton::SendKeyPress, QRect(50, 50, 100, 40),
-                   &parent, Command);
-    parent.watch(button);
-    parent.show();
+    CKiroButton *button = parent.showButton(QStringLiteral("Toggle"), CKiroButton::Toggle | CKiroButton::SendKeyPress);
 
     const QPoint centre = button->rect().center();
     for (const QString &event : events) {
