@@ -1,7 +1,6 @@
 // mapforge's command line for scripts: --list prints the catalogue and nothing else on standard output, --write
 // writes the same bytes as GENERATE or exits with 1 and the reason on standard error, leaving no file behind.
 #include "mapforge_core/MapCatalogue.h"
-#include "mapforge_core/MapWriter.h"
 #include "mapforge_synth/SyntheticImages.h"
 
 #include <QDir>
@@ -38,14 +37,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray expectedMap(const char *entryName)
-{
-    const CatalogueEntry &entry = MapCatalogue::entries().at(*MapCatalogue::findEntry(QLatin1StringView(entryName)));
-    const MainImageInfo &main =
-        MapCatalogue::mainImages().at(*MapCatalogue::findMainImage(MapCatalogue::mainImageCodeOf(entry)));
-    return buildMapFile(SyntheticImages::mainImage(main), SyntheticImages::variantImage(entry)).bytes;
 }
 
 } // namespace
@@ -230,7 +221,7 @@ void TestCommandLine::writes()
     QCOMPARE(outcome.out, QString());
     QVERIFY2(outcome.err.contains(err.contains(QStringLiteral("%1")) ? err.arg(out) : err), qPrintable(outcome.err));
     if (exitCode == 0) {
-        QCOMPARE(readFile(out), expectedMap("sthle022-sttlp010"));
+        QCOMPARE(readFile(out), SyntheticImages::mapFile(QLatin1StringView("sthle022-sttlp010")));
     } else {
         QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(m_scratch->path()).entryList(QDir::Files), QStringList());

@@ -1,6 +1,7 @@
 #include "mapforge_synth/SyntheticImages.h"
 
 #include "mapforge_core/MapLayout.h"
+#include "mapforge_core/MapWriter.h"
 #include "mapforge_core/SyntheticMark.h"
 
 #include <QDir>
@@ -83,6 +84,14 @@ QString writeSet(const QString &folder)
             return error;
     }
     return {};
+}
+
+QByteArray mapFile(QLatin1StringView entryName)
+{
+    const CatalogueEntry &entry = MapCatalogue::entries().at(*MapCatalogue::findEntry(entryName));
+    const MainImageInfo &main =
+        MapCatalogue::mainImages().at(*MapCatalogue::findMainImage(MapCatalogue::mainImageCodeOf(entry)));
+    return buildMapFile(mainImage(main), variantImage(entry)).bytes;
 }
 
 } // namespace mapforge::SyntheticImages

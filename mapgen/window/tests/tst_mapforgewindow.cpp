@@ -2,7 +2,6 @@
 // choosing an entry shows its details or why it cannot be written, and GENERATE writes its map file and says where.
 #include "mapforge_core/ImageLibrary.h"
 #include "mapforge_core/MapCatalogue.h"
-#include "mapforge_core/MapWriter.h"
 #include "mapforge_core/SyntheticMark.h"
 #include "mapforge_synth/SyntheticImages.h"
 #include "mapforge_window/AboutBox.h"
@@ -107,14 +106,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray expectedMap(const char *entryName)
-{
-    const CatalogueEntry &entry = MapCatalogue::entries().at(*MapCatalogue::findEntry(QLatin1StringView(entryName)));
-    const MainImageInfo &main =
-        MapCatalogue::mainImages().at(*MapCatalogue::findMainImage(MapCatalogue::mainImageCodeOf(entry)));
-    return buildMapFile(SyntheticImages::mainImage(main), SyntheticImages::variantImage(entry)).bytes;
 }
 
 } // namespace
@@ -393,7 +384,7 @@ void TestMapforgeWindow::generatesMapOfSelectedEntry()
     QCOMPARE(m_chooser.m_proposedNames, QStringList(2, QStringLiteral("sthle022-sttlp010.map")));
     const QByteArray first = readFile(m_outputDir->filePath(QStringLiteral("first.map")));
     QCOMPARE(first.size(), 118798);
-    QCOMPARE(first, expectedMap("sthle022-sttlp010"));
+    QCOMPARE(first, SyntheticImages::mapFile(QLatin1StringView("sthle022-sttlp010")));
     QCOMPARE(readFile(m_outputDir->filePath(QStringLiteral("second.map"))), first);
     QCOMPARE(value("entryState"),
              QStringLiteral("Wrote 118798 bytes to \"%1\".").arg(m_outputDir->filePath(QStringLiteral("second.map"))));

@@ -15,6 +15,8 @@ inline constexpr char kFiller[] = "SYNTHETIC TEST DATA - NOT A CALIBRATION - ";
 
 QByteArray variantImage(const CatalogueEntry &entry);
 QByteArray mainImage(const MainImageInfo &info);
+// The map file mapforge writes for the catalogue entry named `entryName` from this set.
+QByteArray mapFile(QLatin1StringView entryName);
 
 // Writes all 49 variant images and 13 main images into the folder (created
 // when missing), each named by its entry name or code. Returns an empty
