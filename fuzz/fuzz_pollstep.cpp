@@ -5,8 +5,12 @@
 // and saves reports.
 //
 // The script is a list of records:
-//   FF n          the last frame again, n times: a few bytes fill the 393216-byte file
-//                 buffer, a 50000-byte menu or a 5000-byte list, or queue hundreds of events
+//   FF n          the last frame again, n times: a few bytes fill a 5000-byte list or
+//                 text, or queue hundreds of events
+//   FA n          the last frame's data, n x 16 times more, straight into the model its
+//                 command fills ('E': the 393216-byte file buffer, 'C': the 50000-byte
+//                 menu description) as that many more such frames would, without putting
+//                 them on the line; the frames after it then cross the buffer's limit
 //   FE n bytes    n raw bytes on the line (noise, broken frames)
 //   FD a          the user's answer to the next questions, choices and file dialogs
 //   FC n          from now on the window takes n waiting events after each step (255, the
@@ -35,6 +39,7 @@
 #include "testing/DequeByteSource.h"
 
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -47,9 +52,12 @@ constexpr std::uint8_t kRawOp = 0xFE;
 constexpr std::uint8_t kAnswerOp = 0xFD;
 constexpr std::uint8_t kPaceOp = 0xFC;
 constexpr std::uint8_t kTraceOp = 0xFB;
+constexpr std::uint8_t kBulkOp = 0xFA;
+constexpr int kBulkTimes = 16;
 constexpr std::uint8_t kTakeAll = 0xFF;
-// Bounds one input's work: enough to fill the file buffer frame by frame and go past it.
-constexpr std::size_t kMaxLineBytes = std::size_t(512) * 1024;
+// Bounds one input's work: every byte on the line passes the frame reader, with the
+// fuzzer's comparison tracing, so the large buffers are filled with FA instead.
+constexpr std::size_t kMaxLineBytes = std::size_t(16) * 1024;
 
 // The line in memory, for the one thread that plays the script: a read of an empty
 // line fails at once, as a silent line does after its timeout. Unlike the tests'
@@ -473,6 +481,9 @@ public:
     {
         const std::uint8_t *const end = data + size;
         std::vector<std::uint8_t> lastFrame;
+        std::uint8_t lastCommand = 0;
+        std::uint8_t lastFlag = 0;
+        std::span<const std::uint8_t> lastData;
         while (data < end && m_fed < kMaxLineBytes) {
             const std::uint8_t op = *data++;
             if (op == kTraceOp) {
@@ -491,6 +502,9 @@ public:
                 data += n;
                 break;
             }
+            case kBulkOp:
+                fillModel(lastCommand, lastFlag, lastData, count * kBulkTimes);
+                break;
             case kAnswerOp:
                 m_window.answer = count;
                 break;
@@ -503,6 +517,9 @@ public:
                     data < end ? std::min<std::size_t>({*data++, std::size_t(end - data), std::size_t(kMaxRxDataBytes)})
                                : 0;
                 lastFrame = encodeFrame(op, flag, {data, n});
+                lastCommand = op;
+                lastFlag = flag;
+                lastData = {data, n};
                 data += n;
                 feed(lastFrame);
                 break;
@@ -530,6 +547,24 @@ private:
             require(m_session.PollOnce() == PollResult::Stepped);
             m_window.betweenSteps();
         }
+    }
+
+    // What `times` more frames like the last would leave in the session's models, each
+    // frame's data appended as the session appends it. A frame that starts a file ('E'
+    // with flag 2) or closes a menu ('C' with flag 1) would leave what one leaves.
+    void fillModel(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data, int times)
+    {
+        const bool continues = (command == 'E' && flag != 2) || (command == 'C' && flag != 1);
+        if (data.empty() || !continues)
+            return;
+        m_session.updateModels([&](SessionModels &models) {
+            for (int i = 0; i < times; ++i) {
+                if (command == 'E')
+                    models.file.append(data, false);
+                else
+                    models.menu.append(data);
+            }
+        });
     }
 
     void toggleTrace()

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of fuzz_pollstep (a script of frames, see fuzz_pollstep.cpp),
 fuzz_usbports and fuzz_tracerecord into fuzz/corpus. The scripts repeat frames, so a
-few hundred bytes reach the session's limits: the 393216-byte file buffer, the
-50000-byte menu and 5000-byte list and text buffers, the queue's room for 256 events.
+few hundred bytes reach the session's limits: the 5000-byte list and text buffers and
+the queue's room for 256 events on the line, the 393216-byte file buffer and the
+50000-byte menu through the bulk record, which fills them without the line. Each script
+puts at most 16 KiB on the line, as the harness allows.
 Run it from the repository's root after changing the script format; it leaves the
 other seeds alone."""
 import pathlib
 
 CORPUS = pathlib.Path("fuzz/corpus")
-REPEAT, RAW, ANSWER, PACE, TRACE = 0xFF, 0xFE, 0xFD, 0xFC, 0xFB
+REPEAT, RAW, ANSWER, PACE, TRACE, BULK = 0xFF, 0xFE, 0xFD, 0xFC, 0xFB, 0xFA
+BULK_TIMES = 16
+LINE_LIMIT = 16 * 1024
 
 
 def frame(command, data=b"", flag=1):
@@ -22,6 +26,17 @@ def repeat(times):
     while times > 0:
         out += bytes([REPEAT, min(times, 255)])
         times -= 255
+    return out
+
+
+def bulk(times):
+    """The last frame's data `times` times more (rounded up to whole bulk records),
+    straight into the model its command fills."""
+    out = b""
+    records = -(-times // BULK_TIMES)
+    while records > 0:
+        out += bytes([BULK, min(records, 255)])
+        records -= 255
     return out
 
 
@@ -64,7 +79,8 @@ CONTROL_MENU = menu(menu_item(b"Controls", 1) + menu_item(b"Other", 2) + CONTROL
 SEEDS = {
     # 'E' frames until the file buffer is full, then the unit asks to store the file.
     "file_buffer_full": hello() + frame("N", b"FULL.BIN|393216^") + frame("E", bytes(range(249)), 2)
-    + frame("E", bytes(range(7, 256)), 0) + repeat(1600) + frame("E", b"end")
+    + frame("E", bytes(range(7, 256)), 0) + bulk(1590) + frame("E", bytes(range(249)), 0) + repeat(12)
+    + frame("E", b"end")
     + request("s", b"Binary|*.bin|All|*.*|") + frame("S"),
     # The stored file opened again and fetched; then a file too long for the buffer.
     "file_round_trip": hello(64) + frame("N", b"LOG.FU1|600^") + frame("E", bytes(range(200)), 2)
@@ -73,7 +89,7 @@ SEEDS = {
     + bytes([ANSWER, 1]) + request("o", b"Logs|*.fu1|") + bytes([ANSWER, 2]) + request("o") + frame("S"),
     # A menu description past the 50000 bytes the console keeps, 200 elements and more on a page.
     "menu_buffer_full": hello() + frame("C", menu_item(b"Big", 9) + page(9), 0)
-    + frame("C", element(1, "x", b"e" * 72) * 3, 0) + repeat(210) + frame("C", b"", 1)
+    + frame("C", element(1, "x", b"e" * 72) * 3, 0) + bulk(200) + repeat(10) + frame("C", b"", 1)
     + frame("J", b"\x00\x09") + frame("R", b"\x01\xff"),
     # A list window and a text that pass the 5000-byte buffers.
     "content_buffers_full": hello() + frame("L", b"\x00" + b"line|" * 49 + b"end", 0) + repeat(25)
@@ -81,10 +97,10 @@ SEEDS = {
     + request("l", b"Pick^") + bytes([ANSWER, 4]) + request("l", b"Again^") + frame("S"),
     # Page changes and list-window appends faster than the window takes them: the
     # queue fills to its room of 256, then the read-back is asked for.
-    "event_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("J", b"\x00\x02") + repeat(300)
-    + frame("L", b"\x00" + b"row|" * 40 + b"x^") + repeat(300) + frame("T", b"\x02abc^") + repeat(300)
-    + frame("D", b"\x01\x08one|two|three|four|five|six|seven|eight^") + repeat(300)
-    + frame("P", b"\x07" + b"100|" + b"50|") + repeat(300) + frame("R", b"\x01\x08")
+    "event_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("J", b"\x00\x02") + repeat(260)
+    + frame("L", b"\x00r^") + repeat(260) + frame("T", b"\x02abc^") + repeat(260)
+    + frame("D", b"\x01\x08one|two^") + repeat(260)
+    + frame("P", b"\x07" + b"100|" + b"50|") + repeat(260) + frame("R", b"\x01\x08")
     + bytes([PACE, 1]) + frame("S") + repeat(3),
     # Every kind of control read back and reported, with a list line chosen.
     "readback_report": hello() + CONTROL_MENU + frame("J", b"\x00\x01") + frame("L", b"\x03alpha|beta|gamma^")
@@ -116,6 +132,29 @@ TRACE_RECORDS = {
 }
 
 
+def line_bytes(script):
+    """What a pollstep script puts on the line: each frame with its six bytes of framing,
+    repeats of the last frame, raw bytes."""
+    total, last, at = 0, 0, 0
+    while at < len(script):
+        op = script[at]
+        if op == TRACE:
+            at += 1
+        elif op == REPEAT:
+            total += last * script[at + 1]
+            at += 2
+        elif op == RAW:
+            total += script[at + 1]
+            at += 2 + script[at + 1]
+        elif op in (ANSWER, PACE, BULK):
+            at += 2
+        else:
+            last = script[at + 2] + 6
+            total += last
+            at += 3 + script[at + 2]
+    return total
+
+
 def write(folder, seeds):
     path = CORPUS / folder
     path.mkdir(parents=True, exist_ok=True)
@@ -124,6 +163,8 @@ def write(folder, seeds):
 
 
 if __name__ == "__main__":
+    for name, script in SEEDS.items():
+        assert line_bytes(script) <= LINE_LIMIT, f"{name} puts {line_bytes(script)} bytes on the line"
     write("pollstep", SEEDS)
     write("usbports", USB_PORTS)
     write("tracerecord", TRACE_RECORDS)
