@@ -123,13 +123,17 @@ struct Shown {
     {
         switch (message.event) {
         case WM_DEV_SHOW_PAGE: {
-            // A new page has new controls; the list window stays.
-            QByteArrayList keptListWindow = std::move(listWindow);
-            const auto keptFileProgress = fileProgress;
-            *this = {};
-            listWindow = std::move(keptListWindow);
-            fileProgress = keptFileProgress;
-            pageId = std::uint32_t(message.wParam);
+            // Another page has new controls; the page shown again keeps its controls and
+            // what they show (the window starts on page 0). The list window stays.
+            const auto shown = std::uint32_t(message.wParam);
+            if (shown != pageId) {
+                QByteArrayList keptListWindow = std::move(listWindow);
+                const auto keptFileProgress = fileProgress;
+                *this = {};
+                listWindow = std::move(keptListWindow);
+                fileProgress = keptFileProgress;
+            }
+            pageId = shown;
             pageShown = true;
             break;
         }
