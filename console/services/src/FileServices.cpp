@@ -112,6 +112,14 @@ FetchedFile readFileForUnit(const QString &path)
         fetched.message = failure(QStringLiteral("open"), path, refusal);
         return fetched;
     }
+    const auto tooLong = [&fetched] {
+        fetched.outcome = FetchedFile::TooLong;
+        fetched.message = kFileTooLongText;
+        return fetched;
+    };
+    // A file that says it is longer than the buffer is refused unread.
+    if (file.size() > kFileBufferBytes)
+        return tooLong();
     // One byte more than fits tells a file that is too long. The read asks for the size
     // the file system reports and one byte more, so a short file takes no buffer-sized
     // allocation; where that byte came too, the file reported less than it holds and
@@ -120,11 +128,8 @@ FetchedFile readFileForUnit(const QString &path)
     QByteArray contents = file.read(asked);
     if (contents.size() == asked && asked <= kFileBufferBytes)
         contents += file.read(kFileBufferBytes + 1 - asked);
-    if (contents.size() > kFileBufferBytes) {
-        fetched.outcome = FetchedFile::TooLong;
-        fetched.message = kFileTooLongText;
-        return fetched;
-    }
+    if (contents.size() > kFileBufferBytes)
+        return tooLong();
     if (file.error() != QFileDevice::NoError) {
         fetched.message = failure(QStringLiteral("read"), path, file.errorString());
         return fetched;
