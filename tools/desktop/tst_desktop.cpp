@@ -157,6 +157,30 @@ void checkCentredOver(const QWidget *owner, QWidget *shown)
                  qPrintable(describe(onScreen(shown)) + QStringLiteral(" over ") + describe(onScreen(owner))));
 }
 
+// What a console window in these tests has around it: no USB driver, no hot-plug, the
+// real message boxes. Kept alive for as long as the window.
+struct ConsoleSurroundings {
+    orbanex::ScriptedPortDiscovery discovery;
+    orbanex::ScriptedHotplugMonitor hotplug;
+    MessageBoxDialogs dialogs;
+
+    ConsoleSurroundings() { discovery.usbSerialDriverRegistered = false; }
+
+    ConsoleContext context(std::unique_ptr<orbanex::SerialPort> port, const QString &config,
+                           const QString &device = QString())
+    {
+        return ConsoleContext{std::move(port), discovery, hotplug, dialogs, orbanex::ConfigFile(config), device};
+    }
+};
+
+// A port with no unit behind it that answers every read at once.
+std::unique_ptr<orbanex::SerialPort> silentPort()
+{
+    auto port = std::make_unique<orbanex::MemoryPort>();
+    port->setReadTimeout(std::chrono::milliseconds(5));
+    return port;
+}
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -174,15 +198,8 @@ private slots:
 void TestDesktop::consoleWindows()
 {
     QTemporaryDir folder;
-    orbanex::ScriptedPortDiscovery discovery;
-    discovery.usbSerialDriverRegistered = false;
-    orbanex::ScriptedHotplugMonitor hotplug;
-    MessageBoxDialogs dialogs;
-    auto port = std::make_unique<orbanex::MemoryPort>();
-    port->setReadTimeout(std::chrono::milliseconds(5));
-    COrbanexNewDlg console(ConsoleContext{std::move(port), discovery, hotplug, dialogs,
-                                          orbanex::ConfigFile(folder.filePath(QStringLiteral("orbanex.cfg"))),
-                                          QString()});
+    ConsoleSurroundings around;
+    COrbanexNewDlg console(around.context(silentPort(), folder.filePath(QStringLiteral("orbanex.cfg"))));
     console.Initialise();
     QVERIFY(waitForWindowShown(&console));
     QVERIFY(!ConsoleTestAccess(console).comButton().hasFocus());
@@ -277,13 +294,9 @@ void TestDesktop::consoleStatesDragsAndConnection()
     QTemporaryDir folder;
     simunit::PtyLine line;
     QVERIFY(line.open());
-    orbanex::ScriptedPortDiscovery discovery;
-    discovery.usbSerialDriverRegistered = false;
-    orbanex::ScriptedHotplugMonitor hotplug;
-    MessageBoxDialogs dialogs;
-    COrbanexNewDlg console(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs,
-                                          orbanex::ConfigFile(folder.filePath(QStringLiteral("orbanex.cfg"))),
-                                          line.slavePath()});
+    ConsoleSurroundings around;
+    COrbanexNewDlg console(
+        around.context(orbanex::makeTermiosPort(), folder.filePath(QStringLiteral("orbanex.cfg")), line.slavePath()));
     console.Initialise();
     QVERIFY(QTest::qWaitForWindowExposed(&console));
     QVERIFY(line.waitForConsole(10000));
@@ -360,14 +373,8 @@ void TestDesktop::consoleStartsInItsSavedNormalSize()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write("COM01,2"), 7);
     file.close();
-    orbanex::ScriptedPortDiscovery discovery;
-    discovery.usbSerialDriverRegistered = false;
-    orbanex::ScriptedHotplugMonitor hotplug;
-    MessageBoxDialogs dialogs;
-    auto port = std::make_unique<orbanex::MemoryPort>();
-    port->setReadTimeout(std::chrono::milliseconds(5));
-    COrbanexNewDlg console(
-        ConsoleContext{std::move(port), discovery, hotplug, dialogs, orbanex::ConfigFile(config), QString()});
+    ConsoleSurroundings around;
+    COrbanexNewDlg console(around.context(silentPort(), config));
     console.Initialise();
     QVERIFY(QTest::qWaitForWindowExposed(&console));
     QCOMPARE(ConsoleTestAccess(console).windowStateValue(), int(WindowGeometry::NormalSize));
