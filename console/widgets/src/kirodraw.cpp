@@ -11,6 +11,12 @@ namespace kiro {
 
 namespace {
 
+// Fills `inDevice`, a rectangle of whole device pixels, whatever the painter's scale.
+void fillDevicePixels(QPainter &painter, const QRect &inDevice, const QColor &color)
+{
+    painter.fillRect(painter.deviceTransform().inverted().mapRect(QRectF(inDevice)), color);
+}
+
 // A straight line one logical pixel thick, as a rectangle of device pixels: as many thick
 // as whole device pixels fit in a logical one, wherever it lies. At 150 % a logical pixel
 // covers one device pixel or two by its position, so a frame's lines would otherwise come
@@ -25,7 +31,7 @@ void fillStraightLine(QPainter &painter, const QRect &line, const QColor &color)
     const int top = qRound(mapped.top());
     const QRect inDevice = across ? QRect(left, top, qRound(mapped.right()) - left, thickness)
                                   : QRect(left, top, thickness, qRound(mapped.bottom()) - top);
-    painter.fillRect(toDevice.inverted().mapRect(QRectF(inDevice)), color);
+    fillDevicePixels(painter, inDevice, color);
 }
 
 } // namespace
@@ -75,7 +81,6 @@ void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward, con
     // Rows of a scaled 1x glyph would come out 1 or 2 device pixels high at 150 %,
     // unevenly; laid out in device pixels every step is alike at any ratio.
     const QTransform toDevice = painter.deviceTransform();
-    const QTransform toLogical = toDevice.inverted();
     const QRectF mapped = toDevice.mapRect(QRectF(button));
     const int left = qRound(mapped.left());
     const int top = qRound(mapped.top());
@@ -94,7 +99,7 @@ void drawArrowGlyph(QPainter &painter, const QRect &button, Qt::Edge toward, con
         const int at = tipFirst ? tip + row : tip - row;
         const QRect inDevice =
             pointsAlongY ? QRect(across - row, at, 2 * row + 1, 1) : QRect(at, across - row, 1, 2 * row + 1);
-        painter.fillRect(toLogical.mapRect(QRectF(inDevice)), color);
+        fillDevicePixels(painter, inDevice, color);
     }
     painter.restore();
 }
