@@ -124,7 +124,7 @@ FetchedFile readFileForUnit(const QString &path)
     // the file system reports and one byte more, so a short file takes no buffer-sized
     // allocation; where that byte came too, the file reported less than it holds and
     // the rest is read up to the same limit.
-    const qint64 asked = std::min<qint64>(file.size(), kFileBufferBytes) + 1;
+    const qint64 asked = file.size() + 1;
     QByteArray contents = file.read(asked);
     if (contents.size() == asked && asked <= kFileBufferBytes)
         contents += file.read(kFileBufferBytes + 1 - asked);
