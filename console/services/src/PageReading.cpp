@@ -2,6 +2,10 @@
 
 #include "session/ContentModels.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace orbanex {
 
 ElementReading elementReading(ElementKind kind)
@@ -62,12 +66,18 @@ int firstElementWithId(const PageView &page, int id)
 void buildReadback(const PageView &page, int firstId, int lastId, DataModel &data)
 {
     data.clearReadback();
-    for (int id = firstId; id <= lastId; ++id) {
-        for (int index = 0; index < page.elementCount(); ++index) {
-            if (page.elementId(index) == id)
-                data.appendReadback(readbackValue(page, index));
-        }
+    // The elements in the range by id, and in page order within an id: one pass over
+    // the page rather than one per id, so a wide range on a large page costs no more
+    // than the page.
+    std::vector<std::pair<int, int>> inRange; // id, index
+    for (int index = 0; index < page.elementCount(); ++index) {
+        const int id = page.elementId(index);
+        if (id >= firstId && id <= lastId)
+            inRange.emplace_back(id, index);
     }
+    std::sort(inRange.begin(), inRange.end());
+    for (const auto &[id, index] : inRange)
+        data.appendReadback(readbackValue(page, index));
     data.finishReadback();
 }
 

@@ -76,6 +76,10 @@ private slots:
         QTest::newRow("no control reads empty") << QByteArray("1 e- 99; 2 e 5") << 1 << 2 << 64 << QByteArray("|5^");
         QTest::newRow("order follows the ids, not the page")
             << QByteArray("2 e B; 1 e A") << 1 << 2 << 64 << QByteArray("A|B^");
+        QTest::newRow("shared ids keep page order among other ids")
+            << QByteArray("3 e C; 2 e B; 1 e A; 2 e D; 3 e E") << 1 << 3 << 64 << QByteArray("A|B|D|C|E^");
+        QTest::newRow("ids outside the range are left out")
+            << QByteArray("0 e Z; 1 e A; 9 e Y; 2 e B") << 1 << 2 << 64 << QByteArray("A|B^");
         QTest::newRow("first above last gives nothing") << QByteArray("1 e A; 2 e B") << 2 << 1 << 64 << QByteArray();
         // Limit 12: a text is taken while length + text < 7.
         QTest::newRow("a text that does not fit is left out, later ones may fit")
