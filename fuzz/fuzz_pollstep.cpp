@@ -9,8 +9,9 @@
 //                 text, or queue hundreds of events
 //   FA n          the last frame's data, n x 16 times more, straight into the model its
 //                 command fills ('E': the 393216-byte file buffer, 'C': the 50000-byte
-//                 menu description) as that many more such frames would, without putting
-//                 them on the line; the frames after it then cross the buffer's limit
+//                 menu description, 'L' and 'T': the 5000-byte list and text) as that
+//                 many more such frames would, without putting them on the line; the
+//                 frames after it then cross the buffer's limit
 //   FE n bytes    n raw bytes on the line (noise, broken frames)
 //   FD a          the user's answer to the next questions, choices and file dialogs
 //   FC n          from now on the window takes n waiting events after each step (255, the
@@ -55,9 +56,14 @@ constexpr std::uint8_t kTraceOp = 0xFB;
 constexpr std::uint8_t kBulkOp = 0xFA;
 constexpr int kBulkTimes = 16;
 constexpr std::uint8_t kTakeAll = 0xFF;
-// Bounds one input's work: every byte on the line passes the frame reader, with the
-// fuzzer's comparison tracing, so the large buffers are filled with FA instead.
-constexpr std::size_t kMaxLineBytes = std::size_t(16) * 1024;
+// File dialogs the user answers in one input; later ones are cancelled. Each answered
+// dialog writes or reads up to the whole file buffer, and a flood of requests would
+// spend the input on the file system while taking the same paths again.
+constexpr int kAnsweredFileDialogs = 4;
+// Bounds one input's work: every byte on the line is a step of the session and the
+// window, so the buffers are filled with FA instead. The queue's room for 256 events
+// still fills from the line.
+constexpr std::size_t kMaxLineBytes = std::size_t(4) * 1024;
 
 // The line in memory, for the one thread that plays the script: a read of an empty
 // line fails at once, as a silent line does after its timeout. Unlike the tests'
@@ -373,6 +379,7 @@ private:
             break;
         case RequestSlot::FileDialog:
             state = letter == 'o' ? openFile(text) : storeFile(text);
+            ++m_fileDialogs;
             break;
         case RequestSlot::TransportPad:
             break;
@@ -395,9 +402,12 @@ private:
     RequestState storeFile(const QByteArray &filter)
     {
         m_chooser.messages.clear();
+        m_chooser.cancelSaves = m_fileDialogs >= kAnsweredFileDialogs;
         const RequestState state = runSaveRequest(m_session, m_chooser, filter);
         require(state == RequestState::Done || state == RequestState::Cancelled);
-        if (state == RequestState::Done) {
+        if (m_chooser.cancelSaves) {
+            require(state == RequestState::Cancelled && m_chooser.messages.isEmpty());
+        } else if (state == RequestState::Done) {
             const QByteArray held = m_session.withModels([](const SessionModels &models) {
                 const auto bytes = models.file.contents();
                 return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
@@ -410,18 +420,22 @@ private:
         return state;
     }
 
-    // The user opens the file stored last, a file too long for the buffer or the folder.
+    // The user opens the file stored last, a file too long for the buffer or the folder,
+    // or cancels once the input's answered dialogs are spent.
     RequestState openFile(const QByteArray &filter)
     {
-        switch (answer % 3) {
+        switch (m_fileDialogs >= kAnsweredFileDialogs ? -1 : answer % 3) {
         case 0:
             m_chooser.openAnswer = m_stored;
             break;
         case 1:
             m_chooser.openAnswer = tooLongFile();
             break;
-        default:
+        case 2:
             m_chooser.openAnswer = m_chooser.folder;
+            break;
+        default:
+            m_chooser.openAnswer.clear();
             break;
         }
         m_chooser.messages.clear();
@@ -470,6 +484,7 @@ private:
     int m_messageBoxLetter = 0;
     bool m_transportPadOpen = false;
     bool m_reportSaved = false;
+    int m_fileDialogs = 0;
     QString m_stored;
 };
 
@@ -555,18 +570,29 @@ private:
 
     // What `times` more frames like the last would leave in the session's models, each
     // frame's data appended as the session appends it. A frame that starts a file ('E'
-    // with flag 2) or closes a menu ('C' with flag 1) would leave what one leaves.
+    // with flag 2) or closes a menu, list or text (flag 1) would leave what one leaves.
     void fillModel(std::uint8_t command, std::uint8_t flag, std::span<const std::uint8_t> data, int times)
     {
-        const bool continues = (command == 'E' && flag != 2) || (command == 'C' && flag != 1);
+        const bool continues =
+            command == 'E' ? flag != 2 : (command == 'C' || command == 'L' || command == 'T') && flag != 1;
         if (data.empty() || !continues)
             return;
         m_session.updateModels([&](SessionModels &models) {
             for (int i = 0; i < times; ++i) {
-                if (command == 'E')
+                switch (command) {
+                case 'E':
                     models.file.append(data, false);
-                else
+                    break;
+                case 'C':
                     models.menu.append(data);
+                    break;
+                case 'L':
+                    models.list.append(data);
+                    break;
+                default:
+                    models.text.append(data);
+                    break;
+                }
             }
         });
     }

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of fuzz_pollstep (a script of frames, see fuzz_pollstep.cpp),
 fuzz_usbports and fuzz_tracerecord into fuzz/corpus. The scripts repeat frames, so a
-few hundred bytes reach the session's limits: the 5000-byte list and text buffers and
-the queue's room for 256 events on the line, the 393216-byte file buffer and the
-50000-byte menu through the bulk record, which fills them without the line. Each script
-puts at most 16 KiB on the line, as the harness allows.
+few hundred bytes reach the session's limits: the queue's room for 256 events on the
+line, the 393216-byte file buffer, the 50000-byte menu and the 5000-byte list and text
+buffers through the bulk record, which fills them without the line. Each script puts
+at most 4 KiB on the line, as the harness allows.
 Run it from the repository's root after changing the script format; it leaves the
 other seeds alone."""
 import pathlib
@@ -12,7 +12,7 @@ import pathlib
 CORPUS = pathlib.Path("fuzz/corpus")
 REPEAT, RAW, ANSWER, PACE, TRACE, BULK = 0xFF, 0xFE, 0xFD, 0xFC, 0xFB, 0xFA
 BULK_TIMES = 16
-LINE_LIMIT = 16 * 1024
+LINE_LIMIT = 4 * 1024
 
 
 def frame(command, data=b"", flag=1):
@@ -92,16 +92,21 @@ SEEDS = {
     + frame("C", element(1, "x", b"e" * 72) * 3, 0) + bulk(200) + repeat(10) + frame("C", b"", 1)
     + frame("J", b"\x00\x09") + frame("R", b"\x01\xff"),
     # A list window and a text that pass the 5000-byte buffers.
-    "content_buffers_full": hello() + frame("L", b"\x00" + b"line|" * 49 + b"end", 0) + repeat(25)
-    + frame("L", b"last^") + frame("T", b"\x05" + b"t" * 248, 0) + repeat(25) + frame("T", b"^")
+    "content_buffers_full": hello() + frame("L", b"\x00" + b"line|" * 49 + b"end", 0) + repeat(2) + bulk(25)
+    + frame("L", b"last^") + frame("T", b"\x05" + b"t" * 248, 0) + repeat(2) + bulk(25) + frame("T", b"^")
     + request("l", b"Pick^") + bytes([ANSWER, 4]) + request("l", b"Again^") + frame("S"),
-    # Page changes and list-window appends faster than the window takes them: the
-    # queue fills to its room of 256, then the read-back is asked for.
-    "event_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("J", b"\x00\x02") + repeat(260)
-    + frame("L", b"\x00r^") + repeat(260) + frame("T", b"\x02abc^") + repeat(260)
-    + frame("D", b"\x01\x08one|two^") + repeat(260)
-    + frame("P", b"\x07" + b"100|" + b"50|") + repeat(260) + frame("R", b"\x01\x08")
-    + bytes([PACE, 1]) + frame("S") + repeat(3),
+    # Events faster than the window takes them, then the read-back is asked for. Page
+    # changes, list-window appends, texts, data and progress are merged while they wait;
+    # window requests are not, and fill the queue to its room of 256.
+    "page_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("J", b"\x00\x02")
+    + repeat(260) + frame("R", b"\x01\x08") + bytes([PACE, 1]) + frame("S") + repeat(3),
+    "list_window_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("L", b"\x00r^")
+    + repeat(260) + frame("R", b"\x01\x08") + bytes([PACE, 1]) + frame("S") + repeat(3),
+    "content_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + frame("T", b"\x02a^")
+    + repeat(100) + frame("D", b"\x01\x01v^") + repeat(100) + frame("P", b"\x07" + b"1|" + b"5|") + repeat(60)
+    + frame("R", b"\x01\x08") + bytes([PACE, 1]) + frame("S") + repeat(3),
+    "request_flood": hello() + CONTROL_MENU + bytes([PACE, 0]) + frame("J", b"\x00\x01") + request("w")
+    + repeat(260) + frame("R", b"\x01\x08") + bytes([PACE, 1]) + frame("Z") + frame("S") + repeat(3),
     # Every kind of control read back and reported, with a list line chosen.
     "readback_report": hello() + CONTROL_MENU + frame("J", b"\x00\x01") + frame("L", b"\x03alpha|beta|gamma^")
     + frame("T", b"\x02WDD123^") + frame("D", b"\x01\x06|||88|^") + frame("T", b"\x01Fourth^")
