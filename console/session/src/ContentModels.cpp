@@ -130,7 +130,9 @@ bool DataModel::isSet(int index) const
 
 void DataModel::setReadbackLimit(int limit)
 {
-    m_readbackLimit = limit;
+    // A text is taken while the length stays below the limit less 5, so the read-back
+    // holds at most limit - 5 bytes, its end mark included.
+    m_readbackLimit = std::min(limit, kMaxReadbackReply + 5);
 }
 
 void DataModel::clearReadback()

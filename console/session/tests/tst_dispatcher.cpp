@@ -328,6 +328,8 @@ void TestDispatcher::derivedLimitsStayInTheFrame_data()
     QTest::newRow("11") << 11 << 7;
     QTest::newRow("12") << 12 << 8;
     QTest::newRow("64") << 64 << 60;
+    QTest::newRow("243: the longest read-back fills the reply") << 243 << 239;
+    QTest::newRow("244") << 244 << 240;
     QTest::newRow("250") << 250 << 246;
     QTest::newRow("255 would overflow the frame") << 255 << 246;
 }
@@ -345,17 +347,18 @@ void TestDispatcher::derivedLimitsStayInTheFrame()
     QCOMPARE(reply->letter, 'I');
     QCOMPARE(int(reply->data.size()), chunk);
 
-    // A read-back of many long texts never passes the frame or the table either.
+    // A read-back of more texts than fit never passes the frame or the table either,
+    // and reaches the unit whole, its end mark included.
     f.events.setSentHandler([&](DeviceEvent event, qintptr, qintptr) {
         if (event != WM_DEV_READBACK)
             return;
         f.session->updateModels([](SessionModels &models) {
-            for (int i = 0; i < 40; ++i)
+            for (int i = 0; i < 80; ++i)
                 models.data.appendReadback(QByteArray(i % 7 + 1, 'r'));
             models.data.finishReadback();
         });
     });
-    reply = f.exchange('R', 1, {1, 40});
+    reply = f.exchange('R', 1, {1, 80});
     QCOMPARE(reply->letter, 'O');
     QVERIFY(int(reply->data.size()) <= std::max(0, std::min(std::min(maxReply, 250) - 5, kMaxReadbackReply)));
     // The shortest text, one byte and its '^', needs a limit of 7.

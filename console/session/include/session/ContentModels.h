@@ -72,10 +72,10 @@ public:
     const QByteArray &text(int index) const; // 1-based; empty outside 1-200
     bool isSet(int index) const;             // 1-based
 
-    // The read-back limit is the unit's effective reply size (at most 250), so the text
-    // always fits its table and the 'O' reply.
+    // The read-back limit is the unit's effective reply size (at most 250), lowered to
+    // what keeps the text within the 238 bytes of the 'O' reply: a longer one would
+    // reach the unit cut, its end mark lost.
     void setReadbackLimit(int limit);
-    int readbackLimit() const { return m_readbackLimit; }
     void clearReadback();
     // Appends the text and a '|' when it fits; false (nothing appended) otherwise.
     bool appendReadback(const QByteArray &text);
