@@ -54,4 +54,11 @@ QString finalPath(const QString &path)
     return {};
 }
 
+bool liesUnder(const QString &finalPath, const QString &resolvedFolder)
+{
+    const QString parent = QFileInfo(finalPath).path();
+    return parent == resolvedFolder
+           || parent.startsWith(resolvedFolder == u"/" ? resolvedFolder : resolvedFolder + u'/');
+}
+
 } // namespace safefile

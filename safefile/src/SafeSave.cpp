@@ -1,7 +1,6 @@
 #include "safefile/SafeSave.h"
 
 #include "safefile/FinalPath.h"
-#include "safefile/SaveChoice.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -125,7 +124,7 @@ bool SafeSave::open()
     const QByteArray target = QFile::encodeName(m_finalPath);
     struct stat status {};
     m_targetExisted = ::stat(target.constData(), &status) == 0;
-    if (!liesInside(m_finalPath, QFileInfo(m_path).absolutePath())) {
+    if (!liesUnder(m_finalPath, resolvedFolder(QFileInfo(m_path).absolutePath()))) {
         fail(SaveFailure::Step::Open, linkOutsideFolderReason(m_finalPath));
         return false;
     }

@@ -50,11 +50,7 @@ bool liesInside(const QString &path, const QString &folder)
     // Compared where both lie on disk, so neither a linked folder nor a link as the
     // file leads out unnoticed.
     const QString target = finalPath(path);
-    if (target.isEmpty())
-        return false;
-    const QString base = resolvedFolder(folder);
-    const QString parent = QFileInfo(target).path();
-    return parent == base || parent.startsWith(base == u"/" ? base : base + u'/');
+    return !target.isEmpty() && liesUnder(target, resolvedFolder(folder));
 }
 
 SaveChoice::SaveChoice(Dialog dialog, ReplaceQuestion ask, QString defaultSuffix)

@@ -13,4 +13,8 @@ QString resolvedFolder(const QString &folder);
 // creates the file the link names). Empty when the links go round in a loop.
 QString finalPath(const QString &path);
 
+// True when a final path (as finalPath gives it) names a file in the resolved folder
+// (as resolvedFolder gives it) or in one of its subfolders.
+bool liesUnder(const QString &finalPath, const QString &resolvedFolder);
+
 } // namespace safefile
