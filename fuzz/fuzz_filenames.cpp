@@ -46,8 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         models.file.append({data, size}, true);
     });
 
+    // Every input leaves the folder as empty as it found it (checked below), so it is
+    // not listed and emptied first.
+    static const QString folder = emptyScratchFolder(QStringLiteral("store"));
     ScratchChooser chooser;
-    chooser.folder = emptyScratchFolder(QStringLiteral("store"));
+    chooser.folder = folder;
     const QByteArrayView filter(nameEnd, end);
     const RequestState stored = runSaveRequest(session, chooser, filter);
     const FileDialogSetup &setup = chooser.saveSetup;
@@ -75,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(heldFile(session) == input.left(kFileBufferBytes));
     const QByteArray name = session.withModels([](const SessionModels &models) { return models.file.name(); });
     require(name == QFileInfo(chooser.savedPath).fileName().toLatin1());
+    require(QFile::remove(chooser.savedPath));
     return 0;
 }

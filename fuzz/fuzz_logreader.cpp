@@ -1,8 +1,9 @@
 // Fuzz target: the bytes of a log file, read by the viewer and turned into what it
 // shows and exports. Every whole record becomes one sample however the reads split
-// the file, read from memory or from disk; the export from the command line writes a
-// header and one line per sample; and the export line and values panel (with one
-// cursor or two, over the first records) keep their shape for any values.
+// the file; the export from the command line, which reads the file from disk, writes
+// the header and the viewer's line of every sample; and the export line and values
+// panel (with one cursor or two, over the first records) keep their shape for any
+// values.
 #include "FuzzCheck.h"
 #include "Scratch.h"
 #include "logscope_core/clogscopedoc.h"
@@ -48,8 +49,8 @@ bool sameSamples(const std::vector<LogSample> &a, const std::vector<LogSample> &
                       [](const LogSample &x, const LogSample &y) { return x.values == y.values; });
 }
 
-// The file as the viewer opens it and as the command line exports it.
-void checkFromDisk(const QByteArray &bytes, const std::vector<LogSample> &samples)
+// The file as the command line exports it: read from disk, written as `expectedCsv`.
+void checkExport(const QByteArray &bytes, const QByteArray &expectedCsv, bool withoutSamples)
 {
     static const QString logPath = scratchFolder().filePath(QStringLiteral("fuzz.fu1"));
     static const QString csvPath = scratchFolder().filePath(QStringLiteral("fuzz.csv"));
@@ -57,17 +58,13 @@ void checkFromDisk(const QByteArray &bytes, const std::vector<LogSample> &sample
         QFile log(logPath);
         require(log.open(QIODevice::WriteOnly | QIODevice::Truncate) && log.write(bytes) == bytes.size());
     }
-    const LogReadResult fromDisk = readLogFile(logPath);
-    require(fromDisk.ok && sameSamples(fromDisk.log.samples, samples));
-
     QFile::remove(csvPath);
     if (!exportLogFile(logPath, csvPath).isEmpty()) {
         // Only a log without samples may be refused, and then nothing is written.
-        require(samples.empty() && !QFile::exists(csvPath));
+        require(withoutSamples && !QFile::exists(csvPath));
         return;
     }
-    const QByteArray csv = fileContents(csvPath);
-    require(csv.startsWith(csvHeader()) && csv.count('\n') == qsizetype(samples.size()) + 1);
+    require(fileContents(csvPath) == expectedCsv);
 }
 
 } // namespace
@@ -94,16 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const LogReadResult split = readLog(trickle);
     require(split.ok && sameSamples(split.log.samples, read.log.samples));
 
-    checkFromDisk(bytes, read.log.samples);
-
     CLogscopeDoc doc;
     doc.adopt(std::move(read.log), QStringLiteral("/logs/fuzz.fu1"));
     require(doc.sampleCount() == qint32(split.log.samples.size()));
 
     const NumberFormat format;
+    QByteArray csv = csvHeader();
     for (qint32 i = 0; i < doc.sampleCount(); ++i) {
         const QByteArray line = csvLine(quint32(i), doc.sample(i), format);
         require(line.count(';') == kChannelCount + 1 && line.endsWith(";\n"));
+        csv += line;
         // A panel costs many CSV lines; the first records give the fuzzer
         // every value it needs to reach the panels with.
         if (i >= kPanelRecords)
@@ -122,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
+    checkExport(bytes, csv, doc.sampleCount() == 0);
+
+    static const LineSettings lines;
     PlotPoints points;
-    points.compute(doc.samples(), 0, doc.sampleCount(), LineSettings(), 2, 300);
+    points.compute(doc.samples(), 0, doc.sampleCount(), lines, 2, 300);
     return 0;
 }
