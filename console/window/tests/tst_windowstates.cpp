@@ -71,6 +71,41 @@ private slots:
         QCOMPARE(window.geometry(), kNormal);
     }
 
+    // Pressed twice before the system answers the first press: the second normal state is asked for while
+    // the system still reports the window maximised, and its geometry waits like the first.
+    void aNormalGeometryAskedForBeforeTheSystemReportsWaits()
+    {
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        WindowStates states(window, Confirmation::AwaitSystem);
+        QVERIFY(showMaximised(window, states));
+        const QRect maximised = window.geometry();
+
+        states.showNormal(window.screen()->availableGeometry().adjusted(0, 0, -10, -10));
+        states.showNormal(kNormal);
+        QVERIFY(states.waiting());
+        QCOMPARE(window.geometry(), maximised);
+        QTRY_COMPARE(window.geometry(), kNormal);
+        QVERIFY(!states.waiting());
+    }
+
+    // Maximised and at once normal again: the normal state is asked for once the system has answered the
+    // first, so neither is lost, and the window ends normal in its geometry.
+    void statesAskedForInQuickSuccessionAreTakenInTurn()
+    {
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        WindowStates states(window, Confirmation::AwaitSystem);
+        states.showNormal(kNormal);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.geometry(), kNormal);
+
+        states.showMaximised(window.screen()->availableGeometry());
+        states.showNormal(kNormal);
+        QVERIFY(states.waiting());
+        QTRY_VERIFY(!states.waiting());
+        QTRY_COMPARE(window.geometry(), kNormal);
+        QVERIFY(!(window.windowHandle()->windowStates() & Qt::WindowMaximized));
+    }
+
     void maximisingAgainDropsAWaitingGeometry()
     {
         QWidget window(nullptr, Qt::FramelessWindowHint);
@@ -80,7 +115,7 @@ private slots:
         states.showNormal(kNormal);
         QVERIFY(states.waiting());
         states.showMaximised(window.screen()->availableGeometry());
-        QVERIFY(!states.waiting());
+        QTRY_VERIFY(!states.waiting());
         QTRY_VERIFY(window.windowHandle()->windowStates() & Qt::WindowMaximized);
         QTRY_COMPARE(window.geometry(), window.screen()->availableGeometry());
         QVERIFY(window.isMaximized());

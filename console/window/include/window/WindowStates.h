@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QTimer>
 
 #include <optional>
 
 class QWidget;
+class QWindow;
 
 namespace orbanex {
 
@@ -14,7 +17,10 @@ namespace orbanex {
 // before the window may take another size (a Wayland compositor ends the program
 // for a surface that does not match the maximised state it configured), a window
 // the system holds maximised gets its normal geometry once the system reports it
-// normal again. Elsewhere the geometry is set at once, as a window manager expects.
+// normal again, and one state is asked for at a time: a state asked for while the
+// system has not yet answered the last waits for that answer, since the system may
+// still put the window in the state asked for before. Elsewhere the geometry is set
+// at once, as a window manager expects.
 class WindowStates : public QObject {
     Q_OBJECT
 public:
@@ -32,26 +38,49 @@ public:
     // normal geometry still waiting for the system is dropped.
     void showMaximised(const QRect &area);
 
-    // A normal geometry waits for the system to report the window normal, or for
-    // the window to take it.
-    bool waiting() const { return m_pending.has_value(); }
+    // A state waits for the system's answer to the one asked for before it, or a
+    // normal geometry for the system to report the window normal.
+    bool waiting() const { return m_next.has_value() || m_pending.has_value(); }
     // The user took the window over (a drag of its frame): a geometry still waiting
     // is given up.
     void dropPending();
+
+    // How long an answer is waited for before the state is asked for again, and how
+    // often, before the next state is asked for anyway.
+    static constexpr int kAnswerTimeoutMs = 300;
+    static constexpr int kResends = 3;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Request {
+        bool maximised = false;
+        QRect geometry; // the normal geometry, or the area a window takes before it is maximised
+    };
+
+    void ask(const Request &request);
+    void expectAnswer(bool maximised);
+    void answerOverdue();
+    void askNextLater();
     bool heldMaximised() const;
+    void watchSystemReports();
     void applyPendingLater();
 
     QWidget &m_window;
     Confirmation m_confirmation;
+    QPointer<QWindow> m_watched;
+    // The state the system reported last.
+    Qt::WindowStates m_reported;
+    // Maximised or not: asked of the system and not answered yet.
+    std::optional<bool> m_asked;
+    QTimer m_answerTimeout;
+    int m_resends = 0;
+    // Asked for while the system had not answered.
+    std::optional<Request> m_next;
     std::optional<QRect> m_pending;
     // The system reported the window normal since the geometry was asked for.
     bool m_confirmed = false;
-    bool m_watching = false;
 };
 
 } // namespace orbanex
