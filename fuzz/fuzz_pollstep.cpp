@@ -391,6 +391,9 @@ private:
         });
     }
 
+    // The user cancels every later file dialog of the input.
+    bool fileDialogsSpent() const { return m_fileDialogs >= kAnsweredFileDialogs; }
+
     void openTransportPad()
     {
         m_transportPadOpen = true;
@@ -402,7 +405,7 @@ private:
     RequestState storeFile(const QByteArray &filter)
     {
         m_chooser.messages.clear();
-        m_chooser.cancelSaves = m_fileDialogs >= kAnsweredFileDialogs;
+        m_chooser.cancelSaves = fileDialogsSpent();
         const RequestState state = runSaveRequest(m_session, m_chooser, filter);
         require(state == RequestState::Done || state == RequestState::Cancelled);
         if (m_chooser.cancelSaves) {
@@ -424,7 +427,7 @@ private:
     // or cancels once the input's answered dialogs are spent.
     RequestState openFile(const QByteArray &filter)
     {
-        switch (m_fileDialogs >= kAnsweredFileDialogs ? -1 : answer % 3) {
+        switch (fileDialogsSpent() ? -1 : answer % 3) {
         case 0:
             m_chooser.openAnswer = m_stored;
             break;

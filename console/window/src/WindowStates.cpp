@@ -59,28 +59,27 @@ bool WindowStates::heldMaximised() const
 
 void WindowStates::showNormal(const QRect &geometry)
 {
-    if (m_confirmation == Confirmation::Immediate) {
-        dropPending();
-        m_window.showNormal();
-        m_window.setGeometry(geometry);
+    if (m_confirmation == Confirmation::AwaitSystem) {
+        request({false, geometry});
         return;
     }
-    const Request request{false, geometry};
-    if (m_asked)
-        m_next = request;
-    else
-        ask(request);
+    m_window.showNormal();
+    m_window.setGeometry(geometry);
 }
 
 void WindowStates::showMaximised(const QRect &area)
 {
-    if (m_confirmation == Confirmation::Immediate) {
-        if (!m_window.isMaximized())
-            m_window.setGeometry(area);
-        m_window.showMaximized();
+    if (m_confirmation == Confirmation::AwaitSystem) {
+        request({true, area});
         return;
     }
-    const Request request{true, area};
+    if (!m_window.isMaximized())
+        m_window.setGeometry(area);
+    m_window.showMaximized();
+}
+
+void WindowStates::request(const Request &request)
+{
     if (m_asked)
         m_next = request;
     else

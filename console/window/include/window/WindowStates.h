@@ -59,6 +59,9 @@ private:
         QRect geometry; // the normal geometry, or the area a window takes before it is maximised
     };
 
+    // Asks the system for the state, or, while it has not answered the last, keeps it
+    // to ask for once it has.
+    void request(const Request &request);
     void ask(const Request &request);
     void expectAnswer(bool maximised);
     void answerOverdue();
