@@ -2,10 +2,13 @@
 
 #include "LinkLog.h"
 
-#include <QFileInfo>
+#include "safefile/TargetFolder.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <climits>
+#include <unistd.h>
 
 namespace orbanex {
 
@@ -41,8 +44,8 @@ bool DeviceLink::OpenDevice(const std::string &path)
     }
     m_openError = m_port->error();
     qCInfo(lcLink).noquote() << QStringLiteral("Cannot open %1: %2 (errno %3)")
-                                    .arg(QString::fromStdString(path), m_openError.text)
-                                    .arg(m_openError.code);
+                                    .arg(QString::fromStdString(path), m_openError.text,
+                                         QString::number(m_openError.code));
     return false;
 }
 
@@ -201,15 +204,19 @@ TraceOpenResult DeviceLink::OpenTrace(const QString &path)
         qCInfo(lcLink).noquote() << "Trace file" << path << "not created:" << reason;
         return TraceOpenResult::FileNotCreated;
     };
-    // A pipe or a device would hold this thread, and the reader with it, until
-    // someone reads at the other end.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return notCreated(QStringLiteral("Not a regular file"));
+    // Opened in its folder without following a link, and without waiting: a pipe
+    // or a device would hold this thread, and the reader with it, until someone
+    // reads at the other end.
+    QString refusal;
+    const int fd = safefile::openTruncated(path, refusal);
+    if (fd < 0)
+        return notCreated(refusal);
     auto file = std::make_unique<QFile>(path);
     // Unbuffered: each record goes to the file in the write that carries it.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return notCreated(file->errorString());
+    }
     m_traceFile = std::move(file);
     m_traceWriteFailed = false;
     qCInfo(lcLink).noquote() << "Tracing to" << path;
