@@ -1,5 +1,6 @@
 // Finding the unit among the serial ports: the registered-port and present-port matches, the driver check, and the
 // sysfs and record lookups of the system discovery.
+#include "safefile_testing/SparseFile.h"
 #include "supervision/PortDiscovery.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
@@ -337,20 +338,33 @@ void TestPortDiscovery::stableLinkPreferredForItsPort()
 // their place is passed over at once instead of holding up the start.
 void TestPortDiscovery::rememberedPortsReadOnlyFromARegularFile_data()
 {
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("named pipe") << true;
-    QTest::newRow("folder") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("pipe");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    // Larger than any list of ports: passed over by its length, never read.
+    QTest::newRow("64 GiB sparse file") << QStringLiteral("huge");
+    QTest::newRow("one byte longer than a list may be") << QStringLiteral("long");
 }
 
 void TestPortDiscovery::rememberedPortsReadOnlyFromARegularFile()
 {
-    QFETCH(bool, pipe);
+    QFETCH(QString, kind);
     QTemporaryDir root;
     const QString record = root.filePath(QStringLiteral("usb-ports"));
-    if (pipe)
+    if (kind == u"pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
-    else
+    } else if (kind == u"folder") {
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("usb-ports")));
+    } else if (kind == u"huge") {
+        QVERIFY(safefile::testing::makeSparseFile(record));
+    } else {
+        // Whole lines of a port the unplugged unit left behind, cut at the limit.
+        const QByteArray line = "ttyUSB9\tftdi_sio\tOld adapter\t0403\t6001\n";
+        QByteArray text = line.repeated(int(SystemPortDiscovery::kMaxRecordBytes / line.size()) + 1);
+        text.truncate(SystemPortDiscovery::kMaxRecordBytes + 1);
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
     SystemDiscoveryWithPorts discovery(
         {root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("modules")), record});
     discovery.present = {ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription)};
