@@ -58,8 +58,7 @@ QString readChannelLine(const QList<QByteArray> &words, ViewLayout &layout, std:
     const auto channel = readInteger(words[1]);
     if (!channel || *channel < 0 || *channel >= kChannelCount)
         return QStringLiteral("channel %1 is not a channel number (0 to %2)")
-            .arg(QString::fromLatin1(words[1]))
-            .arg(kChannelCount - 1);
+            .arg(QString::fromLatin1(words[1]), QString::number(kChannelCount - 1));
     if (seen[size_t(*channel)])
         return QStringLiteral("channel %1 is given twice").arg(*channel);
     seen[size_t(*channel)] = true;
@@ -73,16 +72,14 @@ QString readChannelLine(const QList<QByteArray> &words, ViewLayout &layout, std:
         const auto bound = readInteger(words[at]);
         if (!bound || *bound < kLowestLayoutBound || *bound > kHighestLayoutBound)
             return QStringLiteral("%1 is not a range bound (a whole number from %2 to %3)")
-                .arg(QString::fromLatin1(words[at]))
-                .arg(kLowestLayoutBound)
-                .arg(kHighestLayoutBound);
+                .arg(QString::fromLatin1(words[at]), QString::number(kLowestLayoutBound),
+                     QString::number(kHighestLayoutBound));
         (at == 5 ? entry.low : entry.high) = qint32(*bound);
     }
     const auto colour = readInteger(words[8]);
     if (!colour || *colour < 0 || *colour >= kPaletteSize)
         return QStringLiteral("colour %1 is not a palette entry (0 to %2)")
-            .arg(QString::fromLatin1(words[8]))
-            .arg(kPaletteSize - 1);
+            .arg(QString::fromLatin1(words[8]), QString::number(kPaletteSize - 1));
     entry.colourIndex = int(*colour);
     return {};
 }

@@ -2,6 +2,7 @@
 // file, and a damaged or foreign file is refused whole with the reason.
 #include "logscope_core/linesettings.h"
 #include "logscope_core/viewlayout.h"
+#include "safefile_testing/SparseFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -160,6 +161,14 @@ void TstViewLayout::damagedTextIsRefused_data()
         << withLine(2, "channel 0  visible yes range 0 150 colour 0") << damaged << "line 3: a channel line reads";
     QTest::newRow("an unknown setting") << withLine(1, "zoom 5") << damaged
                                         << "line 2: \"zoom\" is not a layout setting";
+    // Text from the file is quoted as written, never read as a place for another value.
+    QTest::newRow("placeholders as the channel number")
+        << withLine(2, "channel %1%2abc visible yes range 0 150 colour 0") << damaged
+        << "line 3: channel %1%2abc is not a channel number (0 to 21)";
+    QTest::newRow("placeholders as a bound") << withLine(2, "channel 0 visible yes range %2%3 150 colour 0") << damaged
+                                             << "line 3: %2%3 is not a range bound (a whole number from";
+    QTest::newRow("placeholders as the colour") << withLine(2, "channel 0 visible yes range 0 150 colour %1%2")
+                                                << damaged << "line 3: colour %1%2 is not a palette entry (0 to 27)";
     QTest::newRow("far too large") << layoutText(startLayout()) + QByteArray(kMaxLayoutFileBytes, '\n') << notALayout
                                    << "far too large";
 }
@@ -216,6 +225,13 @@ void TstViewLayout::fileRoundTripAndFailures()
     QCOMPARE(read.error, QStringLiteral("\"%1\" is not a layout logscope can load: line 7: colour 99 is not a palette "
                                         "entry (0 to 27).")
                              .arg(damaged.fileName()));
+
+    // Its length is never taken as the amount to read.
+    const QString huge = dir.filePath(QStringLiteral("huge.layout"));
+    QVERIFY(safefile::testing::makeSparseFile(huge));
+    read = readLayoutFile(huge);
+    QCOMPARE(read.refusal, LayoutRefusal::NotALayout);
+    QVERIFY2(read.error.contains(QStringLiteral("far too large")), qPrintable(read.error));
 
     const QString noFolder = dir.filePath(QStringLiteral("no such folder/x.layout"));
     QCOMPARE(saveLayoutFile(noFolder, layout),
