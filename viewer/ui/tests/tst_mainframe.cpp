@@ -143,6 +143,8 @@ private slots:
     void lanesActionFollowsTheView();
     void plotExportWritesTheGraph_data();
     void plotExportWritesTheGraph();
+    void plotOnAFullDiskGivesTheSystemsReason_data();
+    void plotOnAFullDiskGivesTheSystemsReason();
     void failedPlotExportIsReported();
     void exportRunsInTheBackgroundAndCancelKeepsTheOldFile();
     void dialogsOfferTheLogsNameAndTheLastFolders();
@@ -716,6 +718,35 @@ void TstMainFrame::failedPlotExportIsReported()
              qPrintable(prompts.errors[0]));
     frame.exportPlotFile(m_dir.filePath(QStringLiteral("plot.gif")), false);
     QVERIFY2(prompts.errors.value(1).contains(QStringLiteral(".png or .svg")), qPrintable(prompts.errors.value(1)));
+}
+
+void TstMainFrame::plotOnAFullDiskGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "plot.png";
+    QTest::newRow("SVG") << "plot.svg";
+}
+
+// The encoder gives up when the disk is full; the user learns why from the system.
+void TstMainFrame::plotOnAFullDiskGivesTheSystemsReason()
+{
+    QFETCH(QString, name);
+    writeFile(m_log, longLog(2000));
+    safefile::testing::FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString path = disk.filePath(name);
+    writeFile(path, "an older plot");
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+    disk.fill();
+    frame.exportPlotFile(path, true);
+    disk.empty();
+    QCOMPARE(prompts.errors, QStringList{QStringLiteral("Cannot write \"%1\": %2.").arg(path, disk.reason())});
+    QCOMPARE(readAll(path), QByteArray("an older plot"));
 }
 
 void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
