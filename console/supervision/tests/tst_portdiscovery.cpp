@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ private slots:
     void unpluggedUsbPortStaysRegistered();
     void rememberedPortsReadOnlyFromARegularFile_data();
     void rememberedPortsReadOnlyFromARegularFile();
+    void fullListForgetsItsOldestPort();
     void rememberedPortReadsBackAsWritten_data();
     void rememberedPortReadsBackAsWritten();
     void stableLinkPreferredForItsPort_data();
@@ -271,6 +273,38 @@ void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
     QCOMPARE(registered.last().productId, std::optional<quint16>(UnitIdentity::kProductId));
     QVERIFY(IsUnitPortRegistered(unplugged, UnitIdentity::kDescription));
     QCOMPARE(FindUnitPort(unplugged), QString());
+}
+
+// A list at its limit makes room for a newly seen port by forgetting its oldest,
+// so the console always reads back the list it wrote.
+void TestPortDiscovery::fullListForgetsItsOldestPort()
+{
+    QTemporaryDir root;
+    const QString record = root.filePath(QStringLiteral("usb-ports"));
+    QByteArray text;
+    for (int n = 0;; ++n) {
+        const QByteArray line = "ttyOLD" + QByteArray::number(n) + "\tftdi_sio\tOld adapter\t0403\t6001\n";
+        if (text.size() + line.size() > SystemPortDiscovery::kMaxRecordBytes)
+            break;
+        text += line;
+    }
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    const SystemPortDiscovery::Locations locations{root.filePath(QStringLiteral("sys")),
+                                                   root.filePath(QStringLiteral("modules")), record};
+
+    SystemDiscoveryWithPorts plugged(locations);
+    plugged.present = {ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription)};
+    const qsizetype known = plugged.RegisteredPorts().size();
+    QVERIFY(QFileInfo(record).size() <= SystemPortDiscovery::kMaxRecordBytes);
+
+    SystemDiscoveryWithPorts unplugged(locations);
+    const QList<SerialPortEntry> registered = unplugged.RegisteredPorts();
+    QVERIFY(registered.size() < known);
+    QCOMPARE(registered.last().portName, QStringLiteral("ttyACM0"));
+    QVERIFY(registered.first().portName.startsWith(QStringLiteral("ttyOLD")));
+    QVERIFY(registered.first().portName != QStringLiteral("ttyOLD0"));
 }
 
 void TestPortDiscovery::rememberedPortReadsBackAsWritten_data()
