@@ -88,15 +88,18 @@ int openTruncated(const QString &path, QString &refusal)
         return -1;
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        refusal = systemReason(errno);
-    else if (!S_ISREG(status.st_mode))
+    int error = ::fstat(fd, &status) == 0 ? 0 : errno;
+    if (error == 0 && !S_ISREG(status.st_mode)) {
+        ::close(fd);
         refusal = kNotRegularFile;
-    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refusal = systemReason(errno);
-    if (refusal.isEmpty())
+        return -1;
+    }
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error == 0)
         return fd;
     ::close(fd);
+    refusal = systemReason(error);
     return -1;
 }
 
