@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         err << "usage: mapforge-synth-images FOLDER (--help tells more)\n";
         return 2;
     }
-    const QString folder = folders.first();
+    const QString &folder = folders.first();
     if (const QString error = SyntheticImages::writeSet(folder); !error.isEmpty()) {
         err << "mapforge-synth-images: " << error << '\n';
         return 1;
