@@ -96,6 +96,14 @@ void openAndWait(CMainFrame &frame)
     QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
 }
 
+// The window at a size of its own, on screen, with the log read: as a plot is taken of it.
+void showAndOpen(CMainFrame &frame)
+{
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+}
+
 // The export is written in the background; the file is complete once it is done.
 void exportAndWait(CMainFrame &frame)
 {
@@ -684,9 +692,7 @@ void TstMainFrame::plotExportWritesTheGraph()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.resize(800, 600);
-    frame.show();
-    openAndWait(frame);
+    showAndOpen(frame);
     frame.view()->setLegendShown(false);
     const QString path = m_dir.filePath(name);
     writeFile(path, "an older plot");
@@ -739,9 +745,7 @@ void TstMainFrame::plotOnAFullDiskGivesTheSystemsReason()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.resize(800, 600);
-    frame.show();
-    openAndWait(frame);
+    showAndOpen(frame);
     disk.fill();
     frame.exportPlotFile(path, true);
     disk.empty();
@@ -958,9 +962,7 @@ void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.resize(800, 600);
-    frame.show();
-    openAndWait(frame);
+    showAndOpen(frame);
     frame.view()->showValues();
     QTest::mouseClick(frame.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     CValueDlg *panel = frame.view()->valuePanel();
