@@ -83,8 +83,9 @@ int openTruncated(const QString &path, QString &refusal)
     const int fd = ::openat(folder.fd(), folder.name().constData(),
                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        // A pipe without a reader refuses a writer that does not wait.
-        refusal = errno == ENXIO ? kNotRegularFile : systemReason(errno);
+        // A pipe without a reader refuses a writer that does not wait; a folder
+        // refuses any writer.
+        refusal = errno == ENXIO || errno == EISDIR ? kNotRegularFile : systemReason(errno);
         return -1;
     }
     struct stat status {};

@@ -153,6 +153,8 @@ void TestTrace::uncreatableTraceIsReportedAsFailure_data()
     // Opening a pipe for writing would wait for a reader with the session lock held.
     QTest::newRow("named pipe, refused at once") << "pipe"
                                                  << "Not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "Not a regular file";
 }
 
 void TestTrace::uncreatableTraceIsReportedAsFailure()
@@ -160,6 +162,7 @@ void TestTrace::uncreatableTraceIsReportedAsFailure()
     QFETCH(QString, entry);
     QTemporaryDir dir;
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
     EchoLink echo(std::make_unique<MemoryPort>());
     DeviceLink &link = echo.link;
     QCOMPARE(link.OpenTrace(dir.filePath(entry)), TraceOpenResult::FileNotCreated);
