@@ -85,7 +85,8 @@ int openTruncated(const QString &path, QString &refusal)
     if (fd < 0) {
         // A pipe without a reader refuses a writer that does not wait; a folder
         // refuses any writer.
-        refusal = errno == ENXIO || errno == EISDIR ? kNotRegularFile : systemReason(errno);
+        const int error = errno;
+        refusal = error == ENXIO || error == EISDIR ? kNotRegularFile : systemReason(error);
         return -1;
     }
     struct stat status {};
