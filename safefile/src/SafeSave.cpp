@@ -161,9 +161,11 @@ bool SafeSave::open()
         return false;
     }
     struct stat status {};
-    m_targetExisted = ::fstatat(m_folder->fd(), m_folder->name().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!m_targetExisted && errno != ENOENT) {
-        fail(SaveFailure::Step::Open, systemReason(errno));
+    const int lookup =
+        ::fstatat(m_folder->fd(), m_folder->name().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    m_targetExisted = lookup == 0;
+    if (lookup != 0 && lookup != ENOENT) {
+        fail(SaveFailure::Step::Open, systemReason(lookup));
         return false;
     }
     if (m_targetExisted && S_ISDIR(status.st_mode)) {
