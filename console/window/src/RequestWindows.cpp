@@ -97,9 +97,11 @@ void RequestWindows::openModelessBox(int letter, int kind, const QString &text)
 void RequestWindows::runListWindow(const QString &title)
 {
     m_listWindow = std::make_unique<CKiroListWnd>(m_owner, title);
+    m_listRows = {};
     setRequestState(RequestState::Open);
     const int result = m_listWindow->DoModal();
-    const int selection = m_listWindow->selection();
+    // The number of the chosen line among all the unit sent, dropped ones included.
+    const auto selection = int(m_listRows.lineNumber(m_listWindow->selection()));
     m_session.updateModels([&](SessionModels &models) {
         if (result == kiro::IDOK) {
             models.status.bytes.choice = selection > 0 ? std::uint8_t(selection) : kNone;
@@ -163,15 +165,27 @@ void RequestWindows::closeRequested()
         m_transportPad.reset();
 }
 
-void RequestWindows::fillListWindow(const QByteArrayList &lines)
+void RequestWindows::fillListWindow(const ListContent &list)
 {
     if (!m_listWindow)
         return;
+    QListWidget *rows = m_listWindow->list();
+    const bool hadNotice = m_listRows.dropped() > 0;
+    const ListWindowRows::Change change = m_listRows.add(list);
+    if (change.removeRows > 0)
+        rows->model()->removeRows(hadNotice ? 1 : 0, int(change.removeRows)); // one removal, however many rows
     QStringList texts;
-    texts.reserve(lines.size());
-    for (const QByteArray &line : lines)
+    texts.reserve(change.append.size());
+    for (const QByteArray &line : change.append)
         texts << unitText(line);
-    m_listWindow->list()->addItems(texts); // one insertion, however many lines
+    rows->addItems(texts); // one insertion, however many lines
+    if (change.insertNotice) {
+        auto *notice = new QListWidgetItem(change.notice);
+        notice->setFlags(Qt::ItemIsEnabled); // shown, never chosen
+        rows->insertItem(0, notice);
+    } else if (!change.notice.isEmpty()) {
+        rows->item(0)->setText(change.notice);
+    }
 }
 
 bool RequestWindows::showFileProgress(int total, int position)
