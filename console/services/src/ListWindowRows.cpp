@@ -17,13 +17,10 @@ ListWindowRows::Change ListWindowRows::add(const ListContent &list)
     Change change;
     change.removeRows = removed;
     change.append = list.lines.mid(skipped);
-    change.insertNotice = m_dropped == 0;
     m_dropped += removed + skipped + list.droppedBefore;
     m_kept += added - removed;
     if (m_dropped > 0)
         change.notice = noticeText(m_dropped);
-    else
-        change.insertNotice = false;
     return change;
 }
 

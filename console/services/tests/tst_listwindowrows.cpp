@@ -58,15 +58,14 @@ void TestListWindowRows::rowsFollowTheAppends()
         ListContent list{0, {}, append.droppedBefore};
         for (qsizetype i = 0; i < append.lines; ++i)
             list.lines << QByteArray::number(++sent);
-        const bool hadNotice = rows.dropped() > 0;
+        if (rows.dropped() > 0)
+            shown.removeFirst(); // the notice row
         const ListWindowRows::Change change = rows.add(list);
-        shown.remove(hadNotice ? 1 : 0, change.removeRows);
+        shown.remove(0, change.removeRows);
         for (const QByteArray &line : change.append)
             shown << QString::fromLatin1(line);
-        if (change.insertNotice)
+        if (!change.notice.isEmpty())
             shown.prepend(change.notice);
-        else if (!change.notice.isEmpty())
-            shown[0] = change.notice;
     }
 
     QCOMPARE(rows.dropped(), dropped);

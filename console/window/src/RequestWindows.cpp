@@ -170,22 +170,25 @@ void RequestWindows::fillListWindow(const ListContent &list)
     if (!m_listWindow)
         return;
     QListWidget *rows = m_listWindow->list();
-    const bool hadNotice = m_listRows.dropped() > 0;
+    // The notice row comes off while rows go and come, so every removal is at the top,
+    // where taking rows off costs nothing however long the list.
+    std::unique_ptr<QListWidgetItem> notice(m_listRows.dropped() > 0 ? rows->takeItem(0) : nullptr);
     const ListWindowRows::Change change = m_listRows.add(list);
     if (change.removeRows > 0)
-        rows->model()->removeRows(hadNotice ? 1 : 0, int(change.removeRows)); // one removal, however many rows
+        rows->model()->removeRows(0, int(change.removeRows)); // one removal, however many rows
     QStringList texts;
     texts.reserve(change.append.size());
     for (const QByteArray &line : change.append)
         texts << unitText(line);
     rows->addItems(texts); // one insertion, however many lines
-    if (change.insertNotice) {
-        auto *notice = new QListWidgetItem(change.notice);
+    if (change.notice.isEmpty())
+        return;
+    if (!notice) {
+        notice = std::make_unique<QListWidgetItem>();
         notice->setFlags(Qt::ItemIsEnabled); // shown, never chosen
-        rows->insertItem(0, notice);
-    } else if (!change.notice.isEmpty()) {
-        rows->item(0)->setText(change.notice);
     }
+    notice->setText(change.notice);
+    rows->insertItem(0, notice.release());
 }
 
 bool RequestWindows::showFileProgress(int total, int position)

@@ -13,14 +13,13 @@ namespace orbanex {
 // and which of the unit's lines a chosen row is.
 class ListWindowRows {
 public:
-    // What the list changes for one append, in this order: rows of lines taken off
-    // the top (below the notice row), lines added at the end, then the notice row
-    // put in at the top or given its new text.
+    // What the list changes for one append: the oldest rows of lines taken off (the
+    // notice row not counted), lines added at the end, and the notice row's text on
+    // top.
     struct Change {
         qsizetype removeRows = 0;
         QByteArrayList append;
         QString notice; // empty while no line was dropped
-        bool insertNotice = false;
     };
 
     Change add(const ListContent &list);
