@@ -152,6 +152,7 @@ void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
     m_pyramid = log.pyramid.sampleCount() == m_sampleCount ? std::move(log.pyramid)
                                                            : MinMaxPyramid(m_store->data(), m_sampleCount);
     m_sampleCapacity = m_sampleCount;
+    m_derived.recompute(loadedSamples());
     m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
 }
 

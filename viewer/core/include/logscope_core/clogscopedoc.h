@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/logsample.h"
 #include "logscope_core/minmaxpyramid.h"
 
@@ -75,14 +76,32 @@ public:
     const MinMaxPyramid &pyramid() const { return m_pyramid; }
     ChannelExtremes extremes(qint32 first, qint32 last) const { return m_pyramid.range(samples(), first, last); }
 
+    // The samples as one span: sampleCount() of them.
+    std::span<const LogSample> loadedSamples() const { return {samples(), size_t(m_sampleCount)}; }
+
+    // The channels computed from this log's samples; they are computed again
+    // for each log adopted.
+    const DerivedChannels &derived() const { return m_derived; }
+    std::optional<QString> addDerived(const DerivedDefinition &definition)
+    {
+        return m_derived.add(definition, loadedSamples());
+    }
+    std::optional<QString> replaceDerived(int index, const DerivedDefinition &definition)
+    {
+        return m_derived.replace(index, definition, loadedSamples());
+    }
+    void removeDerived(int index) { m_derived.remove(index); }
+    void setDerivedVisible(int index, bool visible) { m_derived.setVisible(index, visible); }
+
     // Shows a log loaded from `path`: the store, the counts, the pyramid
-    // (built here when the log comes without one) and the title (the file's
-    // name without its folder) change together.
+    // (built here when the log comes without one), the derived values and the
+    // title (the file's name without its folder) change together.
     void adopt(LoadedLog &&log, const QString &path);
 
 private:
     std::shared_ptr<const std::vector<LogSample>> m_store;
     MinMaxPyramid m_pyramid;
+    DerivedChannels m_derived;
     qint32 m_sampleCount = 0;
     qint32 m_sampleCapacity = 0;
     QString m_titleSuffix;
