@@ -1,4 +1,5 @@
 #include "logscope_core/csvexport.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
 #include "logscope_ui/plotexport.h"
@@ -19,6 +20,7 @@ struct CommandLine {
     QString csv;  // where a CSV export goes
     QString plot; // where a plot goes; with neither, open the window
     QSize plotSize = kDefaultPlotSize;
+    std::vector<DerivedDefinition> derived; // extra channels for the export or the plot
 };
 
 [[noreturn]] void refuse(const char *message)
@@ -52,6 +54,12 @@ CommandLine readCommandLine(int argc, char *argv[])
                                   QStringLiteral("With --plot, the picture's size in pixels (default 1600x900)."),
                                   QStringLiteral("WxH"));
     parser.addOption(size);
+    const QCommandLineOption derive(
+        QStringLiteral("derive"),
+        QStringLiteral("With --export-csv or --plot, add the channel NAME computed by the expression EXPR over the "
+                       "log's channels (channels as {CSV column} or ch0 to ch21); may be given several times."),
+        QStringLiteral("NAME=EXPR"));
+    parser.addOption(derive);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("An engine log (.fu1 or .fue) to open; with --export-csv, the CSV "
                                                 "file to write; with --plot, the picture to write."),
@@ -62,15 +70,28 @@ CommandLine readCommandLine(int argc, char *argv[])
         refuse("give either --export-csv or --plot.");
     if (parser.isSet(size) && !parser.isSet(plot))
         refuse("--size goes with --plot.");
+    if (parser.isSet(derive) && !parser.isSet(plot) && !parser.isSet(exportCsv))
+        refuse("--derive goes with --export-csv or --plot.");
+    std::vector<DerivedDefinition> derived;
+    for (const QString &argument : parser.values(derive)) {
+        auto parsed = parseDeriveArgument(argument);
+        if (const auto *refusal = std::get_if<QString>(&parsed))
+            refuse(qPrintable(*refusal));
+        DerivedDefinition definition = std::get<DerivedDefinition>(std::move(parsed));
+        for (const DerivedDefinition &earlier : derived)
+            if (earlier.name == definition.name)
+                refuse(qPrintable(QStringLiteral("--derive names \"%1\" twice.").arg(definition.name)));
+        derived.push_back(std::move(definition));
+    }
     if (parser.isSet(exportCsv)) {
         if (files.size() != 1)
-            refuse("usage: logscope --export-csv LOG CSV");
-        return {parser.value(exportCsv), files.first(), {}};
+            refuse("usage: logscope --export-csv LOG CSV [--derive NAME=EXPR]...");
+        return {parser.value(exportCsv), files.first(), {}, kDefaultPlotSize, std::move(derived)};
     }
     if (parser.isSet(plot)) {
         if (files.size() != 1)
-            refuse("usage: logscope --plot LOG OUT.png|OUT.svg [--size WxH]");
-        CommandLine wanted{parser.value(plot), {}, files.first()};
+            refuse("usage: logscope --plot LOG OUT.png|OUT.svg [--size WxH] [--derive NAME=EXPR]...");
+        CommandLine wanted{parser.value(plot), {}, files.first(), kDefaultPlotSize, std::move(derived)};
         if (parser.isSet(size)) {
             const auto plotSize = parsePlotSize(parser.value(size));
             if (!plotSize)
@@ -81,7 +102,7 @@ CommandLine readCommandLine(int argc, char *argv[])
     }
     if (files.size() > 1)
         refuse("give at most one log to open.");
-    return {files.value(0), {}, {}};
+    return {files.value(0), {}, {}, kDefaultPlotSize, {}};
 }
 
 } // namespace
@@ -96,7 +117,7 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (!commandLine.csv.isEmpty()) {
         const QCoreApplication app(argc, argv);
-        const QString failure = exportLogFile(commandLine.log, commandLine.csv);
+        const QString failure = exportLogFile(commandLine.log, commandLine.csv, derivedColumns(commandLine.derived));
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "logscope: %s\n", qPrintable(failure));
             return 1;
@@ -107,7 +128,8 @@ int main(int argc, char *argv[])
         // Drawn off screen: no display is needed, and none is opened.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         const QGuiApplication app(argc, argv);
-        const QString failure = plotLogFile(commandLine.log, commandLine.plot, commandLine.plotSize);
+        const QString failure =
+            plotLogFile(commandLine.log, commandLine.plot, commandLine.plotSize, commandLine.derived);
         if (!failure.isEmpty()) {
             std::fprintf(stderr, "logscope: %s\n", qPrintable(failure));
             return 1;

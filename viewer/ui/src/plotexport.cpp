@@ -1,6 +1,7 @@
 #include "logscope_ui/plotexport.h"
 
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/filetexts.h"
 #include "logscope_core/linesettings.h"
 #include "logscope_core/numberformat.h"
@@ -92,15 +93,22 @@ QString writePlot(const QString &path, QSize size, const CLogscopeDoc &doc, cons
     return {};
 }
 
-QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size)
+QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size,
+                    std::span<const DerivedDefinition> derived)
 {
     if (!plotFormatOf(plotPath))
         return QStringLiteral("Cannot write %1: a plot is saved as .png or .svg.").arg(quotedPath(plotPath));
     LogReadResult read = readLogFile(logPath);
     if (!read.ok)
         return read.error;
+    if (read.log.samples.empty())
+        return QStringLiteral("\"%1\" holds no whole record; nothing was drawn.")
+            .arg(QFileInfo(logPath).absoluteFilePath());
     CLogscopeDoc doc;
     doc.adopt(std::move(read.log), logPath);
+    for (const DerivedDefinition &definition : derived)
+        if (const auto refusal = doc.addDerived(definition))
+            return QStringLiteral("Derived channel \"%1\": %2.").arg(definition.name, *refusal);
     const LineSettings lines;
     const NumberFormat format;
     GraphFrame frame;

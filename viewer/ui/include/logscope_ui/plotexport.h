@@ -7,10 +7,12 @@
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 namespace logscope {
 
 class CLogscopeDoc;
+struct DerivedDefinition;
 class LineSettings;
 class NumberFormat;
 
@@ -36,8 +38,10 @@ QString writePlot(const QString &path, QSize size, const CLogscopeDoc &doc, cons
                   const NumberFormat &format, const GraphFrame &frame);
 
 // Reads the log file and saves a plot of all of it, with the channels and
-// ranges shown at start and no cursor, for use without a window. Needs a
-// QGuiApplication. Returns the failure or an empty text.
-QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size);
+// ranges shown at start, the `derived` channels, and no cursor, for use
+// without a window. Needs a QGuiApplication. Returns the failure or an empty
+// text; a log without a whole record is refused and nothing is written.
+QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size,
+                    std::span<const DerivedDefinition> derived = {});
 
 } // namespace logscope
