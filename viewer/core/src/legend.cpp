@@ -11,7 +11,7 @@ std::vector<LegendEntry> legendEntries(const LogSample &sample, const LineSettin
     for (int k = 0; k < kChannelCount; ++k) {
         if (lines.isVisible(k))
             entries.push_back({lines.colour(k), QString::fromLatin1(channelInfo(k).label),
-                               QString::fromUtf8(panelValueText(k, sample[k], format))});
+                               QString::fromUtf8(engineeringText(k, sample[k], format))});
     }
     return entries;
 }

@@ -35,9 +35,10 @@ void TstLegend::visibleChannelsWithTheirValues()
     QCOMPARE(entries.size(), size_t(3));
     QCOMPARE(entries[0].name, QStringLiteral("Engine speed"));
     QCOMPARE(entries[1].name, QStringLiteral("Battery voltage"));
-    QCOMPARE(entries[1].value, QStringLiteral("12.345000"));
+    // Rounded to the channel's resolution, without the float noise of the panel's format.
+    QCOMPARE(entries[1].value, QStringLiteral("12.345"));
     QCOMPARE(entries[2].name, QStringLiteral("Coolant temp."));
-    QCOMPARE(entries[2].value, QStringLiteral("-273.200012"));
+    QCOMPARE(entries[2].value, QStringLiteral("-273.2"));
     QCOMPARE(entries[2].colour, (Rgb{0, 0, 128})); // palette entry 25
 }
 

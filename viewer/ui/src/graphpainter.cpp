@@ -1,8 +1,10 @@
 #include "logscope_ui/graphpainter.h"
 
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/legend.h"
 #include "logscope_core/linesettings.h"
+#include "logscope_core/numberformat.h"
 #include "logscope_core/valueaxis.h"
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace logscope {
@@ -33,19 +37,109 @@ int visibleCount(const LineSettings &lines)
     return count;
 }
 
-} // namespace
+// The rows a curve may light, counted from its band's top: in lanes its own
+// lane and half the gap around it, else any. The curves are cut here rather
+// than by the painter's clip, which an SVG drawing does not keep, so that
+// every picture shows what the screen shows.
+struct RowLimits {
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
 
-Band channelBand(const LineSettings &lines, int channel, int height, bool lanes)
+    static RowLimits of(const Band &band, bool lanes)
+    {
+        if (!lanes)
+            return {};
+        return {-double(kLaneGap / 2), double(band.height + kLaneGap / 2 - 1)};
+    }
+
+    bool holds(double y) const { return y >= top && y <= bottom; }
+
+    // A column's span from row `from` to `to`, cut to the limits; nothing when outside.
+    void addSpan(std::vector<QLineF> &spans, int column, double from, double to) const
+    {
+        const double first = std::max(std::min(from, to), top);
+        const double last = std::min(std::max(from, to), bottom);
+        if (first <= last)
+            spans.emplace_back(column, first, column, last);
+    }
+
+    // The polyline through `points`, each segment cut where it leaves the limits.
+    void drawPolyline(QPainter &painter, const std::vector<QPointF> &points) const
+    {
+        std::vector<QPointF> run;
+        auto flush = [&] {
+            if (run.size() > 1)
+                painter.drawPolyline(run.data(), int(run.size()));
+            run.clear();
+        };
+        auto cut = [](QPointF a, QPointF b, double row) {
+            const double t = (row - a.y()) / (b.y() - a.y());
+            return QPointF(a.x() + t * (b.x() - a.x()), row);
+        };
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const QPointF a = points[i];
+            const QPointF b = points[i + 1];
+            if ((a.y() < top && b.y() < top) || (a.y() > bottom && b.y() > bottom)) {
+                flush();
+                continue;
+            }
+            const QPointF from = a.y() < top ? cut(a, b, top) : a.y() > bottom ? cut(a, b, bottom) : a;
+            const QPointF to = b.y() < top ? cut(a, b, top) : b.y() > bottom ? cut(a, b, bottom) : b;
+            if (run.empty() || run.back() != from) {
+                flush();
+                run.push_back(from);
+            }
+            run.push_back(to);
+            if (to != b)
+                flush();
+        }
+        flush();
+    }
+};
+
+Band laneBand(int lane, int count, int height)
 {
-    if (!lanes)
-        return {0, height - kGraphBandMargin};
-    const int count = std::max(visibleCount(lines), 1);
-    int lane = 0;
-    for (int k = 0; k < channel; ++k)
-        lane += lines.isVisible(k) ? 1 : 0;
     const int top = lane * height / count;
     const int bottom = (lane + 1) * height / count;
     return {top + kLaneGap / 2, std::max(bottom - top - kLaneGap, 1)};
+}
+
+// The visible derived channels after the log's, with their values at `sample`.
+void appendDerivedEntries(std::vector<LegendEntry> &entries, const CLogscopeDoc &doc, qint32 sample,
+                          const NumberFormat &format)
+{
+    const DerivedChannels &derived = doc.derived();
+    for (int d = 0; d < derived.size(); ++d) {
+        const DerivedChannel &channel = derived.at(d);
+        if (!channel.visible)
+            continue;
+        const double value =
+            sample >= 0 && size_t(sample) < channel.values.size() ? channel.values[size_t(sample)] : std::nan("");
+        entries.push_back({derivedColour(d), channel.definition.name,
+                           derivedValueText(value, channel.definition.unit, format.decimalPoint())});
+    }
+}
+
+} // namespace
+
+Band channelBand(const LineSettings &lines, int channel, int height, bool lanes, int derivedLanes)
+{
+    if (!lanes)
+        return {0, height - kGraphBandMargin};
+    int lane = 0;
+    for (int k = 0; k < channel; ++k)
+        lane += lines.isVisible(k) ? 1 : 0;
+    return laneBand(lane, std::max(visibleCount(lines) + derivedLanes, 1), height);
+}
+
+Band derivedBand(const LineSettings &lines, const DerivedChannels &derived, int index, int height, bool lanes)
+{
+    if (!lanes)
+        return {0, height - kGraphBandMargin};
+    int lane = visibleCount(lines);
+    for (int d = 0; d < index; ++d)
+        lane += derived.at(d).visible ? 1 : 0;
+    return laneBand(lane, std::max(visibleCount(lines) + derived.visibleCount(), 1), height);
 }
 
 qint64 GraphPainter::sampleAt(const GraphFrame &frame, int x, qint32 sampleCount)
@@ -61,6 +155,7 @@ LegendBox GraphPainter::legend(const QRect &area, const CLogscopeDoc &doc, const
                                const NumberFormat &format, const GraphFrame &frame)
 {
     std::vector<LegendEntry> entries = legendEntries(doc.sample(frame.cursors.main), lines, format);
+    appendDerivedEntries(entries, doc, frame.cursors.main, format);
     if (!frame.legendValues)
         for (LegendEntry &entry : entries)
             entry.value.clear();
@@ -75,20 +170,33 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         drawTimeGrid(painter, area, frame.scale, frame.scroll);
         drawTimeLabels(painter, area, frame.scale, frame.scroll);
     }
+    const DerivedChannels &derived = doc.derived();
+    // Value labels end above the time labels along the bottom edge.
+    const int lowestLabelRow = frame.timeAxis ? area.bottom() - QFontMetrics(dialogFont()).height() : area.bottom();
     if (frame.lanes) {
-        painter.setPen(kLaneLineColour);
+        auto drawLaneLine = [&](const Band &band) {
+            const int below = area.top() + band.top + band.height + kLaneGap / 2;
+            painter.setPen(kLaneLineColour);
+            if (below < area.bottom())
+                painter.drawLine(area.left(), below, area.right(), below);
+        };
         for (int k = 0; k < kChannelCount; ++k) {
             if (!lines.isVisible(k))
                 continue;
-            const Band band = channelBand(lines, k, area.height(), true);
-            const int below = area.top() + band.top + band.height + kLaneGap / 2;
-            if (below < area.bottom())
-                painter.drawLine(area.left(), below, area.right(), below);
-            paintValueAxis(painter, area, lines, k, band, format);
+            const Band band = channelBand(lines, k, area.height(), true, derived.visibleCount());
+            drawLaneLine(band);
+            paintValueAxis(painter, area, lines, k, band, lowestLabelRow, format);
+        }
+        for (int d = 0; d < derived.size(); ++d) {
+            if (!derived.at(d).visible)
+                continue;
+            const Band band = derivedBand(lines, derived, d, area.height(), true);
+            drawLaneLine(band);
+            paintDerivedAxis(painter, area, derived.at(d), toColor(derivedColour(d)), band, lowestLabelRow, format);
         }
     } else if (frame.axisChannel && lines.isVisible(*frame.axisChannel)) {
         paintValueAxis(painter, area, lines, *frame.axisChannel,
-                       channelBand(lines, *frame.axisChannel, area.height(), false), format);
+                       channelBand(lines, *frame.axisChannel, area.height(), false), lowestLabelRow, format);
     }
 
     // The cursors go first so that the curves cover them where they cross; the
@@ -107,6 +215,7 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
     if (doc.sampleCount() == 0)
         return;
     paintCurves(painter, area, doc, lines, frame);
+    paintDerived(painter, area, doc, lines, frame);
 
     if (frame.selection) {
         const auto [from, to] = *frame.selection;
@@ -121,9 +230,9 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         painter.setPen(QPen(kPointerColour, 1, Qt::DotLine));
         painter.drawLine(at.x(), area.top(), at.x(), area.bottom());
         const qint64 sample = sampleAt(frame, at.x() - area.left(), doc.sampleCount());
-        LegendBox(legendEntries(doc.sample(qint32(sample)), lines, format), QString::fromLatin1(clockText(sample)),
-                  area, at)
-            .draw(painter);
+        std::vector<LegendEntry> entries = legendEntries(doc.sample(qint32(sample)), lines, format);
+        appendDerivedEntries(entries, doc, qint32(sample), format);
+        LegendBox(std::move(entries), QString::fromLatin1(clockText(sample)), area, at).draw(painter);
     }
 }
 
@@ -133,7 +242,8 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     const TimeScale &scale = frame.scale;
     const int height = area.height();
     // Every lane has the same height, so one computation serves all channels.
-    const int bandHeight = channelBand(lines, 0, height, frame.lanes).height;
+    const int derivedLanes = doc.derived().visibleCount();
+    const int bandHeight = channelBand(lines, 0, height, frame.lanes, derivedLanes).height;
     const qint32 count = doc.sampleCount();
     if (!scale.isCompressed()) {
         // Only the samples in the visible columns, and one more on each side, so a
@@ -153,27 +263,26 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     auto *image = dynamic_cast<QImage *>(painter.device());
     if (scale.isCompressed() && image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity()
         && !painter.hasClipping()) {
-        fillColumns(*image, area, lines, frame.lanes);
+        fillColumns(*image, area, lines, frame.lanes, derivedLanes);
         return;
     }
-    std::vector<QLine> spans;
+    std::vector<QLineF> spans;
     for (int k = 0; k < kChannelCount; ++k) {
         if (!lines.isVisible(k))
             continue;
-        const Band band = channelBand(lines, k, height, frame.lanes);
+        const Band band = channelBand(lines, k, height, frame.lanes, derivedLanes);
+        const RowLimits limits = RowLimits::of(band, frame.lanes);
         painter.save();
-        if (frame.lanes)
-            painter.setClipRect(area.left(), area.top() + band.top - kLaneGap / 2, area.width(),
-                                band.height + kLaneGap);
         painter.setPen(QPen(toColor(lines.colour(k)), 1));
         if (!scale.isCompressed()) {
             painter.translate(area.left() - frame.scroll, area.top() + band.top);
-            painter.drawPolyline(m_points.channelPoints(k), m_points.count());
+            const QPoint *points = m_points.channelPoints(k);
+            limits.drawPolyline(painter, std::vector<QPointF>(points, points + m_points.count()));
         } else {
             const ColumnEnvelope::Span *column = m_envelope.channelSpans(k);
-            spans.resize(size_t(m_envelope.columns()));
+            spans.clear();
             for (int c = 0; c < m_envelope.columns(); ++c)
-                spans[size_t(c)] = QLine(c, column[c].top, c, column[c].bottom);
+                limits.addSpan(spans, c, column[c].top, column[c].bottom);
             painter.translate(area.left(), area.top() + band.top);
             painter.drawLines(spans.data(), int(spans.size()));
         }
@@ -242,7 +351,8 @@ private:
 
 } // namespace
 
-void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes)
+void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes,
+                               int derivedLanes)
 {
     // Column by column, the channels are taken from the last drawn, which lies
     // on top, down to the first, and each paints only the rows no later channel
@@ -265,7 +375,7 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
     for (int k = kChannelCount - 1; k >= 0; --k) {
         if (!lines.isVisible(k))
             continue;
-        const Band band = channelBand(lines, k, area.height(), lanes);
+        const Band band = channelBand(lines, k, area.height(), lanes, derivedLanes);
         const int top = area.top() + band.top;
         const int first = lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
         const int last = lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
@@ -287,22 +397,130 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
     }
 }
 
+namespace {
+
+// The row of `value` in a band spanning `range`, kept within what a painter
+// can draw so that a value far outside the range still lands off the band.
+double derivedY(double value, const DerivedRange &range, int bandHeight)
+{
+    const double y = (range.high - value) / (range.high - range.low) * bandHeight;
+    return std::clamp(y, -1e6, 1e6);
+}
+
+} // namespace
+
+void GraphPainter::paintDerived(QPainter &painter, const QRect &area, const CLogscopeDoc &doc,
+                                const LineSettings &lines, const GraphFrame &frame)
+{
+    const DerivedChannels &derived = doc.derived();
+    const TimeScale &scale = frame.scale;
+    const qint64 count = doc.sampleCount();
+    std::vector<QPointF> stretch;
+    std::vector<QLineF> spans;
+    for (int d = 0; d < derived.size(); ++d) {
+        const DerivedChannel &channel = derived.at(d);
+        if (!channel.visible || qint64(channel.values.size()) < count)
+            continue;
+        const Band band = derivedBand(lines, derived, d, area.height(), frame.lanes);
+        const RowLimits limits = RowLimits::of(band, frame.lanes);
+        painter.save();
+        painter.setPen(QPen(toColor(derivedColour(d)), 1));
+        painter.translate(area.left(), area.top() + band.top);
+        const float *values = channel.values.data();
+        if (!scale.isCompressed()) {
+            // A polyline through each stretch of samples with a value; a sample
+            // without one leaves a gap, and a lone value shows as a point.
+            const qint64 first = std::max<qint64>(scale.sampleAt(frame.scroll) - 1, 0);
+            const qint64 last = std::min<qint64>(scale.sampleAt(frame.scroll + area.width()) + 1, count - 1);
+            auto flush = [&] {
+                if (stretch.size() == 1 && limits.holds(stretch.front().y()))
+                    painter.drawPoint(stretch.front());
+                else if (stretch.size() > 1)
+                    limits.drawPolyline(painter, stretch);
+                stretch.clear();
+            };
+            for (qint64 i = first; i <= last; ++i) {
+                if (!hasValue(values[i])) {
+                    flush();
+                    continue;
+                }
+                stretch.emplace_back(double(scale.xOf(i) - frame.scroll),
+                                     derivedY(values[i], channel.range, band.height));
+            }
+            flush();
+        } else {
+            // Each column shows the span of the values its samples hold.
+            spans.clear();
+            for (int c = 0; c < area.width(); ++c) {
+                const qint64 from = scale.sampleAt(frame.scroll + c);
+                const qint64 to = std::min(scale.sampleAt(frame.scroll + c + 1), count);
+                float low = std::numeric_limits<float>::infinity();
+                float high = -low;
+                for (qint64 i = from; i < to; ++i) {
+                    if (hasValue(values[i])) {
+                        low = std::min(low, values[i]);
+                        high = std::max(high, values[i]);
+                    }
+                }
+                if (low <= high)
+                    limits.addSpan(spans, c, derivedY(high, channel.range, band.height),
+                                   derivedY(low, channel.range, band.height));
+            }
+            painter.drawLines(spans.data(), int(spans.size()));
+        }
+        painter.restore();
+    }
+}
+
+void GraphPainter::paintDerivedAxis(QPainter &painter, const QRect &area, const DerivedChannel &channel, QColor colour,
+                                    const Band &band, int lowestRow, const NumberFormat &format)
+{
+    // The ticks are found as for a log channel whose raw steps are thousandths.
+    constexpr int kThousandths = 1000;
+    auto raw = [](double value) { return qint32(std::clamp(std::round(value * kThousandths), -2.0e9, 2.0e9)); };
+    const QFontMetrics metrics(dialogFont());
+    drawAxisTicks(painter, area,
+                  valueTicks(raw(channel.range.low), raw(channel.range.high), kThousandths, band.height,
+                             std::max(kTickSpacing, metrics.height()), format),
+                  colour, band, lowestRow);
+}
+
 void GraphPainter::paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
-                                  const Band &band, const NumberFormat &format)
+                                  const Band &band, int lowestRow, const NumberFormat &format)
+{
+    const QFontMetrics metrics(dialogFont());
+    drawAxisTicks(painter, area,
+                  valueTicks(lines.lowBound(channel), lines.highBound(channel), channelInfo(channel).divisor,
+                             band.height, std::max(kTickSpacing, metrics.height()), format),
+                  toColor(lines.colour(channel)), band, lowestRow);
+}
+
+void GraphPainter::drawAxisTicks(QPainter &painter, const QRect &area, const std::vector<ValueTick> &ticks,
+                                 QColor colour, const Band &band, int lowestRow)
 {
     const QFont font = dialogFont();
     const QFontMetrics metrics(font);
     painter.setFont(font);
-    painter.setPen(toColor(lines.colour(channel)));
-    const std::vector<ValueTick> ticks =
-        valueTicks(lines.lowBound(channel), lines.highBound(channel), channelInfo(channel).divisor, band.height,
-                   std::max(kTickSpacing, metrics.height()), format);
+    const int top = area.top() + band.top;
+    const int bottom = std::min(top + band.height, lowestRow);
+    // Each label stays whole inside its band, clear of a lane's border, the
+    // menu above the graph and the time labels below it, in a shade of the
+    // channel's colour that reads on black.
+    const bool labelsFit = bottom - top >= metrics.height();
+    const QColor text =
+        toColor(readableOnBlack(Rgb{quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())}));
     for (const ValueTick &tick : ticks) {
-        const int y = area.top() + band.top + tick.y;
-        if (y < area.top() + band.top - 1 || y > area.top() + band.top + band.height + 1)
+        const int y = top + tick.y;
+        if (y < top - 1 || y > top + band.height + 1)
             continue;
+        painter.setPen(colour);
         painter.drawLine(area.left(), y, area.left() + kTickLength, y);
-        painter.drawText(area.left() + kTickLength + 2, y + metrics.ascent() / 2 - 1, tick.text);
+        if (!labelsFit)
+            continue;
+        const int baseline =
+            std::clamp(y + metrics.ascent() / 2 - 1, top + metrics.ascent(), bottom - metrics.descent() - 1);
+        painter.setPen(text);
+        painter.drawText(area.left() + kTickLength + 2, baseline, tick.text);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "logscope_core/cursorpair.h"
 #include "logscope_core/plotpoints.h"
 #include "logscope_core/timescale.h"
+#include "logscope_core/valueaxis.h"
 
 #include <QColor>
 #include <QPoint>
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -18,6 +20,8 @@ class QPainter;
 namespace logscope {
 
 class CLogscopeDoc;
+class DerivedChannels;
+struct DerivedChannel;
 class LegendBox;
 class LineSettings;
 class NumberFormat;
@@ -53,8 +57,11 @@ struct Band {
 
 // Where each visible channel's curve goes in a picture `height` rows high:
 // all in one band above the bottom margin, or each in its own lane, in
-// channel order, top to bottom.
-Band channelBand(const LineSettings &lines, int channel, int height, bool lanes);
+// channel order, top to bottom, and after them `derivedLanes` lanes for the
+// visible derived channels.
+Band channelBand(const LineSettings &lines, int channel, int height, bool lanes, int derivedLanes = 0);
+// The band of derived channel `index`, below the log's channels in lanes.
+Band derivedBand(const LineSettings &lines, const DerivedChannels &derived, int index, int height, bool lanes);
 
 // Draws the graph: black ground, time grid, lanes and value axes, cursors,
 // curves (a polyline through the samples when each has its own pixels, else
@@ -77,9 +84,17 @@ public:
 private:
     void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                      const GraphFrame &frame);
-    void fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes);
+    void fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes, int derivedLanes);
+    static void paintDerived(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                             const GraphFrame &frame);
     static void paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
-                               const Band &band, const NumberFormat &format);
+                               const Band &band, int lowestRow, const NumberFormat &format);
+    static void paintDerivedAxis(QPainter &painter, const QRect &area, const DerivedChannel &channel, QColor colour,
+                                 const Band &band, int lowestRow, const NumberFormat &format);
+    // Tick lines in `colour` at the left edge and their labels, each kept
+    // whole between the band's top and `lowestRow`.
+    static void drawAxisTicks(QPainter &painter, const QRect &area, const std::vector<ValueTick> &ticks, QColor colour,
+                              const Band &band, int lowestRow);
 
     PlotPoints m_points;
     ColumnEnvelope m_envelope;
