@@ -2,10 +2,13 @@
 // the whole open as the user waits for it (read, decode, the extremes pyramid
 // and everything up to the first paint), repaint cost against log length and
 // at every zoom out to the whole log, the pyramid's build time and memory,
-// CSV export speed, a plot of the whole log to PNG and peak memory per sample.
+// CSV export speed, a plot of the whole log to PNG, peak memory per sample,
+// and the cost of a derived channel: its computation, memory and repaint.
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/numberformat.h"
+#include "logscope_ui/cderiveddlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -17,6 +20,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -213,6 +218,7 @@ public:
 
     qint32 samples() const { return m_frame.document().sampleCount(); }
     CLogscopeView *view() const { return m_frame.view(); }
+    CDerivedDlg *derivedChannels() const { return m_frame.derivedChannels(); }
     const CLogscopeDoc &document() const { return m_frame.document(); }
 
     const NumberFormat &numberFormat() const { return m_format; }
@@ -298,6 +304,35 @@ int main(int argc, char *argv[])
     const double pyramidShare = double(pyramid.memoryBytes()) / (double(bench.samples()) * sizeof(LogSample));
     const ZoomRepaint millionZoom = repaintAtEveryZoom(bench.view(), bench.samples());
 
+    // Derived channels over the million-record log: a difference of two channels and a
+    // conditional with a division, each computed whole as the window does when one is added.
+    struct DerivedFigure {
+        const char *name;
+        QString expression;
+        Timing compute;
+    };
+    std::vector<DerivedFigure> derivedFigures{
+        {"difference", QStringLiteral("{mainfold pressure} - {ambient pressure}"), {}},
+        {"conditional ratio", QStringLiteral("if({rpm} > 1000, {air flow} / {rpm} * 1000, 0)"), {}},
+    };
+    for (DerivedFigure &figure : derivedFigures) {
+        const auto compiled = DerivedExpression::compile(figure.expression);
+        StepTimer derivedTimer;
+        const std::vector<float> values =
+            computeDerived(std::get<DerivedExpression>(compiled), bench.document().loadedSamples());
+        figure.compute = taken(derivedTimer);
+    }
+    const double derivedShare = double(sizeof(float)) / double(sizeof(LogSample));
+    // The whole log with every channel and one derived channel drawn.
+    const double wholeLogPlain = medianRepaintMs(bench.view());
+    CDerivedDlg *derivedWindow = bench.derivedChannels();
+    derivedWindow->nameField()->setText(QStringLiteral("boost"));
+    derivedWindow->expressionField()->setText(derivedFigures[0].expression);
+    derivedWindow->addButton()->click();
+    QApplication::processEvents();
+    const double wholeLogDerived = medianRepaintMs(bench.view());
+    derivedWindow->removeButton()->click();
+
     // Ten million records: built in memory, since a 640 MB file would only time the disk.
     ZoomRepaint tenMillionZoom;
     {
@@ -355,6 +390,13 @@ int main(int argc, char *argv[])
                 pyramidBuild.wallMs, pyramidBuild.cpuMs, again.open.cpuMs);
     std::printf("  memory              %8.1f %% of the samples   target <= 10 %%: %s\n", 100 * pyramidShare,
                 pyramidShare <= 0.1 ? "met" : "MISSED");
+    std::printf("derived channel over 1 000 000 samples\n");
+    for (const DerivedFigure &figure : derivedFigures)
+        whole(figure.name, figure.compute, 50.0);
+    std::printf("  memory              %8.1f %% of the samples   target <= 10 %%: %s\n", 100 * derivedShare,
+                derivedShare <= 0.1 ? "met" : "MISSED");
+    std::printf("  whole-log repaint   %8.2f ms without, %6.2f ms with one derived channel (window thread's CPU)\n",
+                wholeLogPlain, wholeLogDerived);
     std::printf("--plot of 1 000 000 records to PNG (%dx%d)\n", kDefaultPlotSize.width(), kDefaultPlotSize.height());
     whole("read, draw and save", plot, 500.0);
     std::printf("memory\n");

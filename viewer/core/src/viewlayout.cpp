@@ -78,6 +78,11 @@ QString readChannelLine(const QList<QByteArray> &words, ViewLayout &layout, std:
                 .arg(kHighestLayoutBound);
         (at == 5 ? entry.low : entry.high) = qint32(*bound);
     }
+    // Bounds the other way round draw the channel upside down; equal ones would hide it.
+    if (entry.low == entry.high)
+        return QStringLiteral("range %1 %2 spans nothing: the low and high bound must differ")
+            .arg(entry.low)
+            .arg(entry.high);
     const auto colour = readInteger(words[8]);
     if (!colour || *colour < 0 || *colour >= kPaletteSize)
         return QStringLiteral("colour %1 is not a palette entry (0 to %2)")

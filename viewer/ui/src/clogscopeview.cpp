@@ -158,15 +158,13 @@ void CLogscopeView::centreOn(qint64 sample)
     horizontalScrollBar()->setValue(int(m_scale.xOf(sample) - viewport()->width() / 2));
 }
 
-void CLogscopeView::setScale(const TimeScale &scale, int anchor, bool keepCursorOnScreen)
+void CLogscopeView::setScale(const TimeScale &scale, int anchor)
 {
     // The time under the anchor, in samples, before and after.
     const double anchoredTime = double(scrollPosition() + anchor) * m_scale.samples() / m_scale.pixels();
     m_scale = scale;
     updateScrollExtent();
     horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_scale.pixels() / m_scale.samples())) - anchor);
-    if (keepCursorOnScreen)
-        ensureVisible(m_cursors.main);
     viewport()->repaint();
     emit viewMoved();
 }
@@ -230,12 +228,20 @@ void CLogscopeView::showValues()
 void CLogscopeView::refreshValues()
 {
     const qint32 main = m_cursors.main;
+    const QByteArray derived = derivedPanelText(m_doc.derived(), main, m_cursors.second, m_format);
     if (const auto second = m_cursors.second)
         m_valueDlg->setPanelText(valuesPanelText(main, m_doc.sample(main), *second, m_doc.sample(*second),
                                                  rangeStatistics(m_doc.samples(), m_doc.sampleCount(), {main, *second}),
-                                                 m_format));
+                                                 m_format)
+                                 + derived);
     else
-        m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format));
+        m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format) + derived);
+}
+
+void CLogscopeView::derivedChanged()
+{
+    refreshValues();
+    viewport()->update();
 }
 
 void CLogscopeView::setTimeAxisShown(bool shown)
@@ -349,6 +355,8 @@ void CLogscopeView::mousePressEvent(QMouseEvent *event)
             for (int k = 0, seen = -1; k < kChannelCount && seen < *entry; ++k)
                 if (m_lineOpt->settings().isVisible(k) && ++seen == *entry)
                     channel = k;
+            if (channel < 0)
+                return; // a derived channel: its axis shows in lanes
             setAxisChannel(m_axisChannel == channel ? std::nullopt : std::optional<int>(channel));
             return;
         }

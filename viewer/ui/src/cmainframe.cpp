@@ -4,6 +4,8 @@
 #include "logscope_core/cursorpair.h"
 #include "logscope_core/filetexts.h"
 #include "logscope_core/logging.h"
+#include "logscope_ui/cderiveddlg.h"
+#include "logscope_ui/ckeysdlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/dialogunits.h"
@@ -12,7 +14,9 @@
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile/SafeSave.h"
 #include "safefile_widgets/SaveDialog.h"
+#include "suite/version.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 // Resources of a static library must be registered by hand; doing it here
@@ -107,6 +112,8 @@ QString choosePlotFile(QWidget *parent)
 CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(parent), m_prompts(prompts)
 {
     m_view = new CLogscopeView(m_doc, m_format);
+    m_derivedDlg = new CDerivedDlg(m_doc, this);
+    connect(m_derivedDlg, &CDerivedDlg::channelsChanged, m_view, &CLogscopeView::derivedChanged);
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -194,14 +201,14 @@ void CMainFrame::updateStatusBar()
 void CMainFrame::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *open = file->addAction(QStringLiteral("Open"), this, &CMainFrame::openLog);
+    QAction *open = file->addAction(QStringLiteral("Open…"), this, &CMainFrame::openLog);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_recent = new RecentLogsMenu(file->addMenu(QStringLiteral("Recent")));
     connect(m_recent, &RecentLogsMenu::chosen, this, &CMainFrame::openRecent);
-    file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
-    file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
-    file->addAction(QStringLiteral("Export plot"), this, &CMainFrame::exportPlot);
-    file->addAction(QStringLiteral("Export plot of whole log"), this, &CMainFrame::exportWholeLogPlot);
+    file->addAction(QStringLiteral("Export CSV…"), this, &CMainFrame::exportCsv);
+    file->addAction(QStringLiteral("Export range…"), this, &CMainFrame::exportRange);
+    file->addAction(QStringLiteral("Export plot…"), this, &CMainFrame::exportPlot);
+    file->addAction(QStringLiteral("Export plot of whole log…"), this, &CMainFrame::exportWholeLogPlot);
     file->addSeparator();
     file->addAction(QStringLiteral("Save layout…"), this, &CMainFrame::saveLayout);
     file->addAction(QStringLiteral("Load layout…"), this, &CMainFrame::loadLayout);
@@ -233,9 +240,17 @@ void CMainFrame::createMenus()
     m_lineOptionsAction->setCheckable(true);
     connect(m_view, &CLogscopeView::optionsShownChanged, m_lineOptionsAction, &QAction::setChecked);
     windows->addAction(QStringLiteral("Absolute values"), m_view, &CLogscopeView::showValues);
+    windows->addAction(QStringLiteral("Derived channels…"), this, [this] {
+        m_derivedDlg->show();
+        m_derivedDlg->raise();
+    });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("?"));
-    help->addAction(QStringLiteral("info"), this, &CMainFrame::showInfo);
+    QAction *guide = help->addAction(QStringLiteral("User guide"), this, &CMainFrame::showUserGuide);
+    guide->setShortcut(QKeySequence::HelpContents);
+    help->addAction(QStringLiteral("Keys and mouse"), this, &CMainFrame::showKeysAndMouse);
+    help->addSeparator();
+    help->addAction(QStringLiteral("info…"), this, &CMainFrame::showInfo);
 }
 
 void CMainFrame::updateTitle()
@@ -245,7 +260,9 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::openLog()
 {
-    const QString path = m_prompts.logToOpen(this, rememberedFolder(kLogFolderKey));
+    // The chooser starts beside the log shown, where its sibling logs usually are.
+    const QString folder = m_logPath.isEmpty() ? rememberedFolder(kLogFolderKey) : QFileInfo(m_logPath).absolutePath();
+    const QString path = m_prompts.logToOpen(this, folder);
     if (path.isEmpty()) {
         m_view->documentLoaded(); // the view refreshes after every chooser, loaded or not
         return;
@@ -298,6 +315,7 @@ void CMainFrame::showLoadedLog(const QString &path)
 {
     endOpening();
     m_doc.adopt(m_loader.takeLog(), path);
+    m_derivedDlg->refresh();
     m_logPath = path;
     m_recent->add(path);
     updateTitle();
@@ -342,7 +360,8 @@ void CMainFrame::exportSamples(qint32 first, qint32 last)
         return;
     rememberFolderOf(kExportFolderKey, path);
     // A failed or cancelled export never leaves a half-written file in place of an old one.
-    if (const auto failure = m_exporter.start(path, m_doc.sharedSamples(), first, last, m_format)) {
+    if (const auto failure =
+            m_exporter.start(path, m_doc.sharedSamples(), first, last, m_format, m_doc.derived().columns())) {
         m_prompts.showError(this, *failure);
         return;
     }
@@ -471,9 +490,34 @@ void CMainFrame::exportPlotFile(const QString &path, bool wholeLog)
         m_prompts.showError(this, failure);
 }
 
+void CMainFrame::showUserGuide()
+{
+    const QString page = userGuidePage();
+    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        m_prompts.showError(this, QStringLiteral("The user guide is not installed at %1.").arg(quotedPath(page)));
+}
+
+QString CMainFrame::userGuidePage()
+{
+    return QStringLiteral(LOGSCOPE_GUIDE_PAGE);
+}
+
+void CMainFrame::showKeysAndMouse()
+{
+    if (!m_keysWindow)
+        m_keysWindow = new CKeysDlg(this);
+    m_keysWindow->show();
+    m_keysWindow->raise();
+}
+
+QString CMainFrame::infoText()
+{
+    return QStringLiteral("Logscope %1").arg(QStringLiteral(SUITE_VERSION));
+}
+
 void CMainFrame::showInfo()
 {
-    QMessageBox::information(this, kProgramName, QStringLiteral("Logscope rev 1.02"));
+    QMessageBox::information(this, kProgramName, infoText());
 }
 
 } // namespace logscope

@@ -5,6 +5,8 @@
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/viewlayout.h"
+#include "logscope_ui/cderiveddlg.h"
+#include "logscope_ui/ckeysdlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -13,6 +15,7 @@
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile_testing/FullDisk.h"
 #include "safefile_testing/OpenWatch.h"
+#include "suite/version.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -121,6 +125,9 @@ private slots:
     void initTestCase();
     void init();
     void menuAndTitleAtStart();
+    void keysAndMouseWindowListsTheGestures();
+    void openDialogStartsBesideTheShownLog();
+    void derivedChannelsAreCheckedAsTypedAndExported();
     void openShowsTheLog();
     void openRunsInTheBackgroundWithProgress();
     void cancelledReadKeepsThePreviousLog();
@@ -195,10 +202,13 @@ void TstMainFrame::menuAndTitleAtStart()
         menus << menu->text() + ": " + items.join(u',');
     }
     QCOMPARE(menus,
-             QStringList({"&File: Open,Recent,Export CSV,Export range,Export plot,Export plot of whole log,,Save "
-                          "layout…,Load layout…,,Quit",
+             QStringList({"&File: Open…,Recent,Export CSV…,Export range…,Export plot…,Export plot of whole log…,,"
+                          "Save layout…,Load layout…,,Quit",
                           "&View: Time axis,Legend,,Whole log,Zoom to cursors,Lanes",
-                          "Windows: Line options,Absolute values", "?: info"}));
+                          "Windows: Line options,Absolute values,Derived channels…",
+                          "?: User guide,Keys and mouse,,info…"}));
+    // The information names the version --version prints, and nothing else.
+    QCOMPARE(CMainFrame::infoText(), QStringLiteral("Logscope " SUITE_VERSION));
     const QList<QAction *> file = frame.menuBar()->actions()[0]->menu()->actions();
     QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(file.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -753,6 +763,87 @@ void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
     const QString reference = m_dir.filePath(QStringLiteral("reference.csv"));
     QCOMPARE(exportLogFile(path, reference), QString());
     QCOMPARE(readAll(csv), readAll(reference));
+}
+
+void TstMainFrame::keysAndMouseWindowListsTheGestures()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QMenu *help = frame.menuBar()->actions().last()->menu();
+    help->actions()[1]->trigger();
+    QVERIFY(frame.keysWindow() && frame.keysWindow()->isVisible());
+    QStringList inputs;
+    for (const CKeysDlg::Binding &binding : CKeysDlg::bindings())
+        inputs << QString::fromUtf8(binding.input);
+    for (const char *gesture : {"Ctrl+wheel", "Ctrl+drag", "Shift+click", "Escape", "Click on a legend entry"})
+        QVERIFY2(inputs.contains(QString::fromUtf8(gesture)), gesture);
+    QCOMPARE(help->actions()[0]->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QVERIFY(CMainFrame::userGuidePage().endsWith(QStringLiteral("/doc/orbanex/logscope.html")));
+}
+
+void TstMainFrame::openDialogStartsBesideTheShownLog()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    // A layout loaded from elsewhere leaves the open dialog beside the log shown.
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"))
+        .setValue(QStringLiteral("folders/logs"), elsewhere.path());
+    frame.openLog();
+    QCOMPARE(prompts.openFolders.last(), m_dir.path());
+}
+
+void TstMainFrame::derivedChannelsAreCheckedAsTypedAndExported()
+{
+    ScriptedPrompts prompts;
+    const QString csv = m_dir.filePath(QStringLiteral("derived.csv"));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << csv;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    QMenu *windows = frame.menuBar()->actions()[2]->menu();
+    windows->actions().last()->trigger();
+    CDerivedDlg *window = frame.derivedChannels();
+    QVERIFY(window->isVisible());
+
+    window->nameField()->setText(QStringLiteral("twice battery"));
+    QTest::keyClicks(window->expressionField(), QStringLiteral("{battery voltage} * "));
+    QVERIFY(!window->addButton()->isEnabled());
+    QVERIFY2(window->problemLabel()->text().contains(QLatin1String("at character 21")),
+             qPrintable(window->problemLabel()->text()));
+    QTest::keyClicks(window->expressionField(), QStringLiteral("2"));
+    QVERIFY(window->addButton()->isEnabled());
+    QCOMPARE(window->problemLabel()->text(), QString());
+    window->addButton()->click();
+    QCOMPARE(frame.document().derived().size(), 1);
+    QCOMPARE(window->list()->count(), 1);
+    QVERIFY(frame.view()->valuePanel()->panelText().endsWith("twice battery    = 24.690\r\n"));
+
+    // A second channel of the same name is refused with the reason, and nothing changes.
+    window->addButton()->click();
+    QVERIFY2(window->problemLabel()->text().contains(QLatin1String("another derived channel")),
+             qPrintable(window->problemLabel()->text()));
+    QCOMPARE(frame.document().derived().size(), 1);
+
+    exportAndWait(frame);
+    const QList<QByteArray> lines = readAll(csv).split('\n');
+    QVERIFY(lines[0].endsWith(";PWR balance 5;twice battery;"));
+    QVERIFY2(lines[1].endsWith(";0; 24.690000;"), lines[1].constData());
+    // The command line's export with the same definition writes the same bytes.
+    const QString script = m_dir.filePath(QStringLiteral("derived-script.csv"));
+    QCOMPARE(exportLogFile(m_log, script, frame.document().derived().columns()), QString());
+    QCOMPARE(readAll(script), readAll(csv));
+
+    // Unticked, it leaves the legend; removed, the export is as before.
+    window->list()->item(0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!frame.document().derived().at(0).visible);
+    window->list()->setCurrentRow(0);
+    window->removeButton()->click();
+    QCOMPARE(frame.document().derived().size(), 0);
+    QVERIFY(!frame.view()->valuePanel()->panelText().contains("twice battery"));
 }
 
 void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()

@@ -86,6 +86,8 @@ public slots:
     void refreshValues();
     void setTimeAxisShown(bool shown);
     void setLegendShown(bool shown);
+    // The derived channels changed: redraw and show their values.
+    void derivedChanged();
 
 signals:
     void timeTextChanged(const QString &text);
@@ -107,8 +109,11 @@ protected:
 
 private:
     // Changes the scale keeping the time under viewport x `anchor` where it
-    // is, then brings the cursor on screen if it left it.
-    void setScale(const TimeScale &scale, int anchor, bool keepCursorOnScreen = true);
+    // is. No zoom moves the cursor or scrolls to it: the keys and buttons zoom
+    // about the cursor while it is on screen (so it stays put) and about the
+    // middle when it is not, Ctrl+wheel about the pointer, and Ctrl+drag shows
+    // the stretch dragged over.
+    void setScale(const TimeScale &scale, int anchor);
     void ladderStep(bool finer, int anchor);
     int cursorAnchor() const;
     void ensureVisible(qint32 sample);

@@ -15,6 +15,8 @@ class QPushButton;
 
 namespace logscope {
 
+class CDerivedDlg;
+class CKeysDlg;
 class CLogscopeView;
 class FilePrompts;
 class RecentLogsMenu;
@@ -46,6 +48,7 @@ public:
     QProgressBar *exportProgress() const { return m_exportProgress; }
     bool isExporting() const { return m_exporter.isExporting(); }
     RecentLogsMenu *recentLogs() const { return m_recent; }
+    CDerivedDlg *derivedChannels() const { return m_derivedDlg; }
     // Whether each channel is drawn in a lane of its own; kept in layouts.
     bool lanes() const { return m_lanes; }
     // The look of the curves and the lanes choice as they are now.
@@ -60,6 +63,14 @@ public slots:
     // Exports the samples between the two cursors, or those on screen while there is one.
     void exportRange();
     void showInfo();
+    // What "? › info" says: the program's name and the version --version prints.
+    static QString infoText();
+    // ? › User guide: the installed guide's page on Logscope in the desktop's browser.
+    void showUserGuide();
+    static QString userGuidePage();
+    // ? › Keys and mouse: every key and gesture of the graph.
+    void showKeysAndMouse();
+    CKeysDlg *keysWindow() const { return m_keysWindow; }
     // File › Export plot: what the graph shows, or the whole log on the graph's size, as PNG or SVG.
     void exportPlot();
     void exportWholeLogPlot();
@@ -101,6 +112,8 @@ private:
     CLogscopeDoc m_doc;
     NumberFormat m_format;
     CLogscopeView *m_view = nullptr;
+    CDerivedDlg *m_derivedDlg = nullptr;
+    CKeysDlg *m_keysWindow = nullptr;
     QLabel *m_timeLabel = nullptr;
     QAction *m_lineOptionsAction = nullptr;
     QAction *m_timeAxisAction = nullptr;
