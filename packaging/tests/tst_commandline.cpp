@@ -61,6 +61,8 @@ private slots:
     void logscopePlots();
     void logscopeExportsNothingOfAnEmptyLog_data();
     void logscopeExportsNothingOfAnEmptyLog();
+    void logscopeDerivesChannels_data();
+    void logscopeDerivesChannels();
     void consoleOpensTheGivenDevice_data();
     void consoleOpensTheGivenDevice();
 };
@@ -218,6 +220,83 @@ void TstCommandLine::logscopeExportsNothingOfAnEmptyLog()
     QCOMPARE(outcome.output,
              QStringLiteral("logscope: \"%1\" holds no whole record; nothing was exported.\n").arg(logPath));
     QVERIFY(!QFile::exists(csv));
+}
+
+void TstCommandLine::logscopeDerivesChannels_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // LOG is a log of three records, OUT/ a scratch folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // a pattern the output must match
+    QTest::addColumn<bool>("exportsCsv");  // OUT/d.csv is written
+    QTest::newRow("two derived columns") << QStringList{"--export-csv",
+                                                        "LOG",
+                                                        "OUT/d.csv",
+                                                        "--derive",
+                                                        "boost={mainfold pressure}-{ambient pressure}",
+                                                        "--derive",
+                                                        "per speed=ch1/ch0"}
+                                         << 0 << QString() << true;
+    QTest::newRow("plot with a derived channel")
+        << QStringList{"--plot", "LOG", "OUT/p.png", "--derive", "boost=ch11-ch8"} << 0 << QString() << false;
+    QTest::newRow("bad expression") << QStringList{"--export-csv", "LOG", "OUT/d.csv", "--derive", "x=1+"} << 1
+                                    << QStringLiteral("logscope: --derive \"x=1\\+\": expression at character 3: ")
+                                    << false;
+    QTest::newRow("name of a log column") << QStringList{"--export-csv", "LOG", "OUT/d.csv", "--derive", "rpm=ch1"} << 1
+                                          << QStringLiteral("is a column of the log") << false;
+    QTest::newRow("one name twice") << QStringList{"--export-csv", "LOG",      "OUT/d.csv", "--derive",
+                                                   "a=1",          "--derive", "a=2"}
+                                    << 1 << QStringLiteral("names \"a\" twice") << false;
+    QTest::newRow("without an export or a plot")
+        << QStringList{"LOG", "--derive", "a=1"} << 1 << QStringLiteral("--derive goes with") << false;
+}
+
+void TstCommandLine::logscopeDerivesChannels()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QFETCH(bool, exportsCsv);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Engine speed 1500 and road speed 0, then 30: the first record's ratio has no value.
+    QByteArray log("\x5A\xA5", 2);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray record(64, '\0');
+        record[0] = char(1500 >> 8);
+        record[1] = char(1500 & 0xFF);
+        record[2] = char(30 * i);
+        log += record;
+    }
+    const QString logPath = dir.filePath(QStringLiteral("drive.fu1"));
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
+    file.close();
+    for (QString &argument : arguments)
+        argument = argument == u"LOG" ? logPath : argument.replace(QStringLiteral("OUT/"), dir.path() + u'/');
+
+    const Outcome outcome = runToEnd(QStringLiteral(LOGSCOPE_PROGRAM), arguments, withoutDisplay());
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (!expected.isEmpty()) {
+        const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
+    }
+    if (exitCode != 0) {
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("drive.fu1")});
+        return;
+    }
+    if (!exportsCsv) {
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("p.png"))));
+        return;
+    }
+    QFile csv(dir.filePath(QStringLiteral("d.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines[0].endsWith(";PWR balance 5;boost;per speed;"), lines[0].constData());
+    // 0 - 0 has a value, 1500 / 0 has none: its field is empty.
+    QVERIFY2(lines[1].startsWith("0;0;1500;0;") && lines[1].endsWith(";0;  0.000000;;"), lines[1].constData());
+    QVERIFY2(lines[2].endsWith(";0;  0.000000; 50.000000;"), lines[2].constData());
 }
 
 void TstCommandLine::consoleOpensTheGivenDevice_data()

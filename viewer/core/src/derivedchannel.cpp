@@ -265,6 +265,10 @@ DerivedRange spanOf(const std::vector<float> &values)
     return {low, high};
 }
 
+DerivedRange rangeOf(const DerivedDefinition &definition, const std::vector<float> &values)
+{
+    return definition.spansItsValues() ? spanOf(values) : DerivedRange{definition.low, definition.high};
+}
 } // namespace
 
 Rgb derivedColour(int index)
@@ -320,14 +324,14 @@ std::variant<DerivedChannel, QString> DerivedChannels::check(const DerivedDefini
             taken.push_back(m_channels[size_t(i)].definition.name);
     if (const auto refusal = derivedNameRefusal(definition.name, taken))
         return *refusal;
-    if (definition.range && !(definition.range->low < definition.range->high))
-        return QStringLiteral("the range's low end must lie below its high end");
+    if (!std::isfinite(definition.low) || !std::isfinite(definition.high))
+        return QStringLiteral("the range's ends must be numbers");
     auto compiled = DerivedExpression::compile(definition.expression);
     if (const auto *error = std::get_if<ExpressionError>(&compiled))
         return QStringLiteral("expression %1").arg(error->text());
     DerivedChannel channel{definition, std::get<DerivedExpression>(std::move(compiled)), {}, {}};
     channel.values = computeDerived(channel.expression, samples);
-    channel.range = definition.range ? *definition.range : spanOf(channel.values);
+    channel.range = rangeOf(definition, channel.values);
     return channel;
 }
 
@@ -362,7 +366,7 @@ void DerivedChannels::recompute(std::span<const LogSample> samples)
 {
     for (DerivedChannel &channel : m_channels) {
         channel.values = computeDerived(channel.expression, samples);
-        channel.range = channel.definition.range ? *channel.definition.range : spanOf(channel.values);
+        channel.range = rangeOf(channel.definition, channel.values);
     }
 }
 

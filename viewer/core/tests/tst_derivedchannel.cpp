@@ -196,25 +196,25 @@ void TstDerivedChannel::definitionsAreCheckedAndKept()
 {
     const std::vector<LogSample> samples(kFixtureSamples.begin(), kFixtureSamples.end());
     DerivedChannels channels;
-    QVERIFY(!channels.add({"boost", "bar", DerivedRange{0, 2}, "{mainfold pressure}-{ambient pressure}"}, samples));
-    QVERIFY(!channels.add({"double rpm", "", std::nullopt, "ch1*2"}, samples));
+    QVERIFY(!channels.add({"boost", "bar", 0, 2, "{mainfold pressure}-{ambient pressure}"}, samples));
+    QVERIFY(!channels.add({"double rpm", "", 0, 0, "ch1*2"}, samples));
 
-    // A taken name, a reversed range and a bad expression are refused and change nothing.
-    QVERIFY(channels.add({"boost", "", std::nullopt, "1"}, samples));
-    QVERIFY(channels.add({"x", "", DerivedRange{5, 5}, "1"}, samples));
-    const auto refusal = channels.add({"x", "", std::nullopt, "ch1 +"}, samples);
+    // A taken name and a bad expression are refused and change nothing.
+    QVERIFY(channels.add({"boost", "", 0, 0, "1"}, samples));
+    const auto refusal = channels.add({"x", "", 0, 0, "ch1 +"}, samples);
     QVERIFY(refusal && refusal->contains(QLatin1String("at character 6")));
     QCOMPARE(channels.size(), 2);
 
     // A channel may keep its own name when it is changed.
-    QVERIFY(
-        !channels.replace(0, {"boost", "kPa", std::nullopt, "({mainfold pressure}-{ambient pressure})*100"}, samples));
-    QVERIFY(channels.replace(1, {"boost", "", std::nullopt, "1"}, samples));
+    QVERIFY(!channels.replace(0, {"boost", "kPa", 0, 0, "({mainfold pressure}-{ambient pressure})*100"}, samples));
+    QVERIFY(channels.replace(1, {"boost", "", 0, 0, "1"}, samples));
     QCOMPARE(channels.at(0).definition.unit, QStringLiteral("kPa"));
     QCOMPARE(channels.at(0).values.at(0), float((10250 - 10130) / 100.0 * 100));
 
-    // Without a range of its own a channel spans its values.
+    // Without a range of its own (equal ends) a channel spans its values; a reversed range is kept as given.
     QCOMPARE(channels.at(1).range, (DerivedRange{-65536, 1700}));
+    QVERIFY(!channels.replace(1, {"double rpm", "", 4000, 0, "ch1*2"}, samples));
+    QCOMPARE(channels.at(1).range, (DerivedRange{4000, 0}));
     channels.remove(0);
     QCOMPARE(channels.size(), 1);
     QCOMPARE(channels.at(0).definition.name, QStringLiteral("double rpm"));
@@ -223,7 +223,7 @@ void TstDerivedChannel::definitionsAreCheckedAndKept()
 void TstDerivedChannel::valuesFollowTheLog()
 {
     CLogscopeDoc doc;
-    QVERIFY(!doc.addDerived({"speed per rpm", "", std::nullopt, "ch0 / ch1"}));
+    QVERIFY(!doc.addDerived({"speed per rpm", "", 0, 0, "ch0 / ch1"}));
     doc.adopt(fixtureLog(), QStringLiteral("run.fu1"));
     const std::vector<float> &values = doc.derived().at(0).values;
     QCOMPARE(values.size(), size_t(3));
@@ -236,8 +236,8 @@ void TstDerivedChannel::exportAppendsDerivedColumns()
 {
     CLogscopeDoc doc;
     doc.adopt(fixtureLog(), QStringLiteral("run.fu1"));
-    QVERIFY(!doc.addDerived({"boost", "", std::nullopt, "{mainfold pressure} - {ambient pressure}"}));
-    QVERIFY(!doc.addDerived({"rpm per speed", "", std::nullopt, "ch1 / ch0"}));
+    QVERIFY(!doc.addDerived({"boost", "", 0, 0, "{mainfold pressure} - {ambient pressure}"}));
+    QVERIFY(!doc.addDerived({"rpm per speed", "", 0, 0, "ch1 / ch0"}));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

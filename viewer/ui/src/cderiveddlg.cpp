@@ -124,8 +124,9 @@ void CDerivedDlg::showSelected()
     m_name->setText(definition.name);
     m_unit->setText(definition.unit);
     const QLocale c = QLocale::c();
-    m_low->setText(definition.range ? c.toString(definition.range->low, 'g', 12) : QString());
-    m_high->setText(definition.range ? c.toString(definition.range->high, 'g', 12) : QString());
+    const bool given = !definition.spansItsValues();
+    m_low->setText(given ? c.toString(definition.low, 'g', 12) : QString());
+    m_high->setText(given ? c.toString(definition.high, 'g', 12) : QString());
     m_expression->setText(definition.expression);
     checkExpression();
 }
@@ -141,8 +142,7 @@ void CDerivedDlg::checkExpression()
 
 std::variant<DerivedDefinition, QString> CDerivedDlg::typedDefinition() const
 {
-    DerivedDefinition definition{m_name->text().trimmed(), m_unit->text().trimmed(), std::nullopt,
-                                 m_expression->text()};
+    DerivedDefinition definition{m_name->text().trimmed(), m_unit->text().trimmed(), 0, 0, m_expression->text()};
     bool lowOk = false;
     bool highOk = false;
     const auto low = readNumber(m_low->text(), &lowOk);
@@ -151,8 +151,12 @@ std::variant<DerivedDefinition, QString> CDerivedDlg::typedDefinition() const
         return QStringLiteral("a bound of the range is not a number");
     if (low.has_value() != high.has_value())
         return QStringLiteral("give both ends of the range, or neither");
-    if (low)
-        definition.range = DerivedRange{*low, *high};
+    if (low && *low == *high)
+        return QStringLiteral("the range's ends are equal; leave both empty to span the values");
+    if (low) {
+        definition.low = *low;
+        definition.high = *high;
+    }
     return definition;
 }
 

@@ -1,20 +1,19 @@
 #include "logscope_ui/graphpainter.h"
 
+#include "graph/columnfill.h"
+#include "graph/valueaxis.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/derivedchannel.h"
 #include "logscope_core/legend.h"
 #include "logscope_core/linesettings.h"
 #include "logscope_core/numberformat.h"
-#include "logscope_core/valueaxis.h"
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/graphdecorations.h"
 
 #include <QPainter>
-#include <QRgb>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -290,88 +289,15 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     }
 }
 
-namespace {
-
-// One pixel column of an RGB32 picture.
-struct PictureColumn {
-    uchar *top; // the pixel in row 0
-    qsizetype stride;
-
-    void fill(int first, int end, QRgb colour) const
-    {
-        for (uchar *pixel = top + first * stride; first < end; ++first, pixel += stride)
-            *reinterpret_cast<QRgb *>(pixel) = colour;
-    }
-};
-
-// The rows of one picture column already painted by channels drawn later, as
-// sorted runs that neither overlap nor touch.
-class PaintedRuns {
-public:
-    // Paints rows from..to of `column` in `colour` where nothing is painted
-    // yet, and counts them as painted.
-    void paintUnder(const PictureColumn &column, int from, int to, QRgb colour)
-    {
-        int run = 0;
-        while (run < m_count && m_runs[size_t(run)].last < from - 1)
-            ++run;
-        Rows merged{from, to};
-        int next = from; // the first row not yet painted or skipped
-        int end = run;
-        for (; end < m_count && m_runs[size_t(end)].first <= to + 1; ++end) {
-            const Rows &painted = m_runs[size_t(end)];
-            if (painted.first > next)
-                column.fill(next, painted.first, colour);
-            next = std::max(next, painted.last + 1);
-            merged.first = std::min(merged.first, painted.first);
-            merged.last = std::max(merged.last, painted.last);
-        }
-        if (next <= to)
-            column.fill(next, to + 1, colour);
-        // The runs run..end-1 become the one merged run.
-        const int removed = end - run;
-        if (removed == 0) {
-            std::move_backward(m_runs.begin() + run, m_runs.begin() + m_count, m_runs.begin() + m_count + 1);
-            ++m_count;
-        } else if (removed > 1) {
-            std::move(m_runs.begin() + end, m_runs.begin() + m_count, m_runs.begin() + run + 1);
-            m_count -= removed - 1;
-        }
-        m_runs[size_t(run)] = merged;
-    }
-
-private:
-    struct Rows {
-        int first;
-        int last;
-    };
-    std::array<Rows, kChannelCount> m_runs{};
-    int m_count = 0;
-};
-
-} // namespace
-
 void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes,
                                int derivedLanes)
 {
-    // Column by column, the channels are taken from the last drawn, which lies
-    // on top, down to the first, and each paints only the rows no later channel
-    // has painted. A pixel is written once however many channels cover it, so a
-    // zoomed-out view whose every channel spans the whole band costs its
-    // pixels, not its pixels times its channels; a painter would set each pixel
-    // once per channel. Neighbouring columns share their rows' cache lines.
+    // The last channel drawn lies on top, so the curves go from the last to the first.
     const QRect target = area.intersected(image.rect());
     const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left()));
     if (target.height() <= 0 || columns <= 0)
         return;
-    struct Channel {
-        const ColumnEnvelope::Span *spans;
-        QRgb colour;
-        int top;   // the band's top row in the picture
-        int first; // rows the channel may light, picture rows
-        int last;
-    };
-    std::vector<Channel> channels;
+    std::vector<graph::ColumnCurve> curves;
     for (int k = kChannelCount - 1; k >= 0; --k) {
         if (!lines.isVisible(k))
             continue;
@@ -379,22 +305,9 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
         const int top = area.top() + band.top;
         const int first = lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
         const int last = lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
-        channels.push_back({m_envelope.channelSpans(k), toColor(lines.colour(k)).rgb(), top, first, last});
+        curves.push_back({m_envelope.channelSpans(k), toColor(lines.colour(k)).rgb(), top, first, last});
     }
-    // bits() once: scanLine() on a picture that is not const checks for a shared copy at every call.
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int c = 0; c < columns; ++c) {
-        const PictureColumn column{bits + (target.left() + c) * qsizetype(sizeof(QRgb)), stride};
-        PaintedRuns painted;
-        for (const Channel &channel : channels) {
-            const ColumnEnvelope::Span &span = channel.spans[c];
-            const int from = std::max(channel.top + span.top, channel.first);
-            const int to = std::min(channel.top + span.bottom, channel.last);
-            if (from <= to)
-                painted.paintUnder(column, from, to, channel.colour);
-        }
-    }
+    graph::fillColumns(image, target.left(), columns, curves);
 }
 
 namespace {
@@ -480,8 +393,9 @@ void GraphPainter::paintDerivedAxis(QPainter &painter, const QRect &area, const 
     auto raw = [](double value) { return qint32(std::clamp(std::round(value * kThousandths), -2.0e9, 2.0e9)); };
     const QFontMetrics metrics(dialogFont());
     drawAxisTicks(painter, area,
-                  valueTicks(raw(channel.range.low), raw(channel.range.high), kThousandths, band.height,
-                             std::max(kTickSpacing, metrics.height()), format),
+                  graph::valueTicks(raw(channel.range.low), raw(channel.range.high), kThousandths, band.height,
+                                    std::max(kTickSpacing, metrics.height()),
+                                    QString::fromLatin1(format.decimalPoint())),
                   colour, band, lowestRow);
 }
 
@@ -490,12 +404,13 @@ void GraphPainter::paintValueAxis(QPainter &painter, const QRect &area, const Li
 {
     const QFontMetrics metrics(dialogFont());
     drawAxisTicks(painter, area,
-                  valueTicks(lines.lowBound(channel), lines.highBound(channel), channelInfo(channel).divisor,
-                             band.height, std::max(kTickSpacing, metrics.height()), format),
+                  graph::valueTicks(lines.lowBound(channel), lines.highBound(channel), channelInfo(channel).divisor,
+                                    band.height, std::max(kTickSpacing, metrics.height()),
+                                    QString::fromLatin1(format.decimalPoint())),
                   toColor(lines.colour(channel)), band, lowestRow);
 }
 
-void GraphPainter::drawAxisTicks(QPainter &painter, const QRect &area, const std::vector<ValueTick> &ticks,
+void GraphPainter::drawAxisTicks(QPainter &painter, const QRect &area, const std::vector<graph::ValueTick> &ticks,
                                  QColor colour, const Band &band, int lowestRow)
 {
     const QFont font = dialogFont();
@@ -509,7 +424,7 @@ void GraphPainter::drawAxisTicks(QPainter &painter, const QRect &area, const std
     const bool labelsFit = bottom - top >= metrics.height();
     const QColor text =
         toColor(readableOnBlack(Rgb{quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())}));
-    for (const ValueTick &tick : ticks) {
+    for (const graph::ValueTick &tick : ticks) {
         const int y = top + tick.y;
         if (y < top - 1 || y > top + band.height + 1)
             continue;

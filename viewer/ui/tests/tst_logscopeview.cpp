@@ -376,7 +376,7 @@ void TstLogscopeView::shiftSetsASecondCursor()
     QCOMPARE(image.pixel(50, 1), kCursorColour.rgb());
     // Between the cursors, both included: the ramp's minimum, maximum and mean.
     QVERIFY(shown.view.valuePanel()->panelText().contains(
-        "Engine speed     =            100           300           200           100           300    200.000000\r\n"));
+        "Engine speed     =            100           300           200           100           300         200.0\r\n"));
     QVERIFY(shown.view.valuePanel()->width() > oneCursorWidth); // for its longer lines
 
     // Shift with the arrows moves the second cursor only; the arrows alone the main one.
@@ -385,7 +385,7 @@ void TstLogscopeView::shiftSetsASecondCursor()
     QCOMPARE(shown.view.cursorIndex(), 11);
     QCOMPARE(shown.view.cursors().second, std::optional<qint32>(27));
     QVERIFY(shown.view.valuePanel()->panelText().contains(
-        "Engine speed     =            110           270           160           110           270    190.000000\r\n"));
+        "Engine speed     =            110           270           160           110           270         190.0\r\n"));
 
     // End scrolls to the main cursor at the log's end; moving the second cursor brings it back on screen.
     shown.press(Qt::Key_End);

@@ -22,17 +22,24 @@ namespace {
 constexpr QSize kSize(300, 200);
 constexpr QRgb kSentinel = 0xff0a141e;
 
-// Road speed swings between 75 (inside its range 0..150) and -40 (below it); engine speed sits at 2500.
-CLogscopeDoc swingingDoc(int samples)
+// Road speed swings between 75 (inside its range 0..150) and `low` every four samples; engine speed sits at 2500.
+CLogscopeDoc swingingDoc(int samples, qint16 low = -40)
 {
-    std::vector<LogSample> log(size_t(samples));
+    std::vector<LogSample> log(static_cast<size_t>(samples));
     for (int i = 0; i < samples; ++i) {
-        log[size_t(i)].values[0] = qint16((i / 4) % 2 == 0 ? 75 : -40);
+        log[size_t(i)].values[0] = (i / 4) % 2 == 0 ? 75 : low;
         log[size_t(i)].values[1] = 2500;
     }
     CLogscopeDoc doc;
     doc.adopt(LoadedLog{std::move(log), {}}, QStringLiteral("swing.fu1"));
     return doc;
+}
+
+// Road speed's light blue (64, 128, 255), also where a drawing's smoothing blends it with the black ground:
+// engine speed's purple has no green, the grid and lane lines too little blue.
+bool roadSpeedLike(QRgb pixel)
+{
+    return qBlue(pixel) > 80 && qGreen(pixel) * 4 > qBlue(pixel) && qRed(pixel) < qGreen(pixel);
 }
 
 bool near(QRgb pixel, QRgb colour, int tolerance)
@@ -42,12 +49,12 @@ bool near(QRgb pixel, QRgb colour, int tolerance)
            <= tolerance;
 }
 
-// The lowest row holding a pixel near `colour` in columns from..width-1; -1 for none.
-int lowestRowOf(const QImage &image, QRgb colour, int from)
+// The lowest row holding road speed's colour in columns from..width-1; -1 for none.
+int lowestRoadSpeedRow(const QImage &image, int from)
 {
     for (int y = image.height() - 1; y >= 0; --y)
         for (int x = from; x < image.width(); ++x)
-            if (near(image.pixel(x, y), colour, 60))
+            if (roadSpeedLike(image.pixel(x, y)))
                 return y;
     return -1;
 }
@@ -97,6 +104,7 @@ void TstPlotPictures::curvesStayInTheirLanes()
     frame.lanes = true;
     frame.legend = false;
     frame.showCursors = false;
+    frame.timeAxis = false;
     if (wholeLog)
         frame = wholeLogFrame(frame, doc.sampleCount(), kSize.width());
     QTemporaryDir dir;
@@ -107,7 +115,7 @@ void TstPlotPictures::curvesStayInTheirLanes()
     const Band road = channelBand(lines, 0, kSize.height(), true);
     const int laneEnd = road.top + road.height + kLaneGap / 2;
     // Right of the axis labels, road speed reaches down to its lane's end, where -40 is cut off, and no further.
-    const int lowest = lowestRowOf(picture, qRgb(64, 128, 255), 60);
+    const int lowest = lowestRoadSpeedRow(picture, 60);
     QVERIFY2(lowest >= laneEnd - 2 && lowest <= laneEnd,
              qPrintable(QStringLiteral("%1 of %2").arg(lowest).arg(laneEnd)));
 }
@@ -115,7 +123,7 @@ void TstPlotPictures::curvesStayInTheirLanes()
 void TstPlotPictures::axisLabelsStayInsideTheGraph()
 {
     // The graph lies between a strip above (where the menu is on screen) and one below; neither may be drawn on.
-    const CLogscopeDoc doc = swingingDoc(200);
+    const CLogscopeDoc doc = swingingDoc(200, 10); // every value inside the range: only labels could stray
     const LineSettings lines;
     GraphFrame frame;
     frame.legend = false;
@@ -144,9 +152,8 @@ void TstPlotPictures::axisLabelsStayInsideTheGraph()
 
 void TstPlotPictures::laneLabelsStayInsideTheirLanes()
 {
-    const CLogscopeDoc doc = swingingDoc(200);
-    LineSettings lines;
-    lines.readBounds(0, u"0", u"100"); // road speed 75 and engine speed 2500 sit inside their lanes
+    const CLogscopeDoc doc = swingingDoc(200, 75); // flat lines inside their lanes: only labels could stray
+    const LineSettings lines;
     GraphFrame frame;
     frame.lanes = true;
     frame.legend = false;
@@ -160,7 +167,7 @@ void TstPlotPictures::laneLabelsStayInsideTheirLanes()
     const Band road = channelBand(lines, 0, kSize.height(), true);
     const Band engine = channelBand(lines, 1, kSize.height(), true);
     auto inside = [](const Band &band, int y) { return y >= band.top && y <= band.top + band.height; };
-    // Left of the curves' start only labels, ticks and the lane border are drawn.
+    // Besides the flat curves, the labels, the ticks and the lane border are all that is drawn at the left edge.
     for (int y = 0; y < kSize.height(); ++y) {
         for (int x = 7; x < 60; ++x) {
             const QColor pixel = image.pixelColor(x, y);
@@ -175,8 +182,7 @@ void TstPlotPictures::derivedChannelHasGapsWhereItHasNoValue()
 {
     // 1 / (road speed - 75): no value on every sample at 75, so the curve shows only over the others.
     CLogscopeDoc doc = swingingDoc(200);
-    QVERIFY(
-        !doc.addDerived({QStringLiteral("gap"), {}, DerivedRange{-1, 1}, QStringLiteral("1 / ({road_speed} - 75)")}));
+    QVERIFY(!doc.addDerived({QStringLiteral("gap"), {}, -1, 1, QStringLiteral("1 / ({road_speed} - 75)")}));
     LineSettings lines;
     lines.setVisible(0, false);
     lines.setVisible(1, false);

@@ -72,20 +72,25 @@ inline bool hasValue(double value)
     return value == value;
 }
 
-// The plotting range of a derived channel, in its engineering units.
+// The range a derived channel is drawn over, in its engineering units.
 struct DerivedRange {
     double low = 0;
     double high = 1;
     friend bool operator==(const DerivedRange &, const DerivedRange &) = default;
 };
 
-// What the user defines: the channel's name (its CSV column), unit, range
-// (none: the span of its values) and expression.
+// What the user defines: the channel's name (its CSV column), unit, plotting
+// range in its engineering units and expression. A range whose ends are equal
+// (as both 0 are, unless given) spans the channel's values instead; a low end
+// above the high one draws the curve upside down, as for the log's channels.
 struct DerivedDefinition {
     QString name;
     QString unit;
-    std::optional<DerivedRange> range;
+    double low = 0;
+    double high = 0;
     QString expression;
+
+    bool spansItsValues() const { return low == high; }
     friend bool operator==(const DerivedDefinition &, const DerivedDefinition &) = default;
 };
 

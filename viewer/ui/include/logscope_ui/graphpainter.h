@@ -1,10 +1,10 @@
 #pragma once
 
+#include "graph/valueaxis.h"
 #include "logscope_core/columnenvelope.h"
 #include "logscope_core/cursorpair.h"
 #include "logscope_core/plotpoints.h"
 #include "logscope_core/timescale.h"
-#include "logscope_core/valueaxis.h"
 
 #include <QColor>
 #include <QPoint>
@@ -93,8 +93,8 @@ private:
                                  const Band &band, int lowestRow, const NumberFormat &format);
     // Tick lines in `colour` at the left edge and their labels, each kept
     // whole between the band's top and `lowestRow`.
-    static void drawAxisTicks(QPainter &painter, const QRect &area, const std::vector<ValueTick> &ticks, QColor colour,
-                              const Band &band, int lowestRow);
+    static void drawAxisTicks(QPainter &painter, const QRect &area, const std::vector<graph::ValueTick> &ticks,
+                              QColor colour, const Band &band, int lowestRow);
 
     PlotPoints m_points;
     ColumnEnvelope m_envelope;
