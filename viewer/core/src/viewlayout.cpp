@@ -101,6 +101,20 @@ ViewLayout layoutOf(const LineSettings &lines, bool lanes)
     return layout;
 }
 
+LineSettings lineSettingsOf(const ViewLayout &layout)
+{
+    LineSettings lines;
+    std::array<int, kChannelCount> colours{};
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelLayout &channel = layout.channels[size_t(k)];
+        lines.readBounds(k, QString::number(channel.low), QString::number(channel.high));
+        lines.setVisible(k, channel.visible);
+        colours[size_t(k)] = channel.colourIndex;
+    }
+    lines.setColourIndices(colours);
+    return lines;
+}
+
 QByteArray layoutText(const ViewLayout &layout)
 {
     QByteArray text = kHeading + ' ' + QByteArray::number(kLayoutVersion) + '\n';
@@ -114,14 +128,46 @@ QByteArray layoutText(const ViewLayout &layout)
     return text;
 }
 
+bool LayoutLineReader::isLayoutLine(const QList<QByteArray> &words)
+{
+    return words[0] == "lanes" || words[0] == "channel";
+}
+
+QString LayoutLineReader::read(const QList<QByteArray> &words)
+{
+    if (words[0] == "channel")
+        return readChannelLine(words, m_layout, m_seen);
+    const auto lanes = words.size() == 2 ? readYesNo(words[1]) : std::nullopt;
+    if (m_lanesRead)
+        return QStringLiteral("lanes is given twice");
+    m_lanesRead = true;
+    if (!lanes)
+        return QStringLiteral("lanes must be yes or no");
+    m_layout.lanes = *lanes;
+    return {};
+}
+
+QString LayoutLineReader::incomplete() const
+{
+    if (!m_lanesRead)
+        return QStringLiteral("the lanes line is missing");
+    for (int k = 0; k < kChannelCount; ++k)
+        if (!m_seen[size_t(k)])
+            return QStringLiteral("channel %1 is missing").arg(k);
+    // Two channels on one entry would break the colour swaps of Line options.
+    for (int k = 0; k < kChannelCount; ++k)
+        for (int other = k + 1; other < kChannelCount; ++other)
+            if (m_layout.channels[size_t(k)].colourIndex == m_layout.channels[size_t(other)].colourIndex)
+                return QStringLiteral("channels %1 and %2 have the same colour").arg(k).arg(other);
+    return {};
+}
+
 LayoutReadResult parseLayout(QByteArrayView text)
 {
     if (text.size() > kMaxLayoutFileBytes)
         return refused(LayoutRefusal::NotALayout, QStringLiteral("it is far too large for a layout"));
-    ViewLayout layout;
-    std::array<bool, kChannelCount> seen{};
+    LayoutLineReader reader;
     bool headingRead = false;
-    bool lanesRead = false;
     const QList<QByteArray> lines = text.toByteArray().split('\n');
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QByteArray line = lines[n];
@@ -147,39 +193,19 @@ LayoutReadResult parseLayout(QByteArrayView text)
             headingRead = true;
             continue;
         }
-        QString wrong;
-        if (words[0] == "lanes") {
-            const auto lanes = words.size() == 2 ? readYesNo(words[1]) : std::nullopt;
-            if (lanesRead)
-                wrong = QStringLiteral("lanes is given twice");
-            else if (!lanes)
-                wrong = QStringLiteral("lanes must be yes or no");
-            else
-                layout.lanes = *lanes;
-            lanesRead = true;
-        } else if (words[0] == "channel") {
-            wrong = readChannelLine(words, layout, seen);
-        } else {
-            wrong = QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
-        }
+        const QString wrong =
+            LayoutLineReader::isLayoutLine(words)
+                ? reader.read(words)
+                : QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
         if (!wrong.isEmpty())
             return refused(LayoutRefusal::Damaged, QStringLiteral("line %1: %2").arg(n + 1).arg(wrong));
     }
     if (!headingRead)
         return refused(LayoutRefusal::NotALayout, QStringLiteral("it is empty"));
-    if (!lanesRead)
-        return refused(LayoutRefusal::Damaged, QStringLiteral("the lanes line is missing"));
-    for (int k = 0; k < kChannelCount; ++k)
-        if (!seen[size_t(k)])
-            return refused(LayoutRefusal::Damaged, QStringLiteral("channel %1 is missing").arg(k));
-    // Two channels on one entry would break the colour swaps of Line options.
-    for (int k = 0; k < kChannelCount; ++k)
-        for (int other = k + 1; other < kChannelCount; ++other)
-            if (layout.channels[size_t(k)].colourIndex == layout.channels[size_t(other)].colourIndex)
-                return refused(LayoutRefusal::Damaged,
-                               QStringLiteral("channels %1 and %2 have the same colour").arg(k).arg(other));
+    if (const QString missing = reader.incomplete(); !missing.isEmpty())
+        return refused(LayoutRefusal::Damaged, missing);
     LayoutReadResult result;
-    result.layout = layout;
+    result.layout = reader.layout();
     return result;
 }
 

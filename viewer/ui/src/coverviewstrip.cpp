@@ -27,7 +27,7 @@ COverviewStrip::COverviewStrip(const CLogscopeDoc &doc, const LineSettings &line
 
 TimeScale COverviewStrip::scale() const
 {
-    return TimeScale::fitting(m_doc.sampleCount(), width());
+    return TimeScale::fitting(m_doc.timelineLength(), width());
 }
 
 void COverviewStrip::setWindow(qint64 first, qint64 last)
@@ -36,6 +36,12 @@ void COverviewStrip::setWindow(qint64 first, qint64 last)
         return;
     m_first = first;
     m_last = last;
+    update();
+}
+
+void COverviewStrip::setMarkers(std::vector<qint64> positions)
+{
+    m_markers = std::move(positions);
     update();
 }
 
@@ -68,9 +74,16 @@ void COverviewStrip::paintEvent(QPaintEvent *)
     painter.drawImage(0, 0, m_curves);
     painter.setPen(kStripEdge);
     painter.drawLine(0, 0, width(), 0);
-    if (m_doc.sampleCount() == 0 || m_last < m_first)
+    if (m_doc.timelineLength() == 0)
         return;
     const TimeScale strip = scale();
+    painter.setPen(kMarkerColour);
+    for (const qint64 position : m_markers) {
+        const int x = int(strip.xOf(position));
+        painter.drawLine(x, 1, x, height() / 3);
+    }
+    if (m_last < m_first)
+        return;
     const int left = int(strip.xOf(m_first));
     const int right = std::max(int(strip.xOf(m_last + 1)) - 1, left + 1);
     const QRect window(QPoint(left, 1), QPoint(right, height() - 1));
@@ -93,10 +106,10 @@ void COverviewStrip::mouseMoveEvent(QMouseEvent *event)
 
 void COverviewStrip::requestMove(int x)
 {
-    if (m_doc.sampleCount() == 0)
+    if (m_doc.timelineLength() == 0)
         return;
     const qint64 sample = scale().sampleAt(std::max(x, 0));
-    emit moveRequested(std::min<qint64>(sample, m_doc.sampleCount() - 1));
+    emit moveRequested(std::min<qint64>(sample, m_doc.timelineLength() - 1));
 }
 
 } // namespace logscope

@@ -8,11 +8,13 @@
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/graphdecorations.h"
 
+#include <QList>
 #include <QPainter>
 #include <QRgb>
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace logscope {
@@ -24,6 +26,7 @@ const QColor kPointerColour(96, 96, 96);
 const QColor kSelectionColour(255, 255, 255, 48);
 constexpr int kTickLength = 5;
 constexpr int kTickSpacing = 24;
+constexpr int kMarkerLabelWidth = 200;
 
 int visibleCount(const LineSettings &lines)
 {
@@ -31,6 +34,47 @@ int visibleCount(const LineSettings &lines)
     for (int k = 0; k < kChannelCount; ++k)
         count += lines.isVisible(k) ? 1 : 0;
     return count;
+}
+
+// The sample of each log at a position on the time axis; with one log or
+// none, the log's sample as the cursor has always read it.
+// Whether content column x falls on a dash of `dashes` (always without dashes).
+bool onDash(const std::vector<int> &dashes, qint64 x)
+{
+    if (dashes.empty())
+        return true;
+    int period = 0;
+    for (const int length : dashes)
+        period += length;
+    qint64 phase = x % period;
+    for (size_t i = 0; i < dashes.size(); ++i) {
+        if (phase < dashes[i])
+            return i % 2 == 0;
+        phase -= dashes[i];
+    }
+    return false;
+}
+
+std::vector<const LogSample *> samplesAt(const CLogscopeDoc &doc, qint64 position)
+{
+    if (doc.logCount() <= 1)
+        return {&doc.sample(qint32(position))};
+    std::vector<const LogSample *> samples;
+    for (int n = 0; n < doc.logCount(); ++n) {
+        const std::optional<qint32> sample = doc.sampleAt(n, position);
+        samples.push_back(sample ? &doc.log(n).sample(*sample) : nullptr);
+    }
+    return samples;
+}
+
+// The legend's column titles: the logs' labels, or none with a single log.
+std::vector<QString> logLabels(const CLogscopeDoc &doc)
+{
+    std::vector<QString> labels;
+    if (doc.logCount() > 1)
+        for (const OpenedLog &log : doc.logs())
+            labels.push_back(log.label());
+    return labels;
 }
 
 } // namespace
@@ -48,6 +92,14 @@ Band channelBand(const LineSettings &lines, int channel, int height, bool lanes)
     return {top + kLaneGap / 2, std::max(bottom - top - kLaneGap, 1)};
 }
 
+const std::vector<int> &GraphPainter::logDashes(int index)
+{
+    static const std::vector<std::vector<int>> patterns{{}, {8, 4}, {2, 3}, {10, 3, 2, 3}};
+    if (index <= 0)
+        return patterns.front();
+    return patterns[size_t(1 + (index - 1) % int(patterns.size() - 1))];
+}
+
 qint64 GraphPainter::sampleAt(const GraphFrame &frame, int x, qint32 sampleCount)
 {
     const TimeScale &scale = frame.scale;
@@ -60,11 +112,11 @@ qint64 GraphPainter::sampleAt(const GraphFrame &frame, int x, qint32 sampleCount
 LegendBox GraphPainter::legend(const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                                const NumberFormat &format, const GraphFrame &frame)
 {
-    std::vector<LegendEntry> entries = legendEntries(doc.sample(frame.cursors.main), lines, format);
+    std::vector<LegendEntry> entries = legendEntries(samplesAt(doc, frame.cursors.main), lines, format);
     if (!frame.legendValues)
         for (LegendEntry &entry : entries)
-            entry.value.clear();
-    return LegendBox(std::move(entries), {}, area);
+            entry.values.clear();
+    return LegendBox(std::move(entries), {}, area, std::nullopt, logLabels(doc));
 }
 
 void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
@@ -104,9 +156,12 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         drawCursor(frame.cursors.main, kCursorColour, kCursorWidth);
     }
 
-    if (doc.sampleCount() == 0)
+    if (doc.timelineLength() == 0)
         return;
-    paintCurves(painter, area, doc, lines, frame);
+    for (int log = 0; log < doc.logCount(); ++log)
+        paintCurves(painter, area, doc, log, lines, frame);
+
+    paintMarkers(painter, area, frame);
 
     if (frame.selection) {
         const auto [from, to] = *frame.selection;
@@ -120,32 +175,42 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         const QPoint at = *frame.pointer;
         painter.setPen(QPen(kPointerColour, 1, Qt::DotLine));
         painter.drawLine(at.x(), area.top(), at.x(), area.bottom());
-        const qint64 sample = sampleAt(frame, at.x() - area.left(), doc.sampleCount());
-        LegendBox(legendEntries(doc.sample(qint32(sample)), lines, format), QString::fromLatin1(clockText(sample)),
-                  area, at)
+        const qint64 position = sampleAt(frame, at.x() - area.left(), doc.timelineLength());
+        LegendBox(legendEntries(samplesAt(doc, position), lines, format), QString::fromLatin1(clockText(position)),
+                  area, at, logLabels(doc))
             .draw(painter);
     }
 }
 
-void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
-                               const GraphFrame &frame)
+void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, int log,
+                               const LineSettings &lines, const GraphFrame &frame)
 {
     const TimeScale &scale = frame.scale;
     const int height = area.height();
+    const OpenedLog &shown = doc.log(log);
+    // Where the log's first sample lies on the time axis.
+    const qint64 start = doc.positionOf(log, 0);
+    const std::vector<int> &dashes = logDashes(log);
     // Every lane has the same height, so one computation serves all channels.
     const int bandHeight = channelBand(lines, 0, height, frame.lanes).height;
-    const qint32 count = doc.sampleCount();
+    const qint32 count = shown.sampleCount();
+    // Zoomed out, the log keeps its own columns, each on its pyramid's blocks,
+    // and they are placed at the view's column where the log's first one falls.
+    const qint64 startColumn = scale.isCompressed() ? start / scale.samples() : 0;
+    const qint64 firstColumn = frame.scroll - startColumn;
+    const int left = int(std::clamp<qint64>(-firstColumn, 0, area.width()));
     if (!scale.isCompressed()) {
         // Only the samples in the visible columns, and one more on each side, so a
         // repaint costs the same however long the log is.
         const int step = scale.pixels();
-        const qint32 first = qint32(std::max<qint64>(frame.scroll / step - 1, 0));
-        const qint32 last = qint32(std::min<qint64>((frame.scroll + area.width()) / step + 1, count - 1));
+        const qint32 first = qint32(std::max<qint64>(frame.scroll / step - 1 - start, 0));
+        const qint32 last = qint32(std::min<qint64>((frame.scroll + area.width()) / step + 1 - start, count - 1));
         if (last < first)
             return;
-        m_points.compute(doc.samples(), first, last - first + 1, lines, step, bandHeight);
+        m_points.compute(shown.samples(), first, last - first + 1, lines, step, bandHeight);
     } else {
-        m_envelope.compute(doc, frame.scroll, area.width(), scale.samples(), lines, bandHeight);
+        m_envelope.compute(shown, std::max<qint64>(firstColumn, 0), area.width() - left, scale.samples(), lines,
+                           bandHeight);
     }
     // On a picture in memory the columns are filled directly: zoomed out, every
     // channel's column may span the whole band, and a painter would set each
@@ -153,7 +218,7 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     auto *image = dynamic_cast<QImage *>(painter.device());
     if (scale.isCompressed() && image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity()
         && !painter.hasClipping()) {
-        fillColumns(*image, area, lines, frame.lanes);
+        fillColumns(*image, area, left, lines, frame.lanes, dashes, frame.scroll + left);
         return;
     }
     std::vector<QLine> spans;
@@ -165,16 +230,20 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
         if (frame.lanes)
             painter.setClipRect(area.left(), area.top() + band.top - kLaneGap / 2, area.width(),
                                 band.height + kLaneGap);
-        painter.setPen(QPen(toColor(lines.colour(k)), 1));
+        QPen pen(toColor(lines.colour(k)), 1);
+        if (!dashes.empty())
+            pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+        painter.setPen(pen);
         if (!scale.isCompressed()) {
-            painter.translate(area.left() - frame.scroll, area.top() + band.top);
+            painter.translate(area.left() - frame.scroll + start * scale.pixels(), area.top() + band.top);
             painter.drawPolyline(m_points.channelPoints(k), m_points.count());
         } else {
             const ColumnEnvelope::Span *column = m_envelope.channelSpans(k);
-            spans.resize(size_t(m_envelope.columns()));
+            spans.clear();
             for (int c = 0; c < m_envelope.columns(); ++c)
-                spans[size_t(c)] = QLine(c, column[c].top, c, column[c].bottom);
-            painter.translate(area.left(), area.top() + band.top);
+                if (onDash(dashes, frame.scroll + left + c))
+                    spans.push_back(QLine(c, column[c].top, c, column[c].bottom));
+            painter.translate(area.left() + left, area.top() + band.top);
             painter.drawLines(spans.data(), int(spans.size()));
         }
         painter.restore();
@@ -242,7 +311,8 @@ private:
 
 } // namespace
 
-void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes)
+void GraphPainter::fillColumns(QImage &image, const QRect &area, int left, const LineSettings &lines, bool lanes,
+                               const std::vector<int> &dashes, qint64 firstContentX)
 {
     // Column by column, the channels are taken from the last drawn, which lies
     // on top, down to the first, and each paints only the rows no later channel
@@ -250,8 +320,8 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
     // zoomed-out view whose every channel spans the whole band costs its
     // pixels, not its pixels times its channels; a painter would set each pixel
     // once per channel. Neighbouring columns share their rows' cache lines.
-    const QRect target = area.intersected(image.rect());
-    const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left()));
+    const QRect target = area.adjusted(left, 0, 0, 0).intersected(image.rect());
+    const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left() - left));
     if (target.height() <= 0 || columns <= 0)
         return;
     struct Channel {
@@ -275,6 +345,8 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (int c = 0; c < columns; ++c) {
+        if (!onDash(dashes, firstContentX + c))
+            continue;
         const PictureColumn column{bits + (target.left() + c) * qsizetype(sizeof(QRgb)), stride};
         PaintedRuns painted;
         for (const Channel &channel : channels) {
@@ -285,6 +357,36 @@ void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSetti
                 painted.paintUnder(column, from, to, channel.colour);
         }
     }
+}
+
+void GraphPainter::paintMarkers(QPainter &painter, const QRect &area, const GraphFrame &frame)
+{
+    if (frame.markers.empty())
+        return;
+    const QFont font = dialogFont();
+    const QFontMetrics metrics(font);
+    painter.save();
+    painter.setFont(font);
+    // Labels go down a row where the one before would overlap them.
+    int previousRight = std::numeric_limits<int>::min();
+    int row = 0;
+    for (const Marker &marker : frame.markers) {
+        const qint64 x = frame.scale.xOf(marker.position) - frame.scroll;
+        if (x < 0 || x >= area.width())
+            continue;
+        const int left = area.left() + int(x);
+        painter.setPen(QPen(kMarkerColour, 1, Qt::DashLine));
+        painter.drawLine(left, area.top(), left, area.bottom());
+        const QString note = metrics.elidedText(marker.note, Qt::ElideRight, kMarkerLabelWidth);
+        const QRect label(left + 2, 0, metrics.horizontalAdvance(note) + 6, metrics.height() + 2);
+        row = label.left() <= previousRight ? (row + 1) % 3 : 0;
+        previousRight = label.right();
+        const QRect placed = label.translated(0, area.top() + 2 + row * label.height());
+        painter.fillRect(placed, QColor(0, 0, 0, 208));
+        painter.setPen(kMarkerColour);
+        painter.drawText(placed, Qt::AlignCenter, note);
+    }
+    painter.restore();
 }
 
 void GraphPainter::paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,

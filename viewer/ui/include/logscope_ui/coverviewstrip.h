@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 namespace logscope {
 
 class CLogscopeDoc;
@@ -27,6 +29,8 @@ public:
     void setWindow(qint64 first, qint64 last);
     // The log or the line settings changed: the curves are drawn anew.
     void invalidate();
+    // Where the markers stand, as ticks along the strip.
+    void setMarkers(std::vector<qint64> positions);
     // The strip's scale: the whole log on its width.
     TimeScale scale() const;
 
@@ -47,6 +51,7 @@ private:
     const NumberFormat &m_format;
     QImage m_curves;
     bool m_curvesDirty = true;
+    std::vector<qint64> m_markers;
     qint64 m_first = 0;
     qint64 m_last = -1;
 };

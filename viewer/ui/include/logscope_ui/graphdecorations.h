@@ -26,13 +26,14 @@ void drawTimeGrid(QPainter &painter, const QRect &graph, const TimeScale &scale,
 // The time of each grid line, along the graph's bottom edge.
 void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll);
 
-// A box listing each entry's colour, name and value under an optional title
-// line: in the graph's top-right corner, or beside `near` (kept inside the
+// A box listing each entry's colour, name and values under an optional title
+// line and, with several logs, a line of the logs' labels over their value
+// columns: in the graph's top-right corner, or beside `near` (kept inside the
 // graph) for the readout that follows the pointer.
 class LegendBox {
 public:
     LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph,
-              std::optional<QPoint> near = std::nullopt);
+              std::optional<QPoint> near = std::nullopt, std::vector<QString> columnTitles = {});
 
     const QRect &rect() const { return m_box; }
     // The entry whose row holds `point`; nothing outside the rows.
@@ -42,12 +43,15 @@ public:
 private:
     int rowTop(int index) const;
 
+    int headerRows() const;
+
     std::vector<LegendEntry> m_entries;
     QString m_title;
+    std::vector<QString> m_columnTitles;
     QRect m_box;
     int m_row = 0;
     int m_nameWidth = 0;
-    int m_valueWidth = 0;
+    std::vector<int> m_valueWidths; // one per value column
 };
 
 } // namespace logscope

@@ -2,6 +2,7 @@
 
 #include "logscope_core/columnenvelope.h"
 #include "logscope_core/cursorpair.h"
+#include "logscope_core/marker.h"
 #include "logscope_core/plotpoints.h"
 #include "logscope_core/timescale.h"
 
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -25,6 +27,8 @@ class NumberFormat;
 inline const QColor kCursorColour(255, 255, 255);
 inline const QColor kSecondCursorColour(176, 176, 176);
 inline constexpr int kCursorWidth = 2;
+// Markers stand out from the channels' colours and keep a high contrast on black.
+inline const QColor kMarkerColour(255, 236, 160);
 
 // What one picture of the graph shows besides the log and the line settings:
 // the window's state, or for an exported plot the state it was asked for.
@@ -40,6 +44,7 @@ struct GraphFrame {
     std::optional<int> axisChannel;               // the channel whose value axis is drawn
     std::optional<QPoint> pointer;                // where the readout follows the pointer
     std::optional<std::pair<int, int>> selection; // the stretch being dragged for a zoom, picture x
+    std::vector<Marker> markers;                  // drawn as labelled lines
 };
 
 inline constexpr int kGraphBandMargin = 10; // pixels below the low bound, without lanes
@@ -62,6 +67,11 @@ Band channelBand(const LineSettings &lines, int channel, int height, bool lanes)
 // legend and the readout under the pointer.
 class GraphPainter {
 public:
+    // How the curves of the log at `index` are dashed, in pixels drawn and
+    // skipped: the first log solid (empty), each added one with a pattern of
+    // its own, so two logs' curves of one colour stay apart on black.
+    static const std::vector<int> &logDashes(int index);
+
     void paint(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                const NumberFormat &format, const GraphFrame &frame);
 
@@ -75,9 +85,13 @@ public:
     const PlotPoints &points() const { return m_points; }
 
 private:
-    void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+    void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
                      const GraphFrame &frame);
-    void fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes);
+    // Fills the envelope's columns from picture x `left` on; with `dashes`,
+    // only the columns whose content x (from `firstContentX`) falls on a dash.
+    void fillColumns(QImage &image, const QRect &area, int left, const LineSettings &lines, bool lanes,
+                     const std::vector<int> &dashes, qint64 firstContentX);
+    static void paintMarkers(QPainter &painter, const QRect &area, const GraphFrame &frame);
     static void paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
                                const Band &band, const NumberFormat &format);
 
