@@ -4,6 +4,7 @@
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
 
+#include <QList>
 #include <QPainter>
 
 #include <cmath>
@@ -17,6 +18,7 @@ constexpr int kTextInset = 3;
 constexpr int kSwatch = 12;
 constexpr int kPad = 6;
 constexpr int kPointerGap = 16;
+constexpr int kDashSample = 16; // the line before a log's label in the legend
 
 // The ticks on screen: those whose label, which starts at the tick, may still show.
 std::vector<qint64> visibleTicks(const QFontMetrics &metrics, const QRect &graph, const TimeScale &scale, qint64 scroll)
@@ -51,14 +53,14 @@ void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scal
 }
 
 LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph, std::optional<QPoint> near,
-                     std::vector<QString> columnTitles)
-    : m_entries(std::move(entries)), m_title(std::move(title)), m_columnTitles(std::move(columnTitles))
+                     std::vector<LegendColumn> columns)
+    : m_entries(std::move(entries)), m_title(std::move(title)), m_columns(std::move(columns))
 {
     const QFontMetrics metrics(dialogFont());
     m_row = metrics.height();
-    m_valueWidths.resize(m_columnTitles.size());
-    for (size_t column = 0; column < m_columnTitles.size(); ++column)
-        m_valueWidths[column] = metrics.horizontalAdvance(m_columnTitles[column]);
+    m_valueWidths.resize(m_columns.size());
+    for (size_t column = 0; column < m_columns.size(); ++column)
+        m_valueWidths[column] = kDashSample + kPad / 2 + metrics.horizontalAdvance(m_columns[column].title);
     for (const LegendEntry &entry : m_entries) {
         m_nameWidth = std::max(m_nameWidth, metrics.horizontalAdvance(entry.name));
         if (m_valueWidths.size() < entry.values.size())
@@ -86,7 +88,7 @@ LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRec
 
 int LegendBox::headerRows() const
 {
-    return (m_title.isEmpty() ? 0 : 1) + (m_columnTitles.empty() ? 0 : 1);
+    return (m_title.isEmpty() ? 0 : 1) + (m_columns.empty() ? 0 : 1);
 }
 
 int LegendBox::rowTop(int index) const
@@ -128,8 +130,26 @@ void LegendBox::draw(QPainter &painter) const
             left += m_valueWidths[column];
         }
     };
-    if (!m_columnTitles.empty())
-        drawColumns(rowTop(-1), m_columnTitles);
+    if (!m_columns.empty()) {
+        std::vector<QString> titles;
+        for (const LegendColumn &column : m_columns)
+            titles.push_back(column.title);
+        drawColumns(rowTop(-1), titles);
+        // Before each label, a sample of the dashes its log's curves are drawn with.
+        int right = nameLeft + m_nameWidth + kPad;
+        const QFontMetrics metrics(dialogFont());
+        for (size_t column = 0; column < m_columns.size(); ++column) {
+            right += kPad + m_valueWidths[column];
+            const int sampleRight = right - metrics.horizontalAdvance(m_columns[column].title) - kPad / 2;
+            QPen pen(kAxisTextColour, 1);
+            if (!m_columns[column].dashes.empty())
+                pen.setDashPattern(QList<qreal>(m_columns[column].dashes.begin(), m_columns[column].dashes.end()));
+            painter.setPen(pen);
+            const int y = rowTop(-1) + m_row / 2;
+            painter.drawLine(sampleRight - kDashSample, y, sampleRight, y);
+        }
+        painter.setPen(kAxisTextColour);
+    }
     for (int i = 0; i < int(m_entries.size()); ++i) {
         const LegendEntry &entry = m_entries[size_t(i)];
         const int top = rowTop(i);

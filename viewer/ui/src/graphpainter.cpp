@@ -67,14 +67,14 @@ std::vector<const LogSample *> samplesAt(const CLogscopeDoc &doc, qint64 positio
     return samples;
 }
 
-// The legend's column titles: the logs' labels, or none with a single log.
-std::vector<QString> logLabels(const CLogscopeDoc &doc)
+// The legend's value columns: the logs' labels and dashes, or none with a single log.
+std::vector<LegendColumn> logColumns(const CLogscopeDoc &doc)
 {
-    std::vector<QString> labels;
+    std::vector<LegendColumn> columns;
     if (doc.logCount() > 1)
-        for (const OpenedLog &log : doc.logs())
-            labels.push_back(log.label());
-    return labels;
+        for (int n = 0; n < doc.logCount(); ++n)
+            columns.push_back({doc.log(n).label(), GraphPainter::logDashes(n)});
+    return columns;
 }
 
 } // namespace
@@ -116,7 +116,7 @@ LegendBox GraphPainter::legend(const QRect &area, const CLogscopeDoc &doc, const
     if (!frame.legendValues)
         for (LegendEntry &entry : entries)
             entry.values.clear();
-    return LegendBox(std::move(entries), {}, area, std::nullopt, logLabels(doc));
+    return LegendBox(std::move(entries), {}, area, std::nullopt, logColumns(doc));
 }
 
 void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
@@ -177,7 +177,7 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         painter.drawLine(at.x(), area.top(), at.x(), area.bottom());
         const qint64 position = sampleAt(frame, at.x() - area.left(), doc.timelineLength());
         LegendBox(legendEntries(samplesAt(doc, position), lines, format), QString::fromLatin1(clockText(position)),
-                  area, at, logLabels(doc))
+                  area, at, logColumns(doc))
             .draw(painter);
     }
 }

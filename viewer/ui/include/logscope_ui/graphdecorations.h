@@ -26,6 +26,12 @@ void drawTimeGrid(QPainter &painter, const QRect &graph, const TimeScale &scale,
 // The time of each grid line, along the graph's bottom edge.
 void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll);
 
+// A value column of the legend with several logs: the log's label and how its curves are dashed.
+struct LegendColumn {
+    QString title;
+    std::vector<int> dashes; // pixels drawn and skipped; empty for solid
+};
+
 // A box listing each entry's colour, name and values under an optional title
 // line and, with several logs, a line of the logs' labels over their value
 // columns: in the graph's top-right corner, or beside `near` (kept inside the
@@ -33,7 +39,7 @@ void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scal
 class LegendBox {
 public:
     LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph,
-              std::optional<QPoint> near = std::nullopt, std::vector<QString> columnTitles = {});
+              std::optional<QPoint> near = std::nullopt, std::vector<LegendColumn> columns = {});
 
     const QRect &rect() const { return m_box; }
     // The entry whose row holds `point`; nothing outside the rows.
@@ -47,7 +53,7 @@ private:
 
     std::vector<LegendEntry> m_entries;
     QString m_title;
-    std::vector<QString> m_columnTitles;
+    std::vector<LegendColumn> m_columns;
     QRect m_box;
     int m_row = 0;
     int m_nameWidth = 0;
