@@ -1,6 +1,6 @@
 #include "logscope_ui/graphdecorations.h"
 
-#include "logscope_core/timeaxis.h"
+#include "graph/timeaxis.h"
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
 
@@ -24,10 +24,10 @@ constexpr int kDashSample = 16; // the line before a log's label in the legend
 std::vector<qint64> visibleTicks(const QFontMetrics &metrics, const QRect &graph, const TimeScale &scale, qint64 scroll)
 {
     const int labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
-    const qint64 step = timeTickStep(double(labelWidth + kLabelGap) / scale.pixelsPerSecond());
+    const qint64 step = graph::timeTickStep(double(labelWidth + kLabelGap) / scale.pixelsPerSecond());
     const qint64 first = scale.sampleAt(std::max<qint64>(scroll - labelWidth, 0));
     const qint64 last = scale.sampleAt(scroll + graph.width());
-    return timeTicks(first, last, step);
+    return graph::timeTicks(first, last, step);
 }
 
 } // namespace

@@ -1,19 +1,19 @@
 #include "logscope_ui/graphpainter.h"
 
+#include "graph/columnfill.h"
+#include "graph/valueaxis.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/legend.h"
 #include "logscope_core/linesettings.h"
-#include "logscope_core/valueaxis.h"
+#include "logscope_core/numberformat.h"
 #include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/graphdecorations.h"
 
 #include <QList>
 #include <QPainter>
-#include <QRgb>
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <vector>
 
@@ -158,8 +158,16 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
 
     if (doc.timelineLength() == 0)
         return;
-    for (int log = 0; log < doc.logCount(); ++log)
-        paintCurves(painter, area, doc, log, lines, frame);
+    // On a picture in memory the columns are filled directly: zoomed out, every
+    // channel's column may span the whole band, and a painter would set each
+    // pixel once per channel.
+    auto *image = dynamic_cast<QImage *>(painter.device());
+    if (frame.scale.isCompressed() && image && image->format() == QImage::Format_RGB32
+        && painter.transform().isIdentity() && !painter.hasClipping())
+        fillLogs(*image, area, doc, lines, frame);
+    else
+        for (int log = 0; log < doc.logCount(); ++log)
+            paintCurves(painter, area, doc, log, lines, frame);
 
     paintMarkers(painter, area, frame);
 
@@ -182,6 +190,23 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
     }
 }
 
+int GraphPainter::computeEnvelope(const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
+                                  const GraphFrame &frame)
+{
+    const TimeScale &scale = frame.scale;
+    // Zoomed out, the log keeps its own columns, each on its pyramid's blocks,
+    // and they are placed at the view's column where the log's first one falls.
+    const qint64 startColumn = doc.positionOf(log, 0) / scale.samples();
+    const qint64 firstColumn = frame.scroll - startColumn;
+    const int left = int(std::clamp<qint64>(-firstColumn, 0, area.width()));
+    // Every lane has the same height, so one computation serves all channels.
+    const int bandHeight = channelBand(lines, 0, area.height(), frame.lanes).height;
+    m_envelopes.resize(size_t(doc.logCount()));
+    m_envelopes[size_t(log)].compute(doc.log(log), std::max<qint64>(firstColumn, 0), area.width() - left,
+                                     scale.samples(), lines, bandHeight);
+    return left;
+}
+
 void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, int log,
                                const LineSettings &lines, const GraphFrame &frame)
 {
@@ -191,36 +216,22 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     // Where the log's first sample lies on the time axis.
     const qint64 start = doc.positionOf(log, 0);
     const std::vector<int> &dashes = logDashes(log);
-    // Every lane has the same height, so one computation serves all channels.
-    const int bandHeight = channelBand(lines, 0, height, frame.lanes).height;
-    const qint32 count = shown.sampleCount();
-    // Zoomed out, the log keeps its own columns, each on its pyramid's blocks,
-    // and they are placed at the view's column where the log's first one falls.
-    const qint64 startColumn = scale.isCompressed() ? start / scale.samples() : 0;
-    const qint64 firstColumn = frame.scroll - startColumn;
-    const int left = int(std::clamp<qint64>(-firstColumn, 0, area.width()));
+    int left = 0;
     if (!scale.isCompressed()) {
         // Only the samples in the visible columns, and one more on each side, so a
         // repaint costs the same however long the log is.
         const int step = scale.pixels();
         const qint32 first = qint32(std::max<qint64>(frame.scroll / step - 1 - start, 0));
-        const qint32 last = qint32(std::min<qint64>((frame.scroll + area.width()) / step + 1 - start, count - 1));
+        const qint32 last =
+            qint32(std::min<qint64>((frame.scroll + area.width()) / step + 1 - start, shown.sampleCount() - 1));
         if (last < first)
             return;
-        m_points.compute(shown.samples(), first, last - first + 1, lines, step, bandHeight);
+        m_points.compute(shown.samples(), first, last - first + 1, lines, step,
+                         channelBand(lines, 0, height, frame.lanes).height);
     } else {
-        m_envelope.compute(shown, std::max<qint64>(firstColumn, 0), area.width() - left, scale.samples(), lines,
-                           bandHeight);
+        left = computeEnvelope(area, doc, log, lines, frame);
     }
-    // On a picture in memory the columns are filled directly: zoomed out, every
-    // channel's column may span the whole band, and a painter would set each
-    // pixel once per channel.
-    auto *image = dynamic_cast<QImage *>(painter.device());
-    if (scale.isCompressed() && image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity()
-        && !painter.hasClipping()) {
-        fillColumns(*image, area, left, lines, frame.lanes, dashes, frame.scroll + left);
-        return;
-    }
+    const ColumnEnvelope *envelope = scale.isCompressed() ? &m_envelopes[size_t(log)] : nullptr;
     std::vector<QLine> spans;
     for (int k = 0; k < kChannelCount; ++k) {
         if (!lines.isVisible(k))
@@ -238,9 +249,9 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
             painter.translate(area.left() - frame.scroll + start * scale.pixels(), area.top() + band.top);
             painter.drawPolyline(m_points.channelPoints(k), m_points.count());
         } else {
-            const ColumnEnvelope::Span *column = m_envelope.channelSpans(k);
+            const ColumnEnvelope::Span *column = envelope->channelSpans(k);
             spans.clear();
-            for (int c = 0; c < m_envelope.columns(); ++c)
+            for (int c = 0; c < envelope->columns(); ++c)
                 if (onDash(dashes, frame.scroll + left + c))
                     spans.push_back(QLine(c, column[c].top, c, column[c].bottom));
             painter.translate(area.left() + left, area.top() + band.top);
@@ -250,113 +261,51 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
     }
 }
 
-namespace {
-
-// One pixel column of an RGB32 picture.
-struct PictureColumn {
-    uchar *top; // the pixel in row 0
-    qsizetype stride;
-
-    void fill(int first, int end, QRgb colour) const
-    {
-        for (uchar *pixel = top + first * stride; first < end; ++first, pixel += stride)
-            *reinterpret_cast<QRgb *>(pixel) = colour;
-    }
-};
-
-// The rows of one picture column already painted by channels drawn later, as
-// sorted runs that neither overlap nor touch.
-class PaintedRuns {
-public:
-    // Paints rows from..to of `column` in `colour` where nothing is painted
-    // yet, and counts them as painted.
-    void paintUnder(const PictureColumn &column, int from, int to, QRgb colour)
-    {
-        int run = 0;
-        while (run < m_count && m_runs[size_t(run)].last < from - 1)
-            ++run;
-        Rows merged{from, to};
-        int next = from; // the first row not yet painted or skipped
-        int end = run;
-        for (; end < m_count && m_runs[size_t(end)].first <= to + 1; ++end) {
-            const Rows &painted = m_runs[size_t(end)];
-            if (painted.first > next)
-                column.fill(next, painted.first, colour);
-            next = std::max(next, painted.last + 1);
-            merged.first = std::min(merged.first, painted.first);
-            merged.last = std::max(merged.last, painted.last);
-        }
-        if (next <= to)
-            column.fill(next, to + 1, colour);
-        // The runs run..end-1 become the one merged run.
-        const int removed = end - run;
-        if (removed == 0) {
-            std::move_backward(m_runs.begin() + run, m_runs.begin() + m_count, m_runs.begin() + m_count + 1);
-            ++m_count;
-        } else if (removed > 1) {
-            std::move(m_runs.begin() + end, m_runs.begin() + m_count, m_runs.begin() + run + 1);
-            m_count -= removed - 1;
-        }
-        m_runs[size_t(run)] = merged;
-    }
-
-private:
-    struct Rows {
-        int first;
-        int last;
-    };
-    std::array<Rows, kChannelCount> m_runs{};
-    int m_count = 0;
-};
-
-} // namespace
-
-void GraphPainter::fillColumns(QImage &image, const QRect &area, int left, const LineSettings &lines, bool lanes,
-                               const std::vector<int> &dashes, qint64 firstContentX)
+void GraphPainter::fillLogs(QImage &image, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                            const GraphFrame &frame)
 {
-    // Column by column, the channels are taken from the last drawn, which lies
-    // on top, down to the first, and each paints only the rows no later channel
-    // has painted. A pixel is written once however many channels cover it, so a
-    // zoomed-out view whose every channel spans the whole band costs its
-    // pixels, not its pixels times its channels; a painter would set each pixel
-    // once per channel. Neighbouring columns share their rows' cache lines.
-    const QRect target = area.adjusted(left, 0, 0, 0).intersected(image.rect());
-    const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left() - left));
-    if (target.height() <= 0 || columns <= 0)
+    // All logs' channels go to the picture in one pass, the last log's last
+    // channel on top, so each pixel is written once however many logs and
+    // channels cover it.
+    const QRect target = area.intersected(image.rect());
+    const int width = target.width() - (target.left() - area.left());
+    if (target.height() <= 0 || width <= 0)
         return;
-    struct Channel {
-        const ColumnEnvelope::Span *spans;
-        QRgb colour;
-        int top;   // the band's top row in the picture
-        int first; // rows the channel may light, picture rows
-        int last;
-    };
-    std::vector<Channel> channels;
-    for (int k = kChannelCount - 1; k >= 0; --k) {
-        if (!lines.isVisible(k))
-            continue;
-        const Band band = channelBand(lines, k, area.height(), lanes);
-        const int top = area.top() + band.top;
-        const int first = lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
-        const int last = lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
-        channels.push_back({m_envelope.channelSpans(k), toColor(lines.colour(k)).rgb(), top, first, last});
-    }
-    // bits() once: scanLine() on a picture that is not const checks for a shared copy at every call.
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int c = 0; c < columns; ++c) {
-        if (!onDash(dashes, firstContentX + c))
-            continue;
-        const PictureColumn column{bits + (target.left() + c) * qsizetype(sizeof(QRgb)), stride};
-        PaintedRuns painted;
-        for (const Channel &channel : channels) {
-            const ColumnEnvelope::Span &span = channel.spans[c];
-            const int from = std::max(channel.top + span.top, channel.first);
-            const int to = std::min(channel.top + span.bottom, channel.last);
-            if (from <= to)
-                painted.paintUnder(column, from, to, channel.colour);
+    // A lone, solid log is filled from its own columns; the others are laid on
+    // the picture's columns, with no span where they have no sample or a gap
+    // of their dashes.
+    const bool asComputed = doc.logCount() == 1;
+    m_laidSpans.clear();
+    m_laidSpans.reserve(size_t(doc.logCount()) * kChannelCount);
+    std::vector<graph::ColumnCurve> curves;
+    int columns = asComputed ? 0 : width;
+    for (int log = doc.logCount() - 1; log >= 0; --log) {
+        const int left = computeEnvelope(area, doc, log, lines, frame);
+        const ColumnEnvelope &envelope = m_envelopes[size_t(log)];
+        const std::vector<int> &dashes = logDashes(log);
+        if (asComputed)
+            columns = std::min(envelope.columns(), width);
+        for (int k = kChannelCount - 1; k >= 0; --k) {
+            if (!lines.isVisible(k))
+                continue;
+            const Band band = channelBand(lines, k, area.height(), frame.lanes);
+            const int top = area.top() + band.top;
+            const int first = frame.lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
+            const int last =
+                frame.lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
+            const ColumnEnvelope::Span *spans = envelope.channelSpans(k);
+            if (!asComputed) {
+                std::vector<ColumnEnvelope::Span> &laid =
+                    m_laidSpans.emplace_back(size_t(width), ColumnEnvelope::Span{1, 0});
+                for (int c = 0; c < envelope.columns() && left + c < width; ++c)
+                    if (onDash(dashes, frame.scroll + left + c))
+                        laid[size_t(left + c)] = spans[c];
+                spans = laid.data();
+            }
+            curves.push_back({spans, toColor(lines.colour(k)).rgb(), top, first, last});
         }
     }
+    graph::fillColumns(image, target.left(), columns, curves);
 }
 
 void GraphPainter::paintMarkers(QPainter &painter, const QRect &area, const GraphFrame &frame)
@@ -396,10 +345,10 @@ void GraphPainter::paintValueAxis(QPainter &painter, const QRect &area, const Li
     const QFontMetrics metrics(font);
     painter.setFont(font);
     painter.setPen(toColor(lines.colour(channel)));
-    const std::vector<ValueTick> ticks =
-        valueTicks(lines.lowBound(channel), lines.highBound(channel), channelInfo(channel).divisor, band.height,
-                   std::max(kTickSpacing, metrics.height()), format);
-    for (const ValueTick &tick : ticks) {
+    const std::vector<graph::ValueTick> ticks =
+        graph::valueTicks(lines.lowBound(channel), lines.highBound(channel), channelInfo(channel).divisor, band.height,
+                          std::max(kTickSpacing, metrics.height()), QString::fromLatin1(format.decimalPoint()));
+    for (const graph::ValueTick &tick : ticks) {
         const int y = area.top() + band.top + tick.y;
         if (y < area.top() + band.top - 1 || y > area.top() + band.top + band.height + 1)
             continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graph/columnspan.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -16,10 +18,7 @@ class LineSettings;
 // one is stretched to meet it, the way a polyline joins two samples.
 class ColumnEnvelope {
 public:
-    struct Span {
-        int top; // top <= bottom
-        int bottom;
-    };
+    using Span = graph::ColumnSpan;
 
     // Columns firstColumn .. firstColumn + columns - 1, column c covering
     // samples c * samplesPerColumn .. (c + 1) * samplesPerColumn - 1; columns

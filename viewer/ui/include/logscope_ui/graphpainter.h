@@ -87,16 +87,20 @@ public:
 private:
     void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
                      const GraphFrame &frame);
-    // Fills the envelope's columns from picture x `left` on; with `dashes`,
-    // only the columns whose content x (from `firstContentX`) falls on a dash.
-    void fillColumns(QImage &image, const QRect &area, int left, const LineSettings &lines, bool lanes,
-                     const std::vector<int> &dashes, qint64 firstContentX);
+    // Zoomed out, the columns of log `log` on screen; returns the picture
+    // column where they start (after the view's start when the log starts later).
+    int computeEnvelope(const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
+                        const GraphFrame &frame);
+    // Fills the columns of every log straight into the picture.
+    void fillLogs(QImage &image, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                  const GraphFrame &frame);
     static void paintMarkers(QPainter &painter, const QRect &area, const GraphFrame &frame);
     static void paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
                                const Band &band, const NumberFormat &format);
 
     PlotPoints m_points;
-    ColumnEnvelope m_envelope;
+    std::vector<ColumnEnvelope> m_envelopes;                    // one per log, zoomed out
+    std::vector<std::vector<ColumnEnvelope::Span>> m_laidSpans; // channels' spans laid on the picture's columns
 };
 
 } // namespace logscope
