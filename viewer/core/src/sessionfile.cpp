@@ -2,13 +2,12 @@
 
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/filetexts.h"
+#include "logscope_core/settingstext.h"
 #include "logscope_core/timescale.h"
 
-#include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -84,20 +83,6 @@ std::optional<QString> readText(const QByteArray &word)
     return QString::fromUtf8(word.mid(1, word.size() - 2));
 }
 
-std::optional<qint64> readInteger(const QByteArray &word, qint64 lowest, qint64 highest)
-{
-    const qsizetype digitsFrom = word.startsWith('-') ? 1 : 0;
-    if (word.size() == digitsFrom || word.size() > 12)
-        return std::nullopt;
-    for (qsizetype i = digitsFrom; i < word.size(); ++i)
-        if (word[i] < '0' || word[i] > '9')
-            return std::nullopt;
-    const qint64 value = word.toLongLong();
-    if (value < lowest || value > highest)
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> readNumber(const QByteArray &word)
 {
     if (word.startsWith('"'))
@@ -171,7 +156,7 @@ private:
         const auto label = readText(words[3]);
         if (!label)
             return QStringLiteral("the log's label is not a text in quotes");
-        const auto offset = readInteger(words[5], -kMaxLogOffset, kMaxLogOffset);
+        const auto offset = readSettingsInteger(words[5], -kMaxLogOffset, kMaxLogOffset);
         if (!offset)
             return QStringLiteral("%1 is not an offset (whole seconds from %2 to %3)")
                 .arg(QString::fromUtf8(words[5].left(40)))
@@ -185,7 +170,7 @@ private:
     {
         if (words.size() != 7)
             return QStringLiteral("a derived line reads \"derived LOG \"NAME\" \"UNIT\" LOW HIGH \"EXPRESSION\"\"");
-        const auto log = readInteger(words[1], 0, qint64(m_session.logs.size()) - 1);
+        const auto log = readSettingsInteger(words[1], 0, qint64(m_session.logs.size()) - 1);
         if (!log)
             return QStringLiteral("derived channels belong to a log given before them (0 to %1)")
                 .arg(qint64(m_session.logs.size()) - 1);
@@ -205,7 +190,7 @@ private:
 
     QString readMarker(const QList<QByteArray> &words)
     {
-        const auto position = words.size() == 3 ? readInteger(words[1], 0, 2 * kMaxLogOffset) : std::nullopt;
+        const auto position = words.size() == 3 ? readSettingsInteger(words[1], 0, 2 * kMaxLogOffset) : std::nullopt;
         const auto note = words.size() == 3 ? readText(words[2]) : std::nullopt;
         if (!position || !note)
             return QStringLiteral("a marker line reads \"marker SECONDS \"NOTE\"\", the seconds from 0");
@@ -223,8 +208,8 @@ private:
         const qint64 highest = std::numeric_limits<qint32>::max();
         if (words.size() != 3)
             return QStringLiteral("a cursors line reads \"cursors MAIN SECOND|none\", positions from 0");
-        const auto main = readInteger(words[1], 0, highest);
-        const auto second = readInteger(words[2], 0, highest);
+        const auto main = readSettingsInteger(words[1], 0, highest);
+        const auto second = readSettingsInteger(words[2], 0, highest);
         if (!main || (!second && words[2] != "none"))
             return QStringLiteral("a cursors line reads \"cursors MAIN SECOND|none\", positions from 0");
         m_session.cursors.main = qint32(*main);
@@ -242,9 +227,9 @@ private:
                                  .arg(TimeScale::kMaxPixelsPerSample);
         if (words.size() != 4)
             return form;
-        const auto pixels = readInteger(words[1], 1, TimeScale::kMaxPixelsPerSample);
-        const auto samples = readInteger(words[2], 1, std::numeric_limits<qint32>::max());
-        const auto first = readInteger(words[3], 0, 2 * kMaxLogOffset);
+        const auto pixels = readSettingsInteger(words[1], 1, TimeScale::kMaxPixelsPerSample);
+        const auto samples = readSettingsInteger(words[2], 1, std::numeric_limits<qint32>::max());
+        const auto first = readSettingsInteger(words[3], 0, 2 * kMaxLogOffset);
         if (!pixels || !samples || !first || (*pixels > 1 && *samples > 1))
             return form;
         m_session.zoom = {int(*pixels), qint32(*samples), *first};
@@ -291,43 +276,19 @@ QByteArray sessionText(const Session &session, const QString &folder)
 
 SessionReadResult parseSession(QByteArrayView text, const QString &folder)
 {
-    if (text.size() > kMaxSessionFileBytes)
-        return refused(SessionRefusal::NotASession, QStringLiteral("it is far too large for a session"));
     SessionLineReader reader(folder);
-    bool headingRead = false;
-    const QList<QByteArray> lines = text.toByteArray().split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QByteArray line = lines[n];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        QString wrong;
-        const auto words = splitWords(line, &wrong);
-        if (!headingRead) {
-            if (!words || words->size() != 2 || words->at(0) != kHeading)
-                return refused(SessionRefusal::NotASession, QStringLiteral("it does not start with \"%1 %2\"")
-                                                                .arg(QString::fromLatin1(kHeading))
-                                                                .arg(kSessionVersion));
-            const auto version = readInteger(words->at(1), 1, 999999);
-            if (!version)
-                return refused(SessionRefusal::NotASession,
-                               QStringLiteral("line %1: the version is not a number").arg(n + 1));
-            if (*version != kSessionVersion)
-                return refused(SessionRefusal::NewerFormat,
-                               QStringLiteral("it is a version %1 session; this program reads version %2")
-                                   .arg(*version)
-                                   .arg(kSessionVersion));
-            headingRead = true;
-            continue;
-        }
-        if (words)
-            wrong = reader.read(*words);
-        if (!wrong.isEmpty())
-            return refused(SessionRefusal::Damaged, QStringLiteral("line %1: %2").arg(n + 1).arg(wrong));
+    const auto failed = readSettingsText(text, kHeading, kSessionVersion, QStringLiteral("session"),
+                                         kMaxSessionFileBytes, [&reader](const QByteArray &line) {
+                                             QString wrong;
+                                             const auto words = splitWords(line, &wrong);
+                                             return words ? reader.read(*words) : wrong;
+                                         });
+    if (failed) {
+        const SessionRefusal refusal = failed->fault == SettingsFault::Foreign       ? SessionRefusal::NotASession
+                                       : failed->fault == SettingsFault::NewerFormat ? SessionRefusal::NewerFormat
+                                                                                     : SessionRefusal::Damaged;
+        return refused(refusal, failed->error);
     }
-    if (!headingRead)
-        return refused(SessionRefusal::NotASession, QStringLiteral("it is empty"));
     if (const QString missing = reader.incomplete(); !missing.isEmpty())
         return refused(SessionRefusal::Damaged, missing);
     SessionReadResult result;
@@ -337,16 +298,10 @@ SessionReadResult parseSession(QByteArrayView text, const QString &folder)
 
 SessionReadResult readSessionFile(const QString &path)
 {
-    QFile file;
-    if (const QString refusal = safefile::openRegularFile(file, path); !refusal.isEmpty())
-        return refused(SessionRefusal::Unreadable,
-                       QStringLiteral("Cannot open %1: %2.").arg(quotedPath(path), refusal));
-    // One byte more than a session may hold tells a file that is too large.
-    const QByteArray text = file.read(kMaxSessionFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(SessionRefusal::Unreadable,
-                       QStringLiteral("Cannot read %1: %2.").arg(quotedPath(path), file.errorString()));
-    SessionReadResult result = parseSession(text, QFileInfo(path).absolutePath());
+    const SettingsFileText file = readSettingsFile(path, kMaxSessionFileBytes);
+    if (!file.text)
+        return refused(SessionRefusal::Unreadable, file.error);
+    SessionReadResult result = parseSession(*file.text, QFileInfo(path).absolutePath());
     if (!result.session)
         result.error = QStringLiteral("%1 is not a session logscope can open: %2.").arg(quotedPath(path), result.error);
     return result;

@@ -2,13 +2,14 @@
 
 #include "logscope_core/filetexts.h"
 #include "logscope_core/linesettings.h"
+#include "logscope_core/settingstext.h"
 
-#include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
+
+#include <limits>
 
 namespace logscope {
 
@@ -30,16 +31,9 @@ std::optional<bool> readYesNo(const QByteArray &word)
     return std::nullopt;
 }
 
-// A decimal integer of digits with an optional minus sign, nothing else.
 std::optional<qint64> readInteger(const QByteArray &word)
 {
-    const qsizetype digitsFrom = word.startsWith('-') ? 1 : 0;
-    if (word.size() == digitsFrom || word.size() > 12)
-        return std::nullopt;
-    for (qsizetype i = digitsFrom; i < word.size(); ++i)
-        if (word[i] < '0' || word[i] > '9')
-            return std::nullopt;
-    return word.toLongLong();
+    return readSettingsInteger(word, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
 LayoutReadResult refused(LayoutRefusal refusal, const QString &error)
@@ -164,44 +158,21 @@ QString LayoutLineReader::incomplete() const
 
 LayoutReadResult parseLayout(QByteArrayView text)
 {
-    if (text.size() > kMaxLayoutFileBytes)
-        return refused(LayoutRefusal::NotALayout, QStringLiteral("it is far too large for a layout"));
     LayoutLineReader reader;
-    bool headingRead = false;
-    const QList<QByteArray> lines = text.toByteArray().split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QByteArray line = lines[n];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QList<QByteArray> words = line.split(' ');
-        if (!headingRead) {
-            if (words.size() != 2 || words[0] != kHeading)
-                return refused(LayoutRefusal::NotALayout, QStringLiteral("it does not start with \"%1 %2\"")
-                                                              .arg(QString::fromLatin1(kHeading))
-                                                              .arg(kLayoutVersion));
-            const auto version = readInteger(words[1]);
-            if (!version || *version < 1)
-                return refused(LayoutRefusal::NotALayout,
-                               QStringLiteral("line %1: the version is not a number").arg(n + 1));
-            if (*version != kLayoutVersion)
-                return refused(LayoutRefusal::NewerFormat,
-                               QStringLiteral("it is a version %1 layout; this program reads version %2")
-                                   .arg(*version)
-                                   .arg(kLayoutVersion));
-            headingRead = true;
-            continue;
-        }
-        const QString wrong =
-            LayoutLineReader::isLayoutLine(words)
-                ? reader.read(words)
-                : QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
-        if (!wrong.isEmpty())
-            return refused(LayoutRefusal::Damaged, QStringLiteral("line %1: %2").arg(n + 1).arg(wrong));
+    const auto failed = readSettingsText(
+        text, kHeading, kLayoutVersion, QStringLiteral("layout"), kMaxLayoutFileBytes,
+        [&reader](const QByteArray &line) {
+            const QList<QByteArray> words = line.split(' ');
+            return LayoutLineReader::isLayoutLine(words)
+                       ? reader.read(words)
+                       : QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
+        });
+    if (failed) {
+        const LayoutRefusal refusal = failed->fault == SettingsFault::Foreign       ? LayoutRefusal::NotALayout
+                                      : failed->fault == SettingsFault::NewerFormat ? LayoutRefusal::NewerFormat
+                                                                                    : LayoutRefusal::Damaged;
+        return refused(refusal, failed->error);
     }
-    if (!headingRead)
-        return refused(LayoutRefusal::NotALayout, QStringLiteral("it is empty"));
     if (const QString missing = reader.incomplete(); !missing.isEmpty())
         return refused(LayoutRefusal::Damaged, missing);
     LayoutReadResult result;
@@ -211,15 +182,10 @@ LayoutReadResult parseLayout(QByteArrayView text)
 
 LayoutReadResult readLayoutFile(const QString &path)
 {
-    QFile file;
-    if (const QString refusal = safefile::openRegularFile(file, path); !refusal.isEmpty())
-        return refused(LayoutRefusal::Unreadable, QStringLiteral("Cannot open %1: %2.").arg(quotedPath(path), refusal));
-    // One byte more than a layout may hold tells a file that is too large.
-    const QByteArray text = file.read(kMaxLayoutFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(LayoutRefusal::Unreadable,
-                       QStringLiteral("Cannot read %1: %2.").arg(quotedPath(path), file.errorString()));
-    LayoutReadResult result = parseLayout(text);
+    const SettingsFileText file = readSettingsFile(path, kMaxLayoutFileBytes);
+    if (!file.text)
+        return refused(LayoutRefusal::Unreadable, file.error);
+    LayoutReadResult result = parseLayout(*file.text);
     if (!result.layout)
         result.error = QStringLiteral("%1 is not a layout logscope can load: %2.").arg(quotedPath(path), result.error);
     return result;
