@@ -46,6 +46,7 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     m_overview = new COverviewStrip(doc, m_lineOpt->settings(), format, this);
     setViewportMargins(0, 0, 0, COverviewStrip::kHeight);
     connect(m_overview, &COverviewStrip::moveRequested, this, &CLogscopeView::centreOn);
+    connect(m_overview, &COverviewStrip::logShiftRequested, this, &CLogscopeView::logShiftRequested);
 
     connect(m_lineOpt, &CLineOpt::boundsChanged, this, &CLogscopeView::linesChanged);
     connect(m_lineOpt, &CLineOpt::appearanceChanged, this, &CLogscopeView::linesChanged);

@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // Resources of a static library must be registered by hand; doing it here
 // ties them to the one function that uses them. Q_INIT_RESOURCE declares the
 // resources' function in the namespace it stands in, so this stays outside ours.
@@ -133,6 +135,10 @@ CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(pare
     connect(m_view->lineOptions(), &CLineOpt::boundsChanged, this, &CMainFrame::storeLastLayout);
     connect(m_view->lineOptions(), &CLineOpt::appearanceChanged, this, &CMainFrame::storeLastLayout);
 
+    connect(m_view, &CLogscopeView::logShiftRequested, this, [this](int log, qint64 seconds) {
+        if (log >= 0 && log < m_doc.logCount())
+            setLogOffset(log, std::clamp(m_doc.log(log).offset() + seconds, -kMaxLogOffset, kMaxLogOffset));
+    });
     m_logsDlg = new CLogsDlg(m_doc, this);
     connect(m_logsDlg, &CLogsDlg::labelEdited, this, &CMainFrame::setLogLabel);
     connect(m_logsDlg, &CLogsDlg::offsetEdited, this, &CMainFrame::setLogOffset);

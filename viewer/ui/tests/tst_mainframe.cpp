@@ -12,6 +12,7 @@
 #include "logscope_ui/clogsdlg.h"
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/cmarkersdlg.h"
+#include "logscope_ui/coverviewstrip.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/fileprompts.h"
 #include "logscope_ui/graphpainter.h"
@@ -210,6 +211,7 @@ private slots:
     void refusedSessionChangesNothing();
     void missingLogOfASessionIsNamed();
     void markersAddedEditedAndRemoved();
+    void draggingALogsLabelInTheOverviewShiftsIt();
 
 private:
     QTemporaryDir m_dir;
@@ -1237,6 +1239,35 @@ void TstMainFrame::markersAddedEditedAndRemoved()
     frame.removeMarker(0);
     QVERIFY(frame.view()->markers().empty());
     QCOMPARE(list->count(), 0);
+}
+
+void TstMainFrame::draggingALogsLabelInTheOverviewShiftsIt()
+{
+    const QString first = m_dir.filePath(QStringLiteral("hundred1.fu1"));
+    const QString second = m_dir.filePath(QStringLiteral("hundred2.fu1"));
+    writeFile(first, longLog(100));
+    writeFile(second, longLog(100));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.resize(900, 600);
+    frame.show();
+    openAllAndWait(frame, {first, second});
+    COverviewStrip *overview = frame.view()->overview();
+    const TimeScale strip = overview->scale();
+    QVERIFY(!strip.isCompressed()); // 100 s on the strip: whole pixels a second
+    // Five seconds' worth of pixels to the right, then back three.
+    const QPoint label = overview->labelRect(1).center();
+    QTest::mousePress(overview, Qt::LeftButton, {}, label);
+    QTest::mouseMove(overview, label + QPoint(5 * strip.pixels(), 0));
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, label + QPoint(5 * strip.pixels(), 0));
+    QCOMPARE(frame.document().log(1).offset(), qint64(5));
+    QCOMPARE(frame.document().log(0).offset(), qint64(0));
+    const QPoint moved = overview->labelRect(1).center();
+    QTest::mousePress(overview, Qt::LeftButton, {}, moved);
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, moved - QPoint(3 * overview->scale().pixels(), 0));
+    QCOMPARE(frame.document().log(1).offset(), qint64(2));
+    // The Logs window shows the offset the drag gave.
+    QCOMPARE(frame.logsWindow()->table()->item(1, 2)->text(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TstMainFrame)

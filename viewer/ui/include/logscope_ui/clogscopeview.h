@@ -101,6 +101,8 @@ signals:
     void timeTextChanged(const QString &text);
     void optionsShownChanged(bool shown);
     void lanesChanged(bool lanes);
+    // A log's label was dragged in the overview strip by `seconds`.
+    void logShiftRequested(int log, qint64 seconds);
     // The scale or the scroll position changed.
     void viewMoved();
 
