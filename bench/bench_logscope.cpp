@@ -3,7 +3,8 @@
 // and everything up to the first paint), repaint cost against log length and
 // at every zoom out to the whole log, the pyramid's build time and memory,
 // CSV export speed, a plot of the whole log to PNG, peak memory per sample,
-// and the cost of a derived channel: its computation, memory and repaint.
+// the whole-log repaint of two million-record logs on one time axis, and the
+// cost of a derived channel: its computation, memory and repaint.
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/derivedchannel.h"
@@ -152,6 +153,9 @@ public:
     QString csvToSave(QWidget *, const QString &) override { return {}; }
     QString layoutToOpen(QWidget *, const QString &) override { return {}; }
     QString layoutToSave(QWidget *, const QString &) override { return {}; }
+    QString sessionToOpen(QWidget *, const QString &) override { return {}; }
+    QString sessionToSave(QWidget *, const QString &) override { return {}; }
+    std::optional<QString> markerNote(QWidget *, const QString &) override { return std::nullopt; }
     void showError(QWidget *, const QString &message) override { error = message; }
 };
 
@@ -214,6 +218,18 @@ public:
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
         return medianRepaintMs(view);
+    }
+
+    // Adds the log beside the one shown, shifted `offset` seconds, and repaints the whole time axis.
+    double overlaidWholeRepaintMs(const QString &log, qint64 offset)
+    {
+        m_frame.addFile(log);
+        while (m_frame.isOpening())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_frame.setLogOffset(m_frame.document().logCount() - 1, offset);
+        m_frame.view()->showWholeLog();
+        QApplication::processEvents();
+        return medianRepaintMs(m_frame.view());
     }
 
     qint32 samples() const { return m_frame.document().sampleCount(); }
@@ -303,6 +319,8 @@ int main(int argc, char *argv[])
     const Timing pyramidBuild = taken(pyramidTimer);
     const double pyramidShare = double(pyramid.memoryBytes()) / (double(bench.samples()) * sizeof(LogSample));
     const ZoomRepaint millionZoom = repaintAtEveryZoom(bench.view(), bench.samples());
+    // A second million-record log beside the first, 1 000 s later, both drawn whole.
+    const double overlaidMs = bench.overlaidWholeRepaintMs(million, 1000);
 
     // Derived channels over the million-record log: a difference of two channels and a
     // conditional with a division, each computed whole as the window does when one is added.
@@ -354,7 +372,10 @@ int main(int argc, char *argv[])
 
     // logscope --plot of the million-record log to PNG, run in this process.
     StepTimer plotTimer;
-    const QString plotFailure = plotLogFile(million, dir.filePath(QStringLiteral("million.png")), kDefaultPlotSize);
+    PlotRequest plotRequest;
+    plotRequest.logs = {million};
+    plotRequest.plotPath = dir.filePath(QStringLiteral("million.png"));
+    const QString plotFailure = plotLogFiles(plotRequest).failure;
     const Timing plot = taken(plotTimer);
     if (!plotFailure.isEmpty())
         std::fprintf(stderr, "plot failed: %s\n", qPrintable(plotFailure));
@@ -385,6 +406,8 @@ int main(int argc, char *argv[])
         std::printf("  %-20s %2d steps, slowest %6.2f ms, whole log %6.2f ms   target <= 5 ms: %s\n", name, zoom.steps,
                     zoom.worstMs, zoom.wholeLogMs, std::max(zoom.worstMs, zoom.wholeLogMs) <= 5 ? "met" : "MISSED");
     }
+    std::printf("whole-log repaint of two 1 000 000-record logs overlaid (median of 21, window thread's CPU)\n");
+    std::printf("  %8.2f ms   target <= 6 ms: %s\n", overlaidMs, overlaidMs <= 6 ? "met" : "MISSED");
     std::printf("extremes pyramid (1 000 000 records)\n");
     std::printf("  build               %8.1f ms wall, %8.1f ms CPU (part of the open: %.1f ms CPU in all)\n",
                 pyramidBuild.wallMs, pyramidBuild.cpuMs, again.open.cpuMs);

@@ -14,7 +14,8 @@ namespace {
 
 // Appends the fields right-justified in their columns, and the line's end. A field wider
 // than its column keeps all its characters.
-void appendColumns(QByteArray &text, std::initializer_list<QByteArrayView> fields)
+template <typename Fields>
+void appendColumns(QByteArray &text, const Fields &fields)
 {
     for (const QByteArrayView field : fields) {
         if (field.size() < kPanelColumnWidth)
@@ -22,6 +23,11 @@ void appendColumns(QByteArray &text, std::initializer_list<QByteArrayView> field
         text.append(field);
     }
     text.append("\r\n");
+}
+
+void appendColumns(QByteArray &text, std::initializer_list<QByteArrayView> fields)
+{
+    appendColumns<std::initializer_list<QByteArrayView>>(text, fields);
 }
 
 } // namespace
@@ -138,6 +144,26 @@ QByteArray derivedPanelText(const DerivedChannels &derived, qint32 firstIndex, s
         }
         appendColumns(text, {written(first), written(second), written(second - first), written(low), written(high),
                              written(counted > 0 ? sum / double(counted) : std::nan(""))});
+    }
+    return text;
+}
+
+QByteArray valuesPanelText(const std::vector<QString> &labels, const std::vector<const LogSample *> &samples,
+                           const NumberFormat &format)
+{
+    QByteArray text;
+    text.append(19, ' ');
+    std::vector<QByteArray> fields;
+    for (const QString &label : labels)
+        fields.push_back(label.left(kPanelColumnWidth - 1).toUtf8());
+    appendColumns(text, fields);
+    for (int k = 0; k < kChannelCount; ++k) {
+        text += channelInfo(k).panelName;
+        text += " = ";
+        fields.clear();
+        for (const LogSample *sample : samples)
+            fields.push_back(sample ? engineeringText(k, (*sample)[k], format) : QByteArray());
+        appendColumns(text, fields);
     }
     return text;
 }

@@ -25,7 +25,11 @@ const std::vector<CKeysDlg::Binding> &CKeysDlg::bindings()
         {"Pointer over the graph", "Time and values under the pointer"},
         {"Click on a legend entry", "Show that channel's value axis; again to hide it"},
         {"Click or drag in the overview strip", "Move the view to that part of the log"},
+        {"M", "Put a marker with a note at the cursor"},
+        {"Drag a log's label in the overview strip", "Shift that log in time"},
+        {"Drop a log file", "Open it; with Ctrl held, add it beside the logs shown"},
         {"Ctrl+O", "Open a log"},
+        {"Ctrl+Shift+O", "Add a log beside those shown"},
         {"F1", "User guide"},
         {"Ctrl+Q", "Quit"},
     };

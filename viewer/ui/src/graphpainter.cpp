@@ -11,6 +11,7 @@
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/graphdecorations.h"
 
+#include <QList>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ const QColor kPointerColour(96, 96, 96);
 const QColor kSelectionColour(255, 255, 255, 48);
 constexpr int kTickLength = 5;
 constexpr int kTickSpacing = 24;
+constexpr int kMarkerLabelWidth = 200;
 
 int visibleCount(const LineSettings &lines)
 {
@@ -103,20 +105,66 @@ Band laneBand(int lane, int count, int height)
     return {top + kLaneGap / 2, std::max(bottom - top - kLaneGap, 1)};
 }
 
-// The visible derived channels after the log's, with their values at `sample`.
-void appendDerivedEntries(std::vector<LegendEntry> &entries, const CLogscopeDoc &doc, qint32 sample,
+// The first log's visible derived channels after the log's channels, with
+// their values at `position`; with several logs the value stands in the first
+// log's column.
+void appendDerivedEntries(std::vector<LegendEntry> &entries, const CLogscopeDoc &doc, qint64 position,
                           const NumberFormat &format)
 {
     const DerivedChannels &derived = doc.derived();
+    const std::optional<qint32> sample = doc.logCount() > 0 ? doc.sampleAt(0, position) : std::nullopt;
     for (int d = 0; d < derived.size(); ++d) {
         const DerivedChannel &channel = derived.at(d);
         if (!channel.visible)
             continue;
         const double value =
-            sample >= 0 && size_t(sample) < channel.values.size() ? channel.values[size_t(sample)] : std::nan("");
-        entries.push_back({derivedColour(d), channel.definition.name,
-                           derivedValueText(value, channel.definition.unit, format.decimalPoint())});
+            sample && size_t(*sample) < channel.values.size() ? channel.values[size_t(*sample)] : std::nan("");
+        LegendEntry entry{derivedColour(d), channel.definition.name, {}};
+        entry.values.push_back(derivedValueText(value, channel.definition.unit, format.decimalPoint()));
+        entry.values.resize(size_t(std::max(doc.logCount(), 1)));
+        entries.push_back(std::move(entry));
     }
+}
+
+// The sample of each log at a position on the time axis; with one log or
+// none, the log's sample as the cursor has always read it.
+// Whether content column x falls on a dash of `dashes` (always without dashes).
+bool onDash(const std::vector<int> &dashes, qint64 x)
+{
+    if (dashes.empty())
+        return true;
+    int period = 0;
+    for (const int length : dashes)
+        period += length;
+    qint64 phase = x % period;
+    for (size_t i = 0; i < dashes.size(); ++i) {
+        if (phase < dashes[i])
+            return i % 2 == 0;
+        phase -= dashes[i];
+    }
+    return false;
+}
+
+std::vector<const LogSample *> samplesAt(const CLogscopeDoc &doc, qint64 position)
+{
+    if (doc.logCount() <= 1)
+        return {&doc.sample(qint32(position))};
+    std::vector<const LogSample *> samples;
+    for (int n = 0; n < doc.logCount(); ++n) {
+        const std::optional<qint32> sample = doc.sampleAt(n, position);
+        samples.push_back(sample ? &doc.log(n).sample(*sample) : nullptr);
+    }
+    return samples;
+}
+
+// The legend's value columns: the logs' labels and dashes, or none with a single log.
+std::vector<LegendColumn> logColumns(const CLogscopeDoc &doc)
+{
+    std::vector<LegendColumn> columns;
+    if (doc.logCount() > 1)
+        for (int n = 0; n < doc.logCount(); ++n)
+            columns.push_back({doc.log(n).label(), GraphPainter::logDashes(n)});
+    return columns;
 }
 
 } // namespace
@@ -141,6 +189,14 @@ Band derivedBand(const LineSettings &lines, const DerivedChannels &derived, int 
     return laneBand(lane, std::max(visibleCount(lines) + derived.visibleCount(), 1), height);
 }
 
+const std::vector<int> &GraphPainter::logDashes(int index)
+{
+    static const std::vector<std::vector<int>> patterns{{}, {8, 4}, {2, 3}, {10, 3, 2, 3}};
+    if (index <= 0)
+        return patterns.front();
+    return patterns[size_t(1 + (index - 1) % int(patterns.size() - 1))];
+}
+
 qint64 GraphPainter::sampleAt(const GraphFrame &frame, int x, qint32 sampleCount)
 {
     const TimeScale &scale = frame.scale;
@@ -153,12 +209,12 @@ qint64 GraphPainter::sampleAt(const GraphFrame &frame, int x, qint32 sampleCount
 LegendBox GraphPainter::legend(const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                                const NumberFormat &format, const GraphFrame &frame)
 {
-    std::vector<LegendEntry> entries = legendEntries(doc.sample(frame.cursors.main), lines, format);
+    std::vector<LegendEntry> entries = legendEntries(samplesAt(doc, frame.cursors.main), lines, format);
     appendDerivedEntries(entries, doc, frame.cursors.main, format);
     if (!frame.legendValues)
         for (LegendEntry &entry : entries)
-            entry.value.clear();
-    return LegendBox(std::move(entries), {}, area);
+            entry.values.clear();
+    return LegendBox(std::move(entries), {}, area, std::nullopt, logColumns(doc));
 }
 
 void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
@@ -170,6 +226,7 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         drawTimeLabels(painter, area, frame.scale, frame.scroll);
     }
     const DerivedChannels &derived = doc.derived();
+    const int derivedLanes = derived.visibleCount();
     // Value labels end above the time labels along the bottom edge.
     const int lowestLabelRow = frame.timeAxis ? area.bottom() - QFontMetrics(dialogFont()).height() : area.bottom();
     if (frame.lanes) {
@@ -182,7 +239,7 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         for (int k = 0; k < kChannelCount; ++k) {
             if (!lines.isVisible(k))
                 continue;
-            const Band band = channelBand(lines, k, area.height(), true, derived.visibleCount());
+            const Band band = channelBand(lines, k, area.height(), true, derivedLanes);
             drawLaneLine(band);
             paintValueAxis(painter, area, lines, k, band, lowestLabelRow, format);
         }
@@ -211,10 +268,21 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         drawCursor(frame.cursors.main, kCursorColour, kCursorWidth);
     }
 
-    if (doc.sampleCount() == 0)
+    if (doc.timelineLength() == 0)
         return;
-    paintCurves(painter, area, doc, lines, frame);
+    // On a picture in memory the columns are filled directly: zoomed out, every
+    // channel's column may span the whole band, and a painter would set each
+    // pixel once per channel.
+    auto *image = dynamic_cast<QImage *>(painter.device());
+    if (frame.scale.isCompressed() && image && image->format() == QImage::Format_RGB32
+        && painter.transform().isIdentity() && !painter.hasClipping())
+        fillLogs(*image, area, doc, lines, frame);
+    else
+        for (int log = 0; log < doc.logCount(); ++log)
+            paintCurves(painter, area, doc, log, lines, frame);
     paintDerived(painter, area, doc, lines, frame);
+
+    paintMarkers(painter, area, frame);
 
     if (frame.selection) {
         const auto [from, to] = *frame.selection;
@@ -228,43 +296,57 @@ void GraphPainter::paint(QPainter &painter, const QRect &area, const CLogscopeDo
         const QPoint at = *frame.pointer;
         painter.setPen(QPen(kPointerColour, 1, Qt::DotLine));
         painter.drawLine(at.x(), area.top(), at.x(), area.bottom());
-        const qint64 sample = sampleAt(frame, at.x() - area.left(), doc.sampleCount());
-        std::vector<LegendEntry> entries = legendEntries(doc.sample(qint32(sample)), lines, format);
-        appendDerivedEntries(entries, doc, qint32(sample), format);
-        LegendBox(std::move(entries), QString::fromLatin1(clockText(sample)), area, at).draw(painter);
+        const qint64 position = sampleAt(frame, at.x() - area.left(), doc.timelineLength());
+        std::vector<LegendEntry> entries = legendEntries(samplesAt(doc, position), lines, format);
+        appendDerivedEntries(entries, doc, position, format);
+        LegendBox(std::move(entries), QString::fromLatin1(clockText(position)), area, at, logColumns(doc))
+            .draw(painter);
     }
 }
 
-void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
-                               const GraphFrame &frame)
+int GraphPainter::computeEnvelope(const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
+                                  const GraphFrame &frame)
+{
+    const TimeScale &scale = frame.scale;
+    // Zoomed out, the log keeps its own columns, each on its pyramid's blocks,
+    // and they are placed at the view's column where the log's first one falls.
+    const qint64 startColumn = doc.positionOf(log, 0) / scale.samples();
+    const qint64 firstColumn = frame.scroll - startColumn;
+    const int left = int(std::clamp<qint64>(-firstColumn, 0, area.width()));
+    // Every lane has the same height, so one computation serves all channels.
+    const int bandHeight = channelBand(lines, 0, area.height(), frame.lanes, doc.derived().visibleCount()).height;
+    m_envelopes.resize(size_t(doc.logCount()));
+    m_envelopes[size_t(log)].compute(doc.log(log), std::max<qint64>(firstColumn, 0), area.width() - left,
+                                     scale.samples(), lines, bandHeight);
+    return left;
+}
+
+void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, int log,
+                               const LineSettings &lines, const GraphFrame &frame)
 {
     const TimeScale &scale = frame.scale;
     const int height = area.height();
-    // Every lane has the same height, so one computation serves all channels.
+    const OpenedLog &shown = doc.log(log);
+    // Where the log's first sample lies on the time axis.
+    const qint64 start = doc.positionOf(log, 0);
+    const std::vector<int> &dashes = logDashes(log);
     const int derivedLanes = doc.derived().visibleCount();
-    const int bandHeight = channelBand(lines, 0, height, frame.lanes, derivedLanes).height;
-    const qint32 count = doc.sampleCount();
+    int left = 0;
     if (!scale.isCompressed()) {
         // Only the samples in the visible columns, and one more on each side, so a
         // repaint costs the same however long the log is.
         const int step = scale.pixels();
-        const qint32 first = qint32(std::max<qint64>(frame.scroll / step - 1, 0));
-        const qint32 last = qint32(std::min<qint64>((frame.scroll + area.width()) / step + 1, count - 1));
+        const qint32 first = qint32(std::max<qint64>(frame.scroll / step - 1 - start, 0));
+        const qint32 last =
+            qint32(std::min<qint64>((frame.scroll + area.width()) / step + 1 - start, shown.sampleCount() - 1));
         if (last < first)
             return;
-        m_points.compute(doc.samples(), first, last - first + 1, lines, step, bandHeight);
+        m_points.compute(shown.samples(), first, last - first + 1, lines, step,
+                         channelBand(lines, 0, height, frame.lanes, derivedLanes).height);
     } else {
-        m_envelope.compute(doc, frame.scroll, area.width(), scale.samples(), lines, bandHeight);
+        left = computeEnvelope(area, doc, log, lines, frame);
     }
-    // On a picture in memory the columns are filled directly: zoomed out, every
-    // channel's column may span the whole band, and a painter would set each
-    // pixel once per channel.
-    auto *image = dynamic_cast<QImage *>(painter.device());
-    if (scale.isCompressed() && image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity()
-        && !painter.hasClipping()) {
-        fillColumns(*image, area, lines, frame.lanes, derivedLanes);
-        return;
-    }
+    const ColumnEnvelope *envelope = scale.isCompressed() ? &m_envelopes[size_t(log)] : nullptr;
     std::vector<QLineF> spans;
     for (int k = 0; k < kChannelCount; ++k) {
         if (!lines.isVisible(k))
@@ -272,42 +354,102 @@ void GraphPainter::paintCurves(QPainter &painter, const QRect &area, const CLogs
         const Band band = channelBand(lines, k, height, frame.lanes, derivedLanes);
         const RowLimits limits = RowLimits::of(band, frame.lanes);
         painter.save();
-        painter.setPen(QPen(toColor(lines.colour(k)), 1));
+        QPen pen(toColor(lines.colour(k)), 1);
+        if (!dashes.empty())
+            pen.setDashPattern(QList<qreal>(dashes.begin(), dashes.end()));
+        painter.setPen(pen);
         if (!scale.isCompressed()) {
-            painter.translate(area.left() - frame.scroll, area.top() + band.top);
+            painter.translate(area.left() - frame.scroll + start * scale.pixels(), area.top() + band.top);
             const QPoint *points = m_points.channelPoints(k);
             limits.drawPolyline(painter, std::vector<QPointF>(points, points + m_points.count()));
         } else {
-            const ColumnEnvelope::Span *column = m_envelope.channelSpans(k);
+            const ColumnEnvelope::Span *column = envelope->channelSpans(k);
             spans.clear();
-            for (int c = 0; c < m_envelope.columns(); ++c)
-                limits.addSpan(spans, c, column[c].top, column[c].bottom);
-            painter.translate(area.left(), area.top() + band.top);
+            for (int c = 0; c < envelope->columns(); ++c)
+                if (onDash(dashes, frame.scroll + left + c))
+                    limits.addSpan(spans, c, column[c].top, column[c].bottom);
+            painter.translate(area.left() + left, area.top() + band.top);
             painter.drawLines(spans.data(), int(spans.size()));
         }
         painter.restore();
     }
 }
 
-void GraphPainter::fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes,
-                               int derivedLanes)
+void GraphPainter::fillLogs(QImage &image, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                            const GraphFrame &frame)
 {
-    // The last channel drawn lies on top, so the curves go from the last to the first.
+    // All logs' channels go to the picture in one pass, the last log's last
+    // channel on top, so each pixel is written once however many logs and
+    // channels cover it.
     const QRect target = area.intersected(image.rect());
-    const int columns = std::min(m_envelope.columns(), target.width() - (target.left() - area.left()));
-    if (target.height() <= 0 || columns <= 0)
+    const int width = target.width() - (target.left() - area.left());
+    if (target.height() <= 0 || width <= 0)
         return;
+    // A lone, solid log is filled from its own columns; the others are laid on
+    // the picture's columns, with no span where they have no sample or a gap
+    // of their dashes.
+    const bool asComputed = doc.logCount() == 1;
+    m_laidSpans.clear();
+    m_laidSpans.reserve(size_t(doc.logCount()) * kChannelCount);
     std::vector<graph::ColumnCurve> curves;
-    for (int k = kChannelCount - 1; k >= 0; --k) {
-        if (!lines.isVisible(k))
-            continue;
-        const Band band = channelBand(lines, k, area.height(), lanes, derivedLanes);
-        const int top = area.top() + band.top;
-        const int first = lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
-        const int last = lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
-        curves.push_back({m_envelope.channelSpans(k), toColor(lines.colour(k)).rgb(), top, first, last});
+    int columns = asComputed ? 0 : width;
+    for (int log = doc.logCount() - 1; log >= 0; --log) {
+        const int left = computeEnvelope(area, doc, log, lines, frame);
+        const ColumnEnvelope &envelope = m_envelopes[size_t(log)];
+        const std::vector<int> &dashes = logDashes(log);
+        if (asComputed)
+            columns = std::min(envelope.columns(), width);
+        for (int k = kChannelCount - 1; k >= 0; --k) {
+            if (!lines.isVisible(k))
+                continue;
+            const Band band = channelBand(lines, k, area.height(), frame.lanes, doc.derived().visibleCount());
+            const int top = area.top() + band.top;
+            const int first = frame.lanes ? std::max(top - kLaneGap / 2, target.top()) : target.top();
+            const int last =
+                frame.lanes ? std::min(top + band.height + kLaneGap / 2 - 1, target.bottom()) : target.bottom();
+            const ColumnEnvelope::Span *spans = envelope.channelSpans(k);
+            if (!asComputed) {
+                std::vector<ColumnEnvelope::Span> &laid =
+                    m_laidSpans.emplace_back(size_t(width), ColumnEnvelope::Span{1, 0});
+                for (int c = 0; c < envelope.columns() && left + c < width; ++c)
+                    if (onDash(dashes, frame.scroll + left + c))
+                        laid[size_t(left + c)] = spans[c];
+                spans = laid.data();
+            }
+            curves.push_back({spans, toColor(lines.colour(k)).rgb(), top, first, last});
+        }
     }
     graph::fillColumns(image, target.left(), columns, curves);
+}
+
+void GraphPainter::paintMarkers(QPainter &painter, const QRect &area, const GraphFrame &frame)
+{
+    if (frame.markers.empty())
+        return;
+    const QFont font = dialogFont();
+    const QFontMetrics metrics(font);
+    painter.save();
+    painter.setFont(font);
+    // Labels go down a row where the one before would overlap them.
+    int previousRight = std::numeric_limits<int>::min();
+    int row = 0;
+    for (const Marker &marker : frame.markers) {
+        const qint64 x = frame.scale.xOf(marker.position) - frame.scroll;
+        if (x < 0 || x >= area.width())
+            continue;
+        const int left = area.left() + int(x);
+        painter.setPen(QPen(kMarkerColour, 1, Qt::DashLine));
+        painter.drawLine(left, area.top(), left, area.bottom());
+        const QString note = metrics.elidedText(marker.note, Qt::ElideRight, kMarkerLabelWidth);
+        const QRect label(left + 2, 0, metrics.horizontalAdvance(note) + 6, metrics.height() + 2);
+        row = label.left() <= previousRight ? (row + 1) % 3 : 0;
+        previousRight = label.right();
+        const QRect placed = label.translated(0, area.top() + 2 + row * label.height());
+        painter.fillRect(placed, QColor(0, 0, 0, 208));
+        painter.setPen(kMarkerColour);
+        painter.drawText(placed, Qt::AlignCenter, note);
+    }
+    painter.restore();
 }
 
 namespace {
@@ -328,6 +470,10 @@ void GraphPainter::paintDerived(QPainter &painter, const QRect &area, const CLog
     const DerivedChannels &derived = doc.derived();
     const TimeScale &scale = frame.scale;
     const qint64 count = doc.sampleCount();
+    if (doc.logCount() == 0)
+        return;
+    // The first log's derived channels, where that log lies on the time axis.
+    const qint64 start = doc.positionOf(0, 0);
     std::vector<QPointF> stretch;
     std::vector<QLineF> spans;
     for (int d = 0; d < derived.size(); ++d) {
@@ -343,8 +489,8 @@ void GraphPainter::paintDerived(QPainter &painter, const QRect &area, const CLog
         if (!scale.isCompressed()) {
             // A polyline through each stretch of samples with a value; a sample
             // without one leaves a gap, and a lone value shows as a point.
-            const qint64 first = std::max<qint64>(scale.sampleAt(frame.scroll) - 1, 0);
-            const qint64 last = std::min<qint64>(scale.sampleAt(frame.scroll + area.width()) + 1, count - 1);
+            const qint64 first = std::max<qint64>(scale.sampleAt(frame.scroll) - 1 - start, 0);
+            const qint64 last = std::min<qint64>(scale.sampleAt(frame.scroll + area.width()) + 1 - start, count - 1);
             auto flush = [&] {
                 if (stretch.size() == 1 && limits.holds(stretch.front().y()))
                     painter.drawPoint(stretch.front());
@@ -357,7 +503,7 @@ void GraphPainter::paintDerived(QPainter &painter, const QRect &area, const CLog
                     flush();
                     continue;
                 }
-                stretch.emplace_back(double(scale.xOf(i) - frame.scroll),
+                stretch.emplace_back(double(scale.xOf(start + i) - frame.scroll),
                                      derivedY(values[i], channel.range, band.height));
             }
             flush();
@@ -365,8 +511,8 @@ void GraphPainter::paintDerived(QPainter &painter, const QRect &area, const CLog
             // Each column shows the span of the values its samples hold.
             spans.clear();
             for (int c = 0; c < area.width(); ++c) {
-                const qint64 from = scale.sampleAt(frame.scroll + c);
-                const qint64 to = std::min(scale.sampleAt(frame.scroll + c + 1), count);
+                const qint64 from = std::max<qint64>(scale.sampleAt(frame.scroll + c) - start, 0);
+                const qint64 to = std::min(scale.sampleAt(frame.scroll + c + 1) - start, count);
                 float low = std::numeric_limits<float>::infinity();
                 float high = -low;
                 for (qint64 i = from; i < to; ++i) {

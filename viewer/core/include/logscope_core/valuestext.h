@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace logscope {
 
 class DerivedChannels;
@@ -37,6 +39,13 @@ QByteArray derivedPanelText(const DerivedChannels &derived, qint32 firstIndex, s
                             const NumberFormat &format);
 
 inline constexpr int kPanelColumnWidth = 14;
+
+// The values panel's text for several logs at one cursor: a line of the logs'
+// labels (cut to fit their columns), then the 22 channel lines with one value
+// column per log, right-aligned in columns of kPanelColumnWidth; a log
+// without a sample at the cursor (nullptr) leaves its column empty.
+QByteArray valuesPanelText(const std::vector<QString> &labels, const std::vector<const LogSample *> &samples,
+                           const NumberFormat &format);
 
 // One channel's value as the one-cursor panel writes it.
 QByteArray panelValueText(int channel, qint32 raw, const NumberFormat &format);

@@ -4,6 +4,7 @@
 #include "logscope_core/csvexporter.h"
 #include "logscope_core/logloader.h"
 #include "logscope_core/numberformat.h"
+#include "logscope_core/sessionfile.h"
 #include "logscope_core/viewlayout.h"
 
 #include <QMainWindow>
@@ -17,6 +18,8 @@ namespace logscope {
 
 class CDerivedDlg;
 class CKeysDlg;
+class CLogsDlg;
+class CMarkersDlg;
 class CLogscopeView;
 class FilePrompts;
 class RecentLogsMenu;
@@ -29,6 +32,9 @@ class RecentLogsMenu;
 // Recent reopens the last logs. Layouts (the channels' look and the lanes
 // choice) are saved to and loaded from files, and the last one comes back at
 // the next start. The open and save dialogs start in the folder last used.
+// Add log puts a log beside those shown, on one time axis (also a drop with
+// Ctrl held); the Logs window labels, shifts, aligns and closes them. A
+// session keeps the whole view: logs, look, markers, cursors and zoom.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -49,6 +55,10 @@ public:
     bool isExporting() const { return m_exporter.isExporting(); }
     RecentLogsMenu *recentLogs() const { return m_recent; }
     CDerivedDlg *derivedChannels() const { return m_derivedDlg; }
+    CLogsDlg *logsWindow() const { return m_logsDlg; }
+    CMarkersDlg *markersWindow() const { return m_markersDlg; }
+    // Everything the view is made of now, as a session keeps it.
+    Session currentSession() const;
     // Whether each channel is drawn in a lane of its own; kept in layouts.
     bool lanes() const { return m_lanes; }
     // The look of the curves and the lanes choice as they are now.
@@ -57,6 +67,27 @@ public:
 public slots:
     void openLog();
     void openFile(const QString &path);
+    // Opens the first log and adds the others beside it, one after another.
+    void openFiles(const QStringList &paths);
+    void addLog();
+    void addFile(const QString &path);
+    void showLogsWindow();
+    // Shifts log `index` so its moment at the second cursor lies at the main cursor.
+    void alignAtCursors(int index);
+    void closeLog(int index);
+    void setLogLabel(int index, const QString &label);
+    void setLogOffset(int index, qint64 offset);
+    // Puts a marker at the cursor with a note asked for.
+    void addMarker();
+    void showMarkersWindow();
+    void goToMarker(int index);
+    void editMarker(int index);
+    void removeMarker(int index);
+    void saveSession();
+    void openSession();
+    // Shows the session of the file; a file that is refused changes nothing,
+    // a log that cannot be read is named and the rest is shown.
+    void openSessionFile(const QString &path);
     void cancelOpen();
     void cancelExport();
     void exportCsv();
@@ -90,7 +121,13 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    enum class LoadMode { Replace, Add };
+
     void openRecent(const QString &path);
+    void startLoad(const QString &path, LoadMode mode);
+    // The logs changed on the time axis: the view follows, keeping its cursors on their moments.
+    void logsChanged(qint64 originBefore);
+    void setMarkers(std::vector<Marker> markers);
     QWidget *createTimeBar();
     void createOpenStatus();
     void createExportStatus();
@@ -128,7 +165,11 @@ private:
     QLabel *m_exportLabel = nullptr;
     QProgressBar *m_exportProgress = nullptr;
     RecentLogsMenu *m_recent = nullptr;
-    QString m_logPath; // the log shown; empty before the first
+    CLogsDlg *m_logsDlg = nullptr;
+    CMarkersDlg *m_markersDlg = nullptr;
+    LoadMode m_loadMode = LoadMode::Replace;
+    QStringList m_pendingAdds; // logs to add once the current read ends
+    QString m_logPath;         // the log shown; empty before the first
     bool m_lanes = false;
 };
 

@@ -3,6 +3,7 @@
 #include "graph/valueaxis.h"
 #include "logscope_core/columnenvelope.h"
 #include "logscope_core/cursorpair.h"
+#include "logscope_core/marker.h"
 #include "logscope_core/plotpoints.h"
 #include "logscope_core/timescale.h"
 
@@ -29,6 +30,8 @@ class NumberFormat;
 inline const QColor kCursorColour(255, 255, 255);
 inline const QColor kSecondCursorColour(176, 176, 176);
 inline constexpr int kCursorWidth = 2;
+// Markers stand out from the channels' colours and keep a high contrast on black.
+inline const QColor kMarkerColour(255, 236, 160);
 
 // What one picture of the graph shows besides the log and the line settings:
 // the window's state, or for an exported plot the state it was asked for.
@@ -44,6 +47,7 @@ struct GraphFrame {
     std::optional<int> axisChannel;               // the channel whose value axis is drawn
     std::optional<QPoint> pointer;                // where the readout follows the pointer
     std::optional<std::pair<int, int>> selection; // the stretch being dragged for a zoom, picture x
+    std::vector<Marker> markers;                  // drawn as labelled lines
 };
 
 inline constexpr int kGraphBandMargin = 10; // pixels below the low bound, without lanes
@@ -69,6 +73,11 @@ Band derivedBand(const LineSettings &lines, const DerivedChannels &derived, int 
 // legend and the readout under the pointer.
 class GraphPainter {
 public:
+    // How the curves of the log at `index` are dashed, in pixels drawn and
+    // skipped: the first log solid (empty), each added one with a pattern of
+    // its own, so two logs' curves of one colour stay apart on black.
+    static const std::vector<int> &logDashes(int index);
+
     void paint(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                const NumberFormat &format, const GraphFrame &frame);
 
@@ -82,11 +91,18 @@ public:
     const PlotPoints &points() const { return m_points; }
 
 private:
-    void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+    void paintCurves(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
                      const GraphFrame &frame);
-    void fillColumns(QImage &image, const QRect &area, const LineSettings &lines, bool lanes, int derivedLanes);
+    // Zoomed out, the columns of log `log` on screen; returns the picture
+    // column where they start (after the view's start when the log starts later).
+    int computeEnvelope(const QRect &area, const CLogscopeDoc &doc, int log, const LineSettings &lines,
+                        const GraphFrame &frame);
+    // Fills the columns of every log straight into the picture.
+    void fillLogs(QImage &image, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
+                  const GraphFrame &frame);
     static void paintDerived(QPainter &painter, const QRect &area, const CLogscopeDoc &doc, const LineSettings &lines,
                              const GraphFrame &frame);
+    static void paintMarkers(QPainter &painter, const QRect &area, const GraphFrame &frame);
     static void paintValueAxis(QPainter &painter, const QRect &area, const LineSettings &lines, int channel,
                                const Band &band, int lowestRow, const NumberFormat &format);
     static void paintDerivedAxis(QPainter &painter, const QRect &area, const DerivedChannel &channel, QColor colour,
@@ -97,7 +113,8 @@ private:
                               QColor colour, const Band &band, int lowestRow);
 
     PlotPoints m_points;
-    ColumnEnvelope m_envelope;
+    std::vector<ColumnEnvelope> m_envelopes;                    // one per log, zoomed out
+    std::vector<std::vector<ColumnEnvelope::Span>> m_laidSpans; // channels' spans laid on the picture's columns
 };
 
 } // namespace logscope
