@@ -112,13 +112,13 @@ void appendDerivedEntries(std::vector<LegendEntry> &entries, const CLogscopeDoc 
                           const NumberFormat &format)
 {
     const DerivedChannels &derived = doc.derived();
-    const std::optional<qint32> sample = doc.logCount() > 0 ? doc.sampleAt(0, position) : std::nullopt;
+    const qint32 sample = doc.logCount() > 0 ? doc.sampleAt(0, position).value_or(-1) : -1; // -1: none
     for (int d = 0; d < derived.size(); ++d) {
         const DerivedChannel &channel = derived.at(d);
         if (!channel.visible)
             continue;
         const double value =
-            sample && size_t(*sample) < channel.values.size() ? channel.values[size_t(*sample)] : std::nan("");
+            sample >= 0 && size_t(sample) < channel.values.size() ? channel.values[size_t(sample)] : std::nan("");
         LegendEntry entry{derivedColour(d), channel.definition.name, {}};
         entry.values.push_back(derivedValueText(value, channel.definition.unit, format.decimalPoint()));
         entry.values.resize(size_t(std::max(doc.logCount(), 1)));
