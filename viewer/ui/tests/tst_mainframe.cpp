@@ -212,6 +212,7 @@ private slots:
     void missingLogOfASessionIsNamed();
     void markersAddedEditedAndRemoved();
     void draggingALogsLabelInTheOverviewShiftsIt();
+    void aLogThatCannotBeReadLeavesTheOthersToOpen();
 
 private:
     QTemporaryDir m_dir;
@@ -1268,6 +1269,19 @@ void TstMainFrame::draggingALogsLabelInTheOverviewShiftsIt()
     QCOMPARE(frame.document().log(1).offset(), qint64(2));
     // The Logs window shows the offset the drag gave.
     QCOMPARE(frame.logsWindow()->table()->item(1, 2)->text(), QStringLiteral("2"));
+}
+
+void TstMainFrame::aLogThatCannotBeReadLeavesTheOthersToOpen()
+{
+    const QString second = m_dir.filePath(QStringLiteral("second.fu1"));
+    writeFile(second, longLog(5));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.openFiles({m_dir.filePath(QStringLiteral("missing.fu1")), m_log, second});
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening() && frame.document().logCount() == 2, 20000);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(QStringLiteral("missing.fu1")), qPrintable(prompts.errors.first()));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1, second.fu1"));
 }
 
 QTEST_MAIN(TstMainFrame)
