@@ -1060,6 +1060,12 @@ void TstMainFrame::addedLogsShareTheTimeAxis()
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - second.fu1"));
     QCOMPARE(frame.document().timelineLength(), 5);
     QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
+    // With the last log closed the window is as at the start.
+    frame.closeLog(0);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+    QCOMPARE(frame.document().timelineLength(), 0);
+    QCOMPARE(frame.logsWindow()->table()->rowCount(), 0);
+    frame.view()->viewport()->repaint();
 }
 
 void TstMainFrame::alignAtCursorsLinesUpTheEvents_data()
