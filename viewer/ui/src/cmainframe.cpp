@@ -395,8 +395,7 @@ void CMainFrame::showLoadedLog(const QString &path)
         m_view->documentLoaded();
     m_logsDlg->refresh();
     updateTitle();
-    if (!m_pendingAdds.isEmpty())
-        startLoad(m_pendingAdds.takeFirst(), LoadMode::Add);
+    startNextAdd();
 }
 
 void CMainFrame::logsChanged(qint64 originBefore)
@@ -577,6 +576,13 @@ void CMainFrame::showOpenFailure(const QString &message)
     qCWarning(logscopeLog) << "log not opened:" << message;
     endOpening();
     m_prompts.showError(this, message);
+    startNextAdd();
+}
+
+void CMainFrame::startNextAdd()
+{
+    if (!m_pendingAdds.isEmpty())
+        startLoad(m_pendingAdds.takeFirst(), LoadMode::Add);
 }
 
 void CMainFrame::endOpening()

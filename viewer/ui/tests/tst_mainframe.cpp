@@ -18,6 +18,7 @@
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/fileprompts.h"
 #include "logscope_ui/graphpainter.h"
+#include "logscope_ui/plotexport.h"
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile_testing/FullDisk.h"
 #include "safefile_testing/OpenWatch.h"
@@ -218,6 +219,9 @@ private slots:
     void missingLogOfASessionIsNamed();
     void markersAddedEditedAndRemoved();
     void draggingALogsLabelInTheOverviewShiftsIt();
+    void aLogThatCannotBeReadLeavesTheOthersToOpen();
+    void plotWithoutWindowDrawsTheChosenChannels_data();
+    void plotWithoutWindowDrawsTheChosenChannels();
 
 private:
     QTemporaryDir m_dir;
@@ -1147,6 +1151,12 @@ void TstMainFrame::addedLogsShareTheTimeAxis()
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - second.fu1"));
     QCOMPARE(frame.document().timelineLength(), 5);
     QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
+    // With the last log closed the window is as at the start.
+    frame.closeLog(0);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+    QCOMPARE(frame.document().timelineLength(), 0);
+    QCOMPARE(frame.logsWindow()->table()->rowCount(), 0);
+    frame.view()->viewport()->repaint();
 }
 
 void TstMainFrame::alignAtCursorsLinesUpTheEvents_data()
@@ -1359,6 +1369,57 @@ void TstMainFrame::draggingALogsLabelInTheOverviewShiftsIt()
     QCOMPARE(frame.document().log(1).offset(), qint64(2));
     // The Logs window shows the offset the drag gave.
     QCOMPARE(frame.logsWindow()->table()->item(1, 2)->text(), QStringLiteral("2"));
+}
+
+void TstMainFrame::aLogThatCannotBeReadLeavesTheOthersToOpen()
+{
+    const QString second = m_dir.filePath(QStringLiteral("second.fu1"));
+    writeFile(second, longLog(5));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.openFiles({m_dir.filePath(QStringLiteral("missing.fu1")), m_log, second});
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening() && frame.document().logCount() == 2, 20000);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(QStringLiteral("missing.fu1")), qPrintable(prompts.errors.first()));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1, second.fu1"));
+}
+
+void TstMainFrame::plotWithoutWindowDrawsTheChosenChannels_data()
+{
+    QTest::addColumn<QString>("channels");
+    QTest::addColumn<bool>("roadSpeedSeen");
+    QTest::addColumn<bool>("engineSpeedSeen");
+    QTest::newRow("as the look has them") << QString() << true << true;
+    QTest::newRow("rpm by name") << QStringLiteral("rpm") << false << true;
+    QTest::newRow("road speed by index") << QStringLiteral("0") << true << false;
+    QTest::newRow("both, names in capitals") << QStringLiteral("RPM, road_speed") << true << true;
+}
+
+void TstMainFrame::plotWithoutWindowDrawsTheChosenChannels()
+{
+    QFETCH(QString, channels);
+    QFETCH(bool, roadSpeedSeen);
+    QFETCH(bool, engineSpeedSeen);
+    const QString second = m_dir.filePath(QStringLiteral("second.fu1"));
+    writeFile(second, longLog(300));
+    PlotRequest request;
+    request.logs = {m_log, second};
+    request.plotPath = m_dir.filePath(QStringLiteral("chosen.png"));
+    request.size = QSize(400, 200);
+    request.channels = channels;
+    const PlotResult result = plotLogFiles(request);
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    // A channel shows by its colour, in its curve and its legend swatch.
+    const QImage picture(request.plotPath);
+    auto seen = [&picture](const QColor &colour) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    QCOMPARE(seen(QColor(64, 128, 255)), roadSpeedSeen);
+    QCOMPARE(seen(QColor(128, 0, 255)), engineSpeedSeen);
 }
 
 QTEST_MAIN(TstMainFrame)

@@ -125,6 +125,8 @@ private:
 
     void openRecent(const QString &path);
     void startLoad(const QString &path, LoadMode mode);
+    // Reads the next log waiting to be added, if any.
+    void startNextAdd();
     // The logs changed on the time axis: the view follows, keeping its cursors on their moments.
     void logsChanged(qint64 originBefore);
     void setMarkers(std::vector<Marker> markers);
