@@ -72,17 +72,16 @@ void TstViewLayout::roundTrip_data()
         channel.visible = k % 3 == 0;
         channel.colourIndex = (k + 5) % kPaletteSize; // shifted: entries 22..26 in use, 0..4 free
         channel.low = -k * 1000;
-        channel.high = k * 7;
+        channel.high = k * 7 + 1;
     }
     QTest::newRow("lanes, shifted colours, own ranges") << changed;
 
     ViewLayout extremes = startLayout();
     extremes.channels[0].low = kLowestLayoutBound;
     extremes.channels[0].high = kHighestLayoutBound;
-    extremes.channels[1].low = extremes.channels[1].high = 0;
     extremes.channels[2].low = 10; // upside down is allowed: it plots upside down
     extremes.channels[2].high = -10;
-    QTest::newRow("widest, empty and reversed ranges") << extremes;
+    QTest::newRow("widest and reversed ranges") << extremes;
 
     // Bounds typed in Line options come back as typed, including ones whose raw value saturates.
     LineSettings typed;
@@ -149,6 +148,8 @@ void TstViewLayout::damagedTextIsRefused_data()
                                                    << damaged << "100000000 is not a range bound";
     QTest::newRow("bound below what a field reads") << withLine(2, "channel 0 visible yes range -10000000 0 colour 0")
                                                     << damaged << "-10000000 is not a range bound";
+    QTest::newRow("equal bounds") << withLine(2, "channel 0 visible yes range 5000 5000 colour 0") << damaged
+                                  << "line 3: range 5000 5000 spans nothing";
     QTest::newRow("colour past the palette") << withLine(2, "channel 0 visible yes range 0 150 colour 28") << damaged
                                              << "line 3: colour 28 is not a palette entry (0 to 27)";
     QTest::newRow("colour held twice") << withLine(2, "channel 0 visible yes range 0 150 colour 1") << damaged
