@@ -65,9 +65,12 @@ bool TermiosPort::open(const std::string &path)
         releaseAndClose(fd);
         return false;
     }
+    // What the path leads to now, to tell later whether it still does. Taken from the
+    // path rather than the descriptor, which a device emulated for tests may not share.
     struct stat opened {};
-    if (::fstat(fd, &opened) == 0)
-        m_identity = {opened.st_dev, opened.st_ino, opened.st_rdev};
+    m_identity = ::stat(path.c_str(), &opened) == 0
+                     ? std::optional<Identity>(Identity{opened.st_dev, opened.st_ino, opened.st_rdev})
+                     : std::nullopt;
     m_path = path;
     m_channel.setFd(fd);
     return true;
@@ -82,7 +85,8 @@ bool TermiosPort::deviceGone() const
     struct stat now {};
     if (::stat(m_path.c_str(), &now) != 0)
         return errno == ENOENT || errno == ENOTDIR || errno == ENODEV || errno == ENXIO;
-    return now.st_dev != m_identity.device || now.st_ino != m_identity.node || now.st_rdev != m_identity.rdev;
+    return m_identity
+           && (now.st_dev != m_identity->device || now.st_ino != m_identity->node || now.st_rdev != m_identity->rdev);
 }
 
 bool TermiosPort::close()

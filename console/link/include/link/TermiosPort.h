@@ -3,6 +3,7 @@
 #include "link/FdChannel.h"
 #include "link/SerialPort.h"
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <termios.h>
@@ -48,7 +49,7 @@ private:
     FdChannel m_channel;
     SystemError m_error;
     std::string m_path;
-    Identity m_identity;
+    std::optional<Identity> m_identity;
 };
 
 } // namespace orbanex
