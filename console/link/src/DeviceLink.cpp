@@ -37,6 +37,7 @@ bool DeviceLink::OpenPort(int number)
 bool DeviceLink::OpenDevice(const std::string &path)
 {
     ClosePort();
+    m_deviceGone = false;
     if (m_port->open(path)) {
         m_openError = {};
         qCInfo(lcLink) << "Opened" << path.c_str();
@@ -68,9 +69,11 @@ void DeviceLink::StopReader()
             return;
         }
         m_stopEvent.set();
+        m_port->cancelWaits();
         m_handler.readerStopping();
         m_reader.join();
         m_reader = {};
+        m_port->resumeWaits();
     }
     m_linkAlive = false;
 }
@@ -98,7 +101,7 @@ void DeviceLink::ReaderLoop()
             std::lock_guard lock(m_sessionLock);
             result = PollStep();
         }
-        if (result == 0)
+        if (result == 0 || m_deviceGone.load())
             break;
         HandOverToWaiters();
         m_handler.betweenSteps();
@@ -153,6 +156,14 @@ int DeviceLink::PollStep()
     if (!m_port->isOpen())
         return 0;
     if (!ReadFrame()) {
+        // A device the system took away answers no more reads: the link is lost now,
+        // not after the failed reads a silent line is allowed.
+        if (m_port->deviceGone()) {
+            if (!m_deviceGone.exchange(true))
+                qCInfo(lcLink) << "Link lost: the system reports the device gone";
+            m_linkAlive = false;
+            return 1;
+        }
         const int failed = m_failCount.load();
         if (failed < INT_MAX)
             m_failCount = failed + 1;
