@@ -1,7 +1,7 @@
 #include "window/CClientWnd.h"
 
 #include "services/UnitText.h"
-#include "session/MenuModel.h"
+#include "session/MenuDescription.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kiroprogress.h"
@@ -118,6 +118,24 @@ QWidget *CClientForm::ElementControl(const PageElement &element) const
     return found == m_controls.end() ? nullptr : found->second.get();
 }
 
+std::optional<ListSelection> CClientForm::KeyListSelection() const
+{
+    if (!m_keyList)
+        return std::nullopt;
+    if (const auto *list = qobject_cast<const QListWidget *>(ElementControl(*m_keyList)))
+        return SelectionOf(*list);
+    return std::nullopt;
+}
+
+ListSelection CClientForm::SelectionOf(const QListWidget &list)
+{
+    const QList<QListWidgetItem *> selected = list.selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const int row = list.row(selected.constFirst());
+    return {row + 1, toUnit(list.item(row)->text())};
+}
+
 std::unique_ptr<QWidget> CClientForm::MakeControl(const PageElement &element)
 {
     const QString first = unitText(element.firstText());
@@ -137,7 +155,8 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const PageElement &element)
             button->Create(first, kPlainKeyStyle, rect, this, controlId);
         }
         button->SetKeyCode(element.keyCode);
-        connect(button.get(), &CKiroButton::keyPressed, this, &CClientForm::keyPressed);
+        connect(button.get(), &CKiroButton::keyPressed, this,
+                [this](quint32 code) { emit keyPressed(code, KeyListSelection()); });
         return button;
     }
     case ElementKind::ChoiceBox: {

@@ -2,11 +2,14 @@
 
 #include "services/PageReading.h"
 #include "session/DeviceEvents.h"
+#include "session/Replies.h"
+#include "session/UnitWire.h"
 
 #include <QByteArrayList>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orbanex {
@@ -31,9 +34,9 @@ public:
     void onMenuCommand(int commandId);
     void showPage(std::uint32_t pageId);
 
-    void onKeyPress(std::uint32_t keyCode);
+    void onKeyPress(std::uint32_t keyCode, const std::optional<ListSelection> &listLine);
     void keyTaken();
-    void onTransportKey(int code);
+    void onTransportKey(TransportKey key);
     // The transport pad has the keys until its ESC.
     void transportPadOpened();
 
