@@ -2,6 +2,7 @@
 
 #include "session/Replies.h"
 #include "widgets/kiroscrollbar.h"
+#include "window/ScrolledContent.h"
 
 #include <QColor>
 #include <QWidget>
@@ -112,20 +113,15 @@ protected:
 
 private:
     void Layout();
-    void OnVerticalScroll(int pos);
-    void OnHorizontalScroll(int pos);
 
     CClientAreaWnd m_area;
     QSize m_formSize;
     QRect m_areaRect;
     CKiroScrollBar m_vbar;
     CKiroScrollBar m_hbar;
+    ScrolledContent m_scrolled;
     bool m_created = false;
     QColor m_cornerColor{0, 0, 0};
-    int m_vPos = 0;
-    int m_lastV = 0;
-    int m_hPos = 0;
-    int m_lastH = 0;
 };
 
 } // namespace orbanex
