@@ -5,6 +5,7 @@
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/viewlayout.h"
+#include "logscope_testing/MainFrameTestAccess.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -93,14 +94,14 @@ void writeFile(const QString &path, const QByteArray &bytes)
 void openAndWait(CMainFrame &frame)
 {
     frame.openLog();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
 }
 
 // The export is written in the background; the file is complete once it is done.
 void exportAndWait(CMainFrame &frame)
 {
     frame.exportCsv();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isExporting(), 20000);
 }
 
 // Road speed of record i is i % 200: several read blocks long.
@@ -203,20 +204,20 @@ void TstMainFrame::menuAndTitleAtStart()
     QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(file.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QVERIFY(!frame.windowIcon().pixmap(32, 32).isNull()); // the installed program icon
-    QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
+    QCOMPARE(MainFrameTestAccess(frame).timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
-    for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
+    for (QAction *shown : {MainFrameTestAccess(frame).timeAxisAction(), MainFrameTestAccess(frame).legendAction()})
         QVERIFY(shown->isCheckable() && shown->isChecked());
-    frame.timeAxisAction()->trigger();
-    QVERIFY(!frame.view()->timeAxisShown() && frame.view()->legendShown());
-    frame.legendAction()->trigger();
-    QVERIFY(!frame.view()->legendShown());
+    MainFrameTestAccess(frame).timeAxisAction()->trigger();
+    QVERIFY(!MainFrameTestAccess(frame).view()->timeAxisShown() && MainFrameTestAccess(frame).view()->legendShown());
+    MainFrameTestAccess(frame).legendAction()->trigger();
+    QVERIFY(!MainFrameTestAccess(frame).view()->legendShown());
 
-    QVERIFY(frame.lineOptionsAction()->isCheckable());
-    frame.lineOptionsAction()->trigger();
-    QVERIFY(frame.lineOptionsAction()->isChecked());
-    frame.view()->lineOptions()->close();
-    QVERIFY(!frame.lineOptionsAction()->isChecked());
+    QVERIFY(MainFrameTestAccess(frame).lineOptionsAction()->isCheckable());
+    MainFrameTestAccess(frame).lineOptionsAction()->trigger();
+    QVERIFY(MainFrameTestAccess(frame).lineOptionsAction()->isChecked());
+    MainFrameTestAccess(frame).view()->lineOptions()->close();
+    QVERIFY(!MainFrameTestAccess(frame).lineOptionsAction()->isChecked());
 }
 
 void TstMainFrame::openShowsTheLog()
@@ -226,11 +227,11 @@ void TstMainFrame::openShowsTheLog()
     CMainFrame frame(prompts);
     openAndWait(frame);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
-    QCOMPARE(frame.document().sample(2)[0], qint16(20));
-    QCOMPARE(frame.view()->cursorIndex(), 1);
-    QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
+    QCOMPARE(MainFrameTestAccess(frame).document().sample(2)[0], qint16(20));
+    QCOMPARE(MainFrameTestAccess(frame).view()->cursorIndex(), 1);
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
 }
 
 void TstMainFrame::openRunsInTheBackgroundWithProgress()
@@ -239,17 +240,17 @@ void TstMainFrame::openRunsInTheBackgroundWithProgress()
     writeFile(path, longLog(3 * 16384 + 5));
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
-    QSignalSpy progress(frame.openProgress(), &QProgressBar::valueChanged);
+    QSignalSpy progress(MainFrameTestAccess(frame).openProgress(), &QProgressBar::valueChanged);
     frame.openFile(path);
-    QVERIFY(frame.isOpening());
+    QVERIFY(MainFrameTestAccess(frame).isOpening());
     QVERIFY(frame.statusBar()->isVisibleTo(&frame));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope")); // nothing shown before the read is complete
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
 
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
-    QCOMPARE(frame.document().sampleCount(), 3 * 16384 + 5);
-    QCOMPARE(frame.document().sample(3 * 16384 + 4)[0], qint16((3 * 16384 + 4) % 200));
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3 * 16384 + 5);
+    QCOMPARE(MainFrameTestAccess(frame).document().sample(3 * 16384 + 4)[0], qint16((3 * 16384 + 4) % 200));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - long.fu1"));
     QVERIFY(progress.size() >= 2);
     for (qsizetype i = 1; i < progress.size(); ++i)
@@ -268,9 +269,9 @@ void TstMainFrame::cancelledReadKeepsThePreviousLog()
 
     frame.openFile(big);
     frame.findChild<QPushButton *>(QStringLiteral("cancelOpen"))->click();
-    QVERIFY(!frame.isOpening());
+    QVERIFY(!MainFrameTestAccess(frame).isOpening());
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
-    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 
     // Another open after the cancel shows that log, never the abandoned one.
@@ -278,8 +279,8 @@ void TstMainFrame::cancelledReadKeepsThePreviousLog()
     writeFile(other, longLog(7));
     frame.openFile(big);
     frame.openFile(other);
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
-    QCOMPARE(frame.document().sampleCount(), 7);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 7);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - other.fu1"));
     QVERIFY(prompts.errors.isEmpty());
 }
@@ -303,8 +304,8 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
     QVERIFY2(prompts.errors[0].contains(probe.errorString()), qPrintable(prompts.errors[0]));
     QVERIFY2(prompts.errors[1].contains(m_dir.path()), qPrintable(prompts.errors[1]));
     QCOMPARE(prompts.errors[2], QStringLiteral("Cannot open \"%1\": Not a regular file.").arg(pipe));
-    QCOMPARE(frame.document().sampleCount(), 3);
-    QCOMPARE(frame.document().sample(1)[0], qint16(10));
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sample(1)[0], qint16(10));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 }
 
@@ -346,8 +347,8 @@ void TstMainFrame::openByNameAsksNothing()
     frame.openFile(m_log);
     QTRY_COMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    QCOMPARE(frame.document().sampleCount(), 3);
-    QCOMPARE(frame.view()->cursorIndex(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).view()->cursorIndex(), 1);
 
     const QString missing = m_dir.filePath(QStringLiteral("missing.fue"));
     frame.openFile(missing);
@@ -363,7 +364,7 @@ void TstMainFrame::cancelledOpenChangesNothing()
     CMainFrame frame(prompts);
     openAndWait(frame);
     QVERIFY(prompts.errors.isEmpty());
-    QCOMPARE(frame.document().sampleCapacity(), 100);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCapacity(), 100);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
 }
 
@@ -385,10 +386,10 @@ void TstMainFrame::droppedLogOpens()
     };
     QVERIFY(!drag({QUrl(QStringLiteral("https://example.org/run1.fu1"))}));
     QVERIFY(drag({QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(m_log)}));
-    QVERIFY(frame.isOpening()); // read in the background like any other open
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QVERIFY(MainFrameTestAccess(frame).isOpening()); // read in the background like any other open
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
     QVERIFY(prompts.errors.isEmpty());
-    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 }
 
@@ -405,37 +406,37 @@ void TstMainFrame::recentHoldsTheLastFiveLogs()
         CMainFrame frame(prompts);
         for (const QString &path : paths) {
             frame.openFile(path);
-            QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
         }
         frame.openFile(m_dir.filePath(QStringLiteral("missing.fu1"))); // a failed open is no recent log
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
         frame.openFile(paths[2]); // reopened: back on top, listed once
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
     }
     QCOMPARE(prompts.errors.size(), 1);
 
     // The next run offers them, most recent first.
     CMainFrame frame(prompts);
     const QStringList expected{paths[2], paths[5], paths[4], paths[3], paths[1]};
-    QCOMPARE(frame.recentLogs()->logs(), expected);
+    QCOMPARE(MainFrameTestAccess(frame).recentLogs()->logs(), expected);
     QMenu *recent = frame.menuBar()->actions()[0]->menu()->actions()[1]->menu();
     QVERIFY(recent);
     QCOMPARE(recent->actions().size(), 5);
     QCOMPARE(recent->actions()[1]->text(), QStringLiteral("&2 ") + paths[5]);
     recent->actions()[1]->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
-    QCOMPARE(frame.document().sampleCount(), 6);
-    QCOMPARE(frame.recentLogs()->logs().first(), paths[5]);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 6);
+    QCOMPARE(MainFrameTestAccess(frame).recentLogs()->logs().first(), paths[5]);
 
     // A log deleted since is dropped from the list with a message when chosen; the log shown stays.
     QVERIFY(QFile::remove(paths[4]));
     recent->actions()[2]->trigger();
-    QVERIFY(!frame.isOpening());
+    QVERIFY(!MainFrameTestAccess(frame).isOpening());
     QCOMPARE(prompts.errors.size(), 2);
     QVERIFY2(prompts.errors.last().contains(paths[4]), qPrintable(prompts.errors.last()));
-    QCOMPARE(frame.recentLogs()->logs(), QStringList({paths[5], paths[2], paths[3], paths[1]}));
+    QCOMPARE(MainFrameTestAccess(frame).recentLogs()->logs(), QStringList({paths[5], paths[2], paths[3], paths[1]}));
     QCOMPARE(recent->actions().size(), 4);
-    QCOMPARE(frame.document().sampleCount(), 6);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 6);
 }
 
 void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
@@ -447,10 +448,10 @@ void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
         frame.setGeometry(100, 50, 640, 480);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.lineOptionsAction()->trigger();
-        frame.view()->showValues();
-        QWidget *options = frame.view()->lineOptions();
-        QWidget *values = frame.view()->valuePanel();
+        MainFrameTestAccess(frame).lineOptionsAction()->trigger();
+        MainFrameTestAccess(frame).view()->showValues();
+        QWidget *options = MainFrameTestAccess(frame).view()->lineOptions();
+        QWidget *values = MainFrameTestAccess(frame).view()->valuePanel();
         QTRY_VERIFY(options->isVisible() && values->isVisible());
         QVERIFY(frame.frameGeometry().intersects(options->frameGeometry()));
         QVERIFY(frame.frameGeometry().intersects(values->frameGeometry()));
@@ -463,8 +464,8 @@ void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
     CMainFrame again(prompts);
     again.setGeometry(100, 50, 640, 480);
     again.show();
-    again.lineOptionsAction()->trigger();
-    QTRY_COMPARE(again.view()->lineOptions()->pos(), moved);
+    MainFrameTestAccess(again).lineOptionsAction()->trigger();
+    QTRY_COMPARE(MainFrameTestAccess(again).view()->lineOptions()->pos(), moved);
 }
 
 void TstMainFrame::exportReplacesTheWholeFile()
@@ -523,7 +524,7 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLines()
     frame.resize(700, 500);
     frame.show();
     openAndWait(frame);
-    CLogscopeView *view = frame.view();
+    CLogscopeView *view = MainFrameTestAccess(frame).view();
     view->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(mainX, 20));
     if (secondX >= 0)
@@ -532,7 +533,7 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLines()
         last = (503 + view->viewport()->width() - 1) / 5;
     exportAndWait(frame);
     frame.exportRange();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isExporting(), 20000);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
 
     const QList<QByteArray> fullLines = readAll(full).split('\n');
@@ -584,8 +585,8 @@ void TstMainFrame::exportOfEmptyLogSaysSo()
     if (!log.isNull()) {
         writeFile(path, log);
         frame.openFile(path);
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
-        QCOMPARE(frame.document().sampleCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
+        QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 0);
     }
     frame.exportCsv();
     frame.exportRange();
@@ -594,8 +595,8 @@ void TstMainFrame::exportOfEmptyLogSaysSo()
     QVERIFY2(prompts.errors[0].endsWith(message), qPrintable(prompts.errors[0]));
     if (!log.isNull())
         QVERIFY2(prompts.errors[0].contains(path), qPrintable(prompts.errors[0]));
-    QVERIFY(!frame.isExporting());
-    QVERIFY(!frame.numberFormat().switchedToUserLocale());
+    QVERIFY(!MainFrameTestAccess(frame).isExporting());
+    QVERIFY(!MainFrameTestAccess(frame).numberFormat().switchedToUserLocale());
 }
 
 void TstMainFrame::failedExportIsReported_data()
@@ -631,7 +632,7 @@ void TstMainFrame::failedExportIsReported()
         QCOMPARE(readAll(target), QByteArray("16 bytes of old\n"));
     } else {
         QVERIFY(!QFile::exists(target));
-        QVERIFY(!frame.numberFormat().switchedToUserLocale()); // nothing was exported
+        QVERIFY(!MainFrameTestAccess(frame).numberFormat().switchedToUserLocale()); // nothing was exported
     }
 }
 
@@ -646,23 +647,24 @@ void TstMainFrame::panelShowsCommasAfterExport()
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.view()->showValues();
-    QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
+    MainFrameTestAccess(frame).view()->showValues();
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
     exportAndWait(frame);
     QVERIFY(readAll(csv).contains("; 12,345000;"));
-    QTest::keyClick(frame.view(), Qt::Key_Space);
-    QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
+    QTest::keyClick(MainFrameTestAccess(frame).view(), Qt::Key_Space);
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
 }
 
 void TstMainFrame::lanesActionFollowsTheView()
 {
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
-    QVERIFY(frame.lanesAction()->isCheckable() && !frame.lanesAction()->isChecked());
-    frame.lanesAction()->trigger();
-    QVERIFY(frame.view()->lanes());
-    frame.view()->setLanes(false); // as a loaded layout would
-    QVERIFY(!frame.lanesAction()->isChecked());
+    QVERIFY(MainFrameTestAccess(frame).lanesAction()->isCheckable()
+            && !MainFrameTestAccess(frame).lanesAction()->isChecked());
+    MainFrameTestAccess(frame).lanesAction()->trigger();
+    QVERIFY(MainFrameTestAccess(frame).view()->lanes());
+    MainFrameTestAccess(frame).view()->setLanes(false); // as a loaded layout would
+    QVERIFY(!MainFrameTestAccess(frame).lanesAction()->isChecked());
 }
 
 void TstMainFrame::plotExportWritesTheGraph_data()
@@ -685,12 +687,12 @@ void TstMainFrame::plotExportWritesTheGraph()
     frame.resize(800, 600);
     frame.show();
     openAndWait(frame);
-    frame.view()->setLegendShown(false);
+    MainFrameTestAccess(frame).view()->setLegendShown(false);
     const QString path = m_dir.filePath(name);
     writeFile(path, "an older plot");
     frame.exportPlotFile(path, wholeLog);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    const QSize size = frame.view()->viewport()->size();
+    const QSize size = MainFrameTestAccess(frame).view()->viewport()->size();
     if (name.endsWith(QStringLiteral(".svg"))) {
         QVERIFY(readAll(path).contains("<svg"));
         return;
@@ -699,10 +701,11 @@ void TstMainFrame::plotExportWritesTheGraph()
     QCOMPARE(plot.size(), size);
     // What the graph shows, pixel for pixel: as it is, or once View › Whole log has run.
     if (wholeLog)
-        frame.view()->showWholeLog();
+        MainFrameTestAccess(frame).view()->showWholeLog();
     QCOMPARE(plot.convertToFormat(QImage::Format_RGB32),
-             frame.view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(frame.view()->timeScale().isCompressed(), wholeLog); // 20 000 samples do not fit unless zoomed out
+             MainFrameTestAccess(frame).view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(MainFrameTestAccess(frame).view()->timeScale().isCompressed(),
+             wholeLog); // 20 000 samples do not fit unless zoomed out
 }
 
 void TstMainFrame::failedPlotExportIsReported()
@@ -728,24 +731,24 @@ void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
     prompts.saveAnswers << csv << csv;
     CMainFrame frame(prompts);
     frame.openFile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
 
     // Cancelled at once: the old file stays and nothing is reported.
     frame.exportCsv();
-    QVERIFY(frame.isExporting());
+    QVERIFY(MainFrameTestAccess(frame).isExporting());
     QVERIFY(frame.statusBar()->isVisibleTo(&frame));
     frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->click();
-    QVERIFY(!frame.isExporting());
+    QVERIFY(!MainFrameTestAccess(frame).isExporting());
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
     QTest::qWait(200); // a worker that ignored the cancel would commit in this time
     QCOMPARE(readAll(csv), QByteArray("old\n"));
 
     // Run to its end: the window's events go on meanwhile, the progress only grows, and the bytes are the export's.
-    QSignalSpy progress(frame.exportProgress(), &QProgressBar::valueChanged);
+    QSignalSpy progress(MainFrameTestAccess(frame).exportProgress(), &QProgressBar::valueChanged);
     frame.exportCsv();
-    QVERIFY(frame.isExporting());
+    QVERIFY(MainFrameTestAccess(frame).isExporting());
     QVERIFY(frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->isVisibleTo(&frame));
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isExporting(), 20000);
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     for (qsizetype i = 1; i < progress.size(); ++i)
@@ -813,7 +816,7 @@ void TstMainFrame::layoutSavedAndLoaded()
         ScriptedPrompts prompts;
         prompts.layoutAnswers << file;
         CMainFrame frame(prompts);
-        CLineOpt *options = frame.view()->lineOptions();
+        CLineOpt *options = MainFrameTestAccess(frame).view()->lineOptions();
         options->highField(3)->setText(QStringLiteral("20"));
         QTest::keyClicks(options->lowField(3), QStringLiteral("-")); // "0-" reads as 0
         options->visibleBox(3)->click();
@@ -833,14 +836,14 @@ void TstMainFrame::layoutSavedAndLoaded()
     CMainFrame frame(prompts);
     QVERIFY(!frame.lanes());
     QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
-    QSignalSpy redraws(frame.view()->lineOptions(), &CLineOpt::boundsChanged);
+    QSignalSpy redraws(MainFrameTestAccess(frame).view()->lineOptions(), &CLineOpt::boundsChanged);
     frame.loadLayout();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QCOMPARE(frame.currentLayout(), saved);
     QCOMPARE(lanes.size(), 1);
     QCOMPARE(lanes[0].at(0).toBool(), true);
     QVERIFY(redraws.size() >= 1);
-    CLineOpt *options = frame.view()->lineOptions();
+    CLineOpt *options = MainFrameTestAccess(frame).view()->lineOptions();
     QCOMPARE(options->highField(3)->text(), QStringLiteral("20"));
     QVERIFY(options->visibleBox(3)->isChecked());
     QCOMPARE(options->settings().highBound(3), 20000);
@@ -872,7 +875,7 @@ void TstMainFrame::damagedLayoutIsRefusedAndChangesNothing()
     ScriptedPrompts prompts;
     prompts.layoutAnswers << file;
     CMainFrame frame(prompts);
-    frame.view()->lineOptions()->visibleBox(7)->click();
+    MainFrameTestAccess(frame).view()->lineOptions()->visibleBox(7)->click();
     const ViewLayout before = frame.currentLayout();
     QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
     frame.loadLayout();
@@ -888,7 +891,7 @@ void TstMainFrame::lastLayoutComesBackAtTheNextStart()
     ViewLayout last;
     {
         CMainFrame frame(prompts);
-        CLineOpt *options = frame.view()->lineOptions();
+        CLineOpt *options = MainFrameTestAccess(frame).view()->lineOptions();
         options->visibleBox(0)->click();
         options->highField(1)->setFocus();
         options->highField(1)->selectAll();
@@ -902,7 +905,7 @@ void TstMainFrame::lastLayoutComesBackAtTheNextStart()
         CMainFrame frame(prompts);
         QCOMPARE(frame.currentLayout(), last);
         QVERIFY(frame.lanes());
-        QCOMPARE(frame.view()->lineOptions()->highField(1)->text(), QStringLiteral("4500"));
+        QCOMPARE(MainFrameTestAccess(frame).view()->lineOptions()->highField(1)->text(), QStringLiteral("4500"));
     }
     // A stored layout damaged outside the program is passed over: the start layout shows, and no message.
     QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"))
@@ -930,9 +933,9 @@ void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
     frame.resize(800, 600);
     frame.show();
     openAndWait(frame);
-    frame.view()->showValues();
-    QTest::mouseClick(frame.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
-    CValueDlg *panel = frame.view()->valuePanel();
+    MainFrameTestAccess(frame).view()->showValues();
+    QTest::mouseClick(MainFrameTestAccess(frame).view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    CValueDlg *panel = MainFrameTestAccess(frame).view()->valuePanel();
     QVERIFY(panel->panelText().startsWith(QByteArray(19, ' ') + "      Cursor 1"));
     QVERIFY(panel->panelText().contains("Power balance 5  = "));
     auto *field = panel->findChild<QPlainTextEdit *>();

@@ -33,19 +33,6 @@ class CMainFrame : public QMainWindow {
 public:
     explicit CMainFrame(FilePrompts &prompts, QWidget *parent = nullptr);
 
-    const CLogscopeDoc &document() const { return m_doc; }
-    const NumberFormat &numberFormat() const { return m_format; }
-    CLogscopeView *view() const { return m_view; }
-    QLabel *timeLabel() const { return m_timeLabel; }
-    QAction *lineOptionsAction() const { return m_lineOptionsAction; }
-    QAction *timeAxisAction() const { return m_timeAxisAction; }
-    QAction *legendAction() const { return m_legendAction; }
-    QAction *lanesAction() const { return m_lanesAction; }
-    QProgressBar *openProgress() const { return m_openProgress; }
-    bool isOpening() const { return m_loader.isLoading(); }
-    QProgressBar *exportProgress() const { return m_exportProgress; }
-    bool isExporting() const { return m_exporter.isExporting(); }
-    RecentLogsMenu *recentLogs() const { return m_recent; }
     // Whether each channel is drawn in a lane of its own; kept in layouts.
     bool lanes() const { return m_lanes; }
     // The look of the curves and the lanes choice as they are now.
@@ -79,6 +66,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend class MainFrameTestAccess;
+
     void openRecent(const QString &path);
     QWidget *createTimeBar();
     void createOpenStatus();
