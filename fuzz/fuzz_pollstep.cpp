@@ -35,6 +35,7 @@
 #include "services/ServiceRules.h"
 #include "services/UnitText.h"
 #include "session/DeviceSession.h"
+#include "session/ListWindowLines.h"
 #include "session/PendingMessages.h"
 #include "session/QtEventSink.h"
 #include "testing/DequeByteSource.h"
@@ -124,7 +125,7 @@ struct Shown {
     std::map<int, QByteArray> data;
     std::map<int, std::pair<int, int>> progress;
     std::map<int, QByteArrayList> lists;
-    QByteArrayList listWindow;
+    ListContent listWindow; // the lines it keeps, and how many it dropped
     std::pair<qintptr, qintptr> fileProgress;
 
     bool operator==(const Shown &) const = default;
@@ -137,7 +138,7 @@ struct Shown {
             // what they show (the window starts on page 0). The list window stays.
             const auto shown = std::uint32_t(message.wParam);
             if (shown != pageId) {
-                QByteArrayList keptListWindow = std::move(listWindow);
+                ListContent keptListWindow = std::move(listWindow);
                 const auto keptFileProgress = fileProgress;
                 *this = {};
                 listWindow = std::move(keptListWindow);
@@ -150,7 +151,7 @@ struct Shown {
         case WM_DEV_LIST:
             if (const auto *list = std::get_if<ListContent>(&message.content)) {
                 if (list->listId == 0)
-                    listWindow += list->lines;
+                    appendListWindowLines(listWindow, *list);
                 else
                     lists[list->listId] = list->lines;
             }
@@ -297,7 +298,7 @@ private:
         if (next->message.event == WM_DEV_REQUEST && next->message.lParam == 0)
             openRequest();
         else if (next->message.event == WM_DEV_SHOW_PAGE)
-            pressAutoKey();
+            pressAutoKey(std::uint32_t(next->message.lParam));
     }
 
     ShownPage shownPage() const
@@ -319,12 +320,9 @@ private:
         return m_session.withModels([](const SessionModels &models) { return models.status.bytes.keyCode; });
     }
 
-    void pressAutoKey()
+    // The key the page change carries: the shown page's, or a superseded page's.
+    void pressAutoKey(std::uint32_t autoKey)
     {
-        const std::uint32_t autoKey = m_session.withModels([this](const SessionModels &models) {
-            const int index = models.menu.findPage(m_shown.pageId);
-            return index < 0 ? 0 : models.menu.page(index).autoKey;
-        });
         if (autoKey == 0)
             return;
         m_session.pressPageKey(autoKey);
@@ -383,8 +381,8 @@ private:
             result = requestAnswer(*rule, answer % 2 == 0);
             break;
         case RequestSlot::ListWindow:
-            if (!m_shown.listWindow.isEmpty() && answer % 2 == 0) {
-                const qsizetype line = answer / 2 % m_shown.listWindow.size();
+            if (!m_shown.listWindow.lines.isEmpty() && answer % 2 == 0) {
+                const qsizetype line = answer / 2 % m_shown.listWindow.lines.size();
                 result = requestAnswer(*rule, true, ChosenLine{int(line) + 1});
             }
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/ServiceRules.h"
+#include "session/DeviceEvents.h"
 #include "session/UnitWire.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ public:
     // Ends the windows the unit's close request names.
     virtual void close(const ClosePlan &plan) = 0;
     // The lines of the list window (list 0) came.
-    virtual void fillListWindow(const QByteArrayList &lines) = 0;
+    virtual void fillListWindow(const ListContent &list) = 0;
     // File progress shown in the open message box, if it is a progress box; false
     // when no message box is open.
     virtual bool showFileProgress(int total, int position) = 0;

@@ -67,13 +67,17 @@ struct PageElement {
     QRect pixelRect() const;       // edges in units of 5 pixels
 };
 
+// Elements are shared so the controls made for them can keep them after a new upload
+// replaced the description they came from.
+using PageElementRef = std::shared_ptr<const PageElement>;
+
 struct Page {
-    std::array<std::unique_ptr<PageElement>, kMaxPageElements> elements;
+    std::array<PageElementRef, kMaxPageElements> elements;
     int elementCount = 0;
     std::uint32_t pageId = 0;
     std::uint32_t autoKey = 0; // 24 bits; 0 none
 
-    std::span<const std::unique_ptr<PageElement>> used() const { return {elements.data(), std::size_t(elementCount)}; }
+    std::span<const PageElementRef> used() const { return {elements.data(), std::size_t(elementCount)}; }
 };
 
 } // namespace orbanex

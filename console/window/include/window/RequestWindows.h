@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/ListWindowRows.h"
 #include "services/UnitRequests.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ public:
     std::optional<QByteArray> runTextWindow(const QString &title) override;
     void openTransportPad() override;
     void close(const ClosePlan &plan) override;
-    void fillListWindow(const QByteArrayList &lines) override;
+    void fillListWindow(const ListContent &list) override;
     bool showFileProgress(int total, int position) override;
     void showTransportProgress(int total, int position) override;
 
@@ -51,6 +52,7 @@ private:
     QWidget *m_owner;
     std::unique_ptr<CKiroMessageBox> m_messageBox;
     std::unique_ptr<CKiroListWnd> m_listWindow;
+    ListWindowRows m_listRows; // of the list window open now
     std::unique_ptr<CKiroStringWnd> m_textWindow;
     std::unique_ptr<CTransportTool> m_transportPad;
 };

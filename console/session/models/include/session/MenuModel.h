@@ -18,8 +18,9 @@ namespace orbanex {
 //   element       00 'O' id kind left top right bottom text '^' (00 '$' | k2 k1 k0 icon 00 '$')
 //
 // Only the bytes received are parsed, never stale bytes behind them. Entries beyond
-// 100, pages beyond 100 and elements beyond 200 a page are dropped; parsing again
-// adds to what is held (one upload per run).
+// 100, pages beyond 100 and elements beyond 200 a page are dropped. Each upload
+// replaces the entries and pages of the one before, so however often the unit
+// uploads, the tables hold one description.
 class MenuModel {
 public:
     MenuModel();
