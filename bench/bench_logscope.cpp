@@ -9,6 +9,7 @@
 #include "logscope_core/csvexport.h"
 #include "logscope_core/derivedchannel.h"
 #include "logscope_core/numberformat.h"
+#include "logscope_testing/MainFrameTestAccess.h"
 #include "logscope_ui/cderiveddlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
@@ -171,7 +172,7 @@ public:
         m_frame.resize(kViewWidth, kViewHeight);
         m_frame.show();
         // Every channel drawn: the worst case for a repaint.
-        CLineOpt *options = m_frame.view()->lineOptions();
+        CLineOpt *options = MainFrameTestAccess(m_frame).view()->lineOptions();
         for (int k = 0; k < kChannelCount; ++k)
             if (!options->visibleBox(k)->isChecked())
                 options->visibleBox(k)->click();
@@ -187,9 +188,9 @@ public:
         // File › Open as the user runs it, up to the first paint of the new log.
         StepTimer timer;
         m_frame.openLog();
-        while (m_frame.isOpening())
+        while (MainFrameTestAccess(m_frame).isOpening())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        m_frame.view()->viewport()->repaint();
+        MainFrameTestAccess(m_frame).view()->viewport()->repaint();
         figures.open = taken(timer);
         if (!m_prompts.error.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(m_prompts.error));
@@ -202,7 +203,7 @@ public:
         out.open(QIODevice::WriteOnly);
         timer.restart();
         QString error;
-        const bool written = writeCsv(out, m_frame.document(), m_format, &error) && out.commit();
+        const bool written = writeCsv(out, MainFrameTestAccess(m_frame).document(), m_format, &error) && out.commit();
         figures.csvExport = taken(timer);
         if (!written)
             std::fprintf(stderr, "export failed: %s\n", qPrintable(error));
@@ -213,7 +214,7 @@ public:
     // One repaint of the visible window in the middle of the log, the median of many.
     double repaintMs()
     {
-        CLogscopeView *view = m_frame.view();
+        CLogscopeView *view = MainFrameTestAccess(m_frame).view();
         QScrollBar *bar = view->horizontalScrollBar();
         bar->setValue(bar->maximum() / 2);
         QApplication::processEvents();
@@ -224,18 +225,18 @@ public:
     double overlaidWholeRepaintMs(const QString &log, qint64 offset)
     {
         m_frame.addFile(log);
-        while (m_frame.isOpening())
+        while (MainFrameTestAccess(m_frame).isOpening())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        m_frame.setLogOffset(m_frame.document().logCount() - 1, offset);
-        m_frame.view()->showWholeLog();
+        m_frame.setLogOffset(document().logCount() - 1, offset);
+        view()->showWholeLog();
         QApplication::processEvents();
-        return medianRepaintMs(m_frame.view());
+        return medianRepaintMs(view());
     }
 
-    qint32 samples() const { return m_frame.document().sampleCount(); }
-    CLogscopeView *view() const { return m_frame.view(); }
-    CDerivedDlg *derivedChannels() const { return m_frame.derivedChannels(); }
-    const CLogscopeDoc &document() const { return m_frame.document(); }
+    qint32 samples() const { return document().sampleCount(); }
+    CLogscopeView *view() const { return MainFrameTestAccess(m_frame).view(); }
+    CDerivedDlg *derivedChannels() const { return MainFrameTestAccess(m_frame).derivedChannels(); }
+    const CLogscopeDoc &document() const { return MainFrameTestAccess(m_frame).document(); }
 
     const NumberFormat &numberFormat() const { return m_format; }
 

@@ -11,6 +11,7 @@
 #include "services/FileServices.h"
 #include "session/DeviceSession.h"
 #include "testing/MemoryPort.h"
+#include "testing/SessionTestAccess.h"
 
 #include <QFileInfo>
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const std::uint8_t *end = data + size;
     const std::uint8_t *nameEnd = std::min(std::find(data, end, std::uint8_t('^')) + 1, end);
-    session.updateModels([&](SessionModels &models) {
+    SessionTestAccess(session).updateModels([&](SessionModels &models) {
         models.file.setNameAndSize({data, nameEnd});
         models.file.append({data, size}, true);
     });
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(fileContents(chooser.savedPath) == input.left(kFileBufferBytes));
 
     // The unit fetches it back under the name it has on disk.
-    session.updateModels([](SessionModels &models) { models.file.append({}, true); });
+    SessionTestAccess(session).updateModels([](SessionModels &models) { models.file.append({}, true); });
     chooser.openAnswer = chooser.savedPath;
     require(runOpenRequest(session, chooser, filter) == RequestState::Done);
     require(heldFile(session) == input.left(kFileBufferBytes));

@@ -39,10 +39,14 @@
 #include "session/PendingMessages.h"
 #include "session/QtEventSink.h"
 #include "testing/DequeByteSource.h"
+#include "testing/SessionTestAccess.h"
 
+#include <array>
 #include <map>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace orbanex;
@@ -248,8 +252,7 @@ public:
         switch (event) {
         case WM_DEV_READBACK: {
             const ShownPage page = shownPage();
-            m_session.updateModels(
-                [&](SessionModels &models) { buildReadback(page, int(wParam), int(lParam), models.data); });
+            m_session.giveReadback(readbackValues(page, int(wParam), int(lParam)));
             break;
         }
         case WM_DEV_REPORT:
@@ -275,6 +278,7 @@ public:
             takeOne();
         while (m_waiting.size() >= QtEventSink::kRoomLimit)
             takeOne();
+        pressTransportKey();
     }
 
     void takeAll()
@@ -311,24 +315,38 @@ private:
         return ShownPage(std::move(elements), m_shown, answer);
     }
 
+    std::array<std::uint8_t, 3> keyBytes() const
+    {
+        return m_session.withModels([](const SessionModels &models) { return models.status.bytes.keyCode; });
+    }
+
     // The key the page change carries: the shown page's, or a superseded page's.
     void pressAutoKey(std::uint32_t autoKey)
     {
         if (autoKey == 0)
             return;
-        m_session.updateModels([autoKey](SessionModels &models) {
-            const auto key = autoKeyBytes(autoKey);
-            // A zero byte of the key goes out as 255: no key byte on the wire is 0.
-            require(key[0] != 0 && key[1] != 0 && key[2] != 0);
-            models.status.bytes.keyCode = key;
-        });
+        m_session.pressPageKey(autoKey);
+        // A zero byte of the key goes out as 255: no key byte on the wire is 0.
+        const auto key = keyBytes();
+        require(key[0] != 0 && key[1] != 0 && key[2] != 0);
+    }
+
+    // The user presses a key of the transport pad once the step is over, as a press
+    // waits for the session.
+    void pressTransportKey()
+    {
+        if (!m_transportKey)
+            return;
+        const std::uint8_t code = *std::exchange(m_transportKey, std::nullopt);
+        require(m_session.pressTransportKey(TransportKey(code)));
+        const auto key = keyBytes();
+        require(key[2] == kNone && (code == std::uint8_t(TransportKey::Stop)) == (key[0] == kNone));
     }
 
     void saveTheReport()
     {
         const ShownPage page = shownPage();
-        const Report report =
-            m_session.updateModels([&](SessionModels &models) { return buildReport(page, models.report); });
+        const Report report = buildReport(page, m_session.reportCodes());
         // Saving takes the same path for every report, and a flood of report requests
         // would spend the input on the file system: the first report of an input is saved.
         if (!report.hadCodes || m_reportSaved)
@@ -357,39 +375,36 @@ private:
                 openTransportPad();
             return;
         }
-        RequestState state = *rule->otherState;
-        QByteArray reply;
-        std::uint8_t choice = kNone;
+        RequestAnswer result = requestAnswer(*rule, false);
         switch (rule->slot) {
         case RequestSlot::MessageBox:
-            state = answer % 2 == 0 ? *rule->acceptedState : *rule->otherState;
+            result = requestAnswer(*rule, answer % 2 == 0);
             break;
         case RequestSlot::ListWindow:
             if (!m_shown.listWindow.lines.isEmpty() && answer % 2 == 0) {
                 const qsizetype line = answer / 2 % m_shown.listWindow.lines.size();
-                reply = m_shown.listWindow.lines[line];
-                choice = std::uint8_t(std::min<qsizetype>(line + 1, 254));
-                state = *rule->acceptedState;
+                result = requestAnswer(*rule, true, ChosenLine{int(line) + 1});
             }
             break;
-        case RequestSlot::TextWindow:
+        case RequestSlot::TextWindow: {
             // The user keeps the start of the offered text.
-            reply = toUnit(unitText(text)).left(answer);
-            require(reply == text.left(answer));
-            state = *rule->acceptedState;
+            const QByteArray typed = toUnit(unitText(text)).left(answer);
+            require(typed == text.left(answer));
+            result = requestAnswer(*rule, true, TypedText{typed});
             break;
+        }
         case RequestSlot::FileDialog:
-            state = letter == 'o' ? openFile(text) : storeFile(text);
+            // The file services answer the request themselves.
+            if (letter == 'o')
+                openFile(text);
+            else
+                storeFile(text);
             ++m_fileDialogs;
-            break;
+            return;
         case RequestSlot::TransportPad:
             break;
         }
-        m_session.updateModels([&](SessionModels &models) {
-            models.status.bytes.setRequestState(state);
-            models.status.bytes.choice = choice;
-            models.status.replyText = reply;
-        });
+        m_session.answerRequest(result.state, result.reply);
     }
 
     // The user cancels every later file dialog of the input.
@@ -398,9 +413,7 @@ private:
     void openTransportPad()
     {
         m_transportPadOpen = true;
-        const auto key = transportKeyBytes(answer);
-        require(key[2] == kNone && (answer == kTransportStopCode) == (key[0] == kNone));
-        m_session.updateModels([&](SessionModels &models) { models.status.bytes.keyCode = key; });
+        m_transportKey = answer;
     }
 
     RequestState storeFile(const QByteArray &filter)
@@ -487,6 +500,7 @@ private:
     std::size_t m_pace = SIZE_MAX;
     int m_messageBoxLetter = 0;
     bool m_transportPadOpen = false;
+    std::optional<std::uint8_t> m_transportKey; // pressed once the step is over
     bool m_reportSaved = false;
     int m_fileDialogs = 0;
     QString m_stored;
@@ -581,7 +595,7 @@ private:
             command == 'E' ? flag != 2 : (command == 'C' || command == 'L' || command == 'T') && flag != 1;
         if (data.empty() || !continues)
             return;
-        m_session.updateModels([&](SessionModels &models) {
+        SessionTestAccess(m_session).updateModels([&](SessionModels &models) {
             for (int i = 0; i < times; ++i) {
                 switch (command) {
                 case 'E':

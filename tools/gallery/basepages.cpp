@@ -334,7 +334,7 @@ void startWorkBars(QWidget *page)
 QWidget *buildMessageBoxPage()
 {
     QWidget *page = makePage({940, 540});
-    const QList<std::pair<int, QString>> boxes = {
+    const QList<std::pair<CKiroMessageBox::Kind, QString>> boxes = {
         {CKiroMessageBox::Question, QStringLiteral("Clear the fault memory?\r\nThe engine must be off.")},
         {CKiroMessageBox::Notice, QStringLiteral("Fault memory cleared.")},
         {CKiroMessageBox::PlainMessage, QStringLiteral("Line one\r\nLine two\r\nLine three\r\nLine four is not shown")},

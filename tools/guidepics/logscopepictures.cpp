@@ -2,6 +2,7 @@
 // and the values panel.
 #include "pictures.h"
 
+#include "logscope_testing/MainFrameTestAccess.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
@@ -63,11 +64,12 @@ bool takeLogscopePictures(PictureBook &book)
     frame.resize(1000, 640);
     frame.show();
     frame.openFile(log);
-    if (!PictureBook::waitFor([&] { return !frame.isOpening() && frame.windowTitle().contains(u"drive.fu1"); })) {
+    if (!PictureBook::waitFor(
+            [&] { return !MainFrameTestAccess(frame).isOpening() && frame.windowTitle().contains(u"drive.fu1"); })) {
         std::fprintf(stderr, "guide_pictures: logscope: the log did not open\n");
         return false;
     }
-    CLogscopeView &view = *frame.view();
+    CLogscopeView &view = *MainFrameTestAccess(frame).view();
     // The cursors are put where the laid-out graph will be.
     if (!QTest::qWaitForWindowExposed(&frame)
         || !PictureBook::waitFor([&] { return view.width() > frame.width() / 2; })) {

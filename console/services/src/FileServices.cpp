@@ -4,6 +4,7 @@
 #include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 #include "session/DeviceSession.h"
+#include "session/SessionModels.h"
 
 #include "ServicesLogging.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace orbanex {
 
@@ -148,23 +150,23 @@ QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> byte
     return {};
 }
 
-RequestState runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+namespace {
+
+std::optional<FileForUnit> chooseFileForUnit(FileChooser &chooser, QByteArrayView unitFilter)
 {
     const QString path = chooser.chooseFileToOpen({dialogFilter(unitFilter), {}, {}});
     if (path.isEmpty())
-        return RequestState::Cancelled;
-    const FetchedFile fetched = readFileForUnit(path);
+        return std::nullopt;
+    FetchedFile fetched = readFileForUnit(path);
     if (fetched.outcome != FetchedFile::Read) {
         qCWarning(lcServices, "A file for the unit was not read: %s", qUtf8Printable(fetched.message));
         chooser.tellUser(fetched.message);
-        return RequestState::Cancelled;
+        return std::nullopt;
     }
-    const QByteArray name = QFileInfo(path).fileName().toLatin1();
-    session.updateModels([&](SessionModels &models) { models.file.load(fetched.contents, name); });
-    return RequestState::Done;
+    return FileForUnit{std::move(fetched.contents), QFileInfo(path).fileName().toLatin1()};
 }
 
-RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+bool storeFileOfUnit(const DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
 {
     const auto [name, extension] = session.withModels([](const SessionModels &models) {
         return std::pair{models.file.name(), models.file.extension()};
@@ -177,14 +179,14 @@ RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     const safefile::DialogAnswer chosen =
         chooser.chooseFileToSave({dialogFilter(unitFilter), plainFileName(name), suffix});
     if (chosen.path.isEmpty())
-        return RequestState::Cancelled;
+        return false;
     // The unit proposed the name; whatever the dialog made of it, the file goes
     // where the user was looking.
     if (!safefile::liesInside(chosen.path, chosen.folder)) {
         qCWarning(lcServices, "The unit's file was not saved: %s lies outside %s", qUtf8Printable(chosen.path),
                   qUtf8Printable(chosen.folder));
         chooser.tellUser(outsideFolderText(chosen.path, chosen.folder));
-        return RequestState::Cancelled;
+        return false;
     }
     // Copied out, so the reader is never held up while the disk is written.
     const QByteArray contents = session.withModels([](const SessionModels &models) {
@@ -196,9 +198,30 @@ RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteA
     if (!error.isEmpty()) {
         qCWarning(lcServices, "The unit's file was not saved: %s", qUtf8Printable(error));
         chooser.tellUser(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RequestState runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+{
+    std::optional<FileForUnit> file = chooseFileForUnit(chooser, unitFilter);
+    if (!file) {
+        session.answerRequest(RequestState::Cancelled);
         return RequestState::Cancelled;
     }
+    session.answerRequest(RequestState::Done, std::move(*file));
     return RequestState::Done;
+}
+
+RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter)
+{
+    const RequestState state =
+        storeFileOfUnit(session, chooser, unitFilter) ? RequestState::Done : RequestState::Cancelled;
+    session.answerRequest(state);
+    return state;
 }
 
 bool saveReport(FileChooser &chooser, const QByteArray &text)

@@ -3,8 +3,8 @@
 #include "services/MenuTreeRecording.h"
 #include "services/PageSurface.h"
 #include "services/ServiceHost.h"
-#include "services/ServiceRules.h"
 #include "session/DeviceSession.h"
+#include "session/SessionModels.h"
 
 #include "ServicesLogging.h"
 
@@ -87,46 +87,32 @@ void PageContents::showPage(std::uint32_t pageId)
         if (page.autoKey != 0)
             pressPageKey(page.autoKey);
     }
+    // The page's last list element decides the choice sent with its keys.
+    const PageElement *keyList = nullptr;
+    for (const PageElement *element : shownElements()) {
+        if (element->kind == ElementKind::ListBox)
+            keyList = element;
+    }
+    surface.setKeyList(keyList);
 }
 
 void PageContents::pressPageKey(std::uint32_t autoKey)
 {
-    m_session.updateModels([autoKey](SessionModels &models) {
-        models.status.bytes.keyCode = autoKeyBytes(autoKey);
-        models.status.bytes.choice = kNone;
-    });
+    m_session.pressPageKey(autoKey);
     m_busy = true;
     showBusy();
 }
 
 // ------------------------------------------------------------------ keys and status
 
-void PageContents::onKeyPress(std::uint32_t keyCode)
+void PageContents::onKeyPress(std::uint32_t keyCode, const std::optional<ListSelection> &listLine)
 {
     if (m_busy)
         return;
-    // The page's last list element decides the choice sent with the key.
-    std::optional<ListSelection> selection;
-    for (const PageElement *element : shownElements()) {
-        if (element->kind == ElementKind::ListBox)
-            selection = m_host.pageSurface().listSelection(*element);
-    }
-    {
-        // Held only for the update of the session, so the unit's replies wait no longer.
-        const auto lock = m_session.lockSession(kKeyLockWait);
-        if (!lock.owns_lock()) {
-            qCWarning(lcServices, "A key press was dropped: the session stayed busy for %lld ms",
-                      static_cast<long long>(kKeyLockWait.count()));
-            return;
-        }
-        m_session.updateModels([&](SessionModels &models) {
-            models.status.bytes.setKeyCode(keyCode);
-            if (selection) {
-                models.status.bytes.choice = selection->line > 0 ? std::uint8_t(selection->line) : kNone;
-                if (selection->line > 0)
-                    models.status.replyText = selection->text;
-            }
-        });
+    if (!m_session.pressKey(keyCode, listLine)) {
+        qCWarning(lcServices, "A key press was dropped: the session stayed busy for %lld ms",
+                  static_cast<long long>(kKeyLockWait.count()));
+        return;
     }
     m_busy = true;
     showBusy();
@@ -139,20 +125,14 @@ void PageContents::keyTaken()
     m_host.stopWorkBar();
 }
 
-void PageContents::onTransportKey(int code)
+void PageContents::onTransportKey(TransportKey key)
 {
-    const auto lock = m_session.lockSession(kKeyLockWait);
-    if (!lock.owns_lock()) {
+    if (!m_session.pressTransportKey(key)) {
         qCWarning(lcServices, "A transport key was dropped: the session stayed busy for %lld ms",
                   static_cast<long long>(kKeyLockWait.count()));
         return;
     }
-    m_session.updateModels([code](SessionModels &models) {
-        models.status.bytes.keyCode = transportKeyBytes(code);
-        models.status.bytes.choice = kNone;
-        models.status.replyText.clear();
-    });
-    if (code == kTransportEscCode)
+    if (key == TransportKey::Esc)
         m_busy = false;
 }
 
@@ -211,13 +191,13 @@ void PageContents::showFileProgress(int total, int position)
 void PageContents::readBack(int firstId, int lastId)
 {
     const PageSnapshot page = m_host.pageSurface().snapshot(shownElements());
-    m_session.updateModels([&](SessionModels &models) { buildReadback(page, firstId, lastId, models.data); });
+    m_session.giveReadback(readbackValues(page, firstId, lastId));
 }
 
 Report PageContents::takeReport()
 {
     const PageSnapshot page = m_host.pageSurface().snapshot(shownElements());
-    return m_session.updateModels([&](SessionModels &models) { return buildReport(page, models.report); });
+    return buildReport(page, m_session.reportCodes());
 }
 
 } // namespace orbanex

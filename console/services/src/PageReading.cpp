@@ -1,7 +1,5 @@
 #include "services/PageReading.h"
 
-#include "session/ContentModels.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -63,9 +61,8 @@ int firstElementWithId(const PageView &page, int id)
 
 } // namespace
 
-void buildReadback(const PageView &page, int firstId, int lastId, DataModel &data)
+QByteArrayList readbackValues(const PageView &page, int firstId, int lastId)
 {
-    data.clearReadback();
     // The elements in the range by id, and in page order within an id: one pass over
     // the page rather than one per id, so a wide range on a large page costs no more
     // than the page.
@@ -76,17 +73,18 @@ void buildReadback(const PageView &page, int firstId, int lastId, DataModel &dat
             inRange.emplace_back(id, index);
     }
     std::sort(inRange.begin(), inRange.end());
+    QByteArrayList values;
+    values.reserve(qsizetype(inRange.size()));
     for (const auto &[id, index] : inRange)
-        data.appendReadback(readbackValue(page, index));
-    data.finishReadback();
+        values << readbackValue(page, index);
+    return values;
 }
 
-Report buildReport(const PageView &page, ReportModel &codes)
+Report buildReport(const PageView &page, QByteArrayView codes)
 {
     Report report;
-    codes.rewind();
-    for (int taken = 0; taken < kMaxReportCodes; ++taken) {
-        const std::uint8_t code = codes.nextCode();
+    for (qsizetype taken = 0; taken < std::min(codes.size(), qsizetype(kMaxReportCodes)); ++taken) {
+        const auto code = std::uint8_t(codes[taken]);
         if (code == 0)
             break;
         report.hadCodes = true;

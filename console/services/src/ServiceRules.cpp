@@ -1,6 +1,6 @@
 #include "services/ServiceRules.h"
 
-#include "session/StatusBytes.h"
+#include <array>
 
 namespace orbanex {
 
@@ -9,19 +9,20 @@ namespace {
 constexpr auto kFirst = RequestState::FirstAnswer;
 constexpr auto kDone = RequestState::Done;
 constexpr auto kCancelled = RequestState::Cancelled;
+using Box = MessageBoxKind;
 
 constexpr std::array<RequestRule, 11> kRequestTable{{
-    {'y', RequestSlot::MessageBox, true, 1, kFirst, kCancelled},
-    {'k', RequestSlot::MessageBox, true, 2, kDone, kCancelled},
-    {'q', RequestSlot::MessageBox, true, 6, kFirst, kCancelled},
-    {'t', RequestSlot::MessageBox, false, 3, {}, {}},
-    {'w', RequestSlot::MessageBox, false, 4, {}, {}},
-    {'p', RequestSlot::MessageBox, false, 5, {}, {}},
-    {'l', RequestSlot::ListWindow, true, 0, kDone, kCancelled},
-    {'n', RequestSlot::TextWindow, true, 0, kDone, kCancelled},
-    {'o', RequestSlot::FileDialog, true, 0, kDone, kCancelled},
-    {'s', RequestSlot::FileDialog, true, 0, kDone, kCancelled},
-    {'a', RequestSlot::TransportPad, false, 0, {}, {}},
+    {'y', RequestSlot::MessageBox, true, Box::Question, kFirst, kCancelled},
+    {'k', RequestSlot::MessageBox, true, Box::Notice, kDone, kCancelled},
+    {'q', RequestSlot::MessageBox, true, Box::SourceChoice, kFirst, kCancelled},
+    {'t', RequestSlot::MessageBox, false, Box::PlainMessage, {}, {}},
+    {'w', RequestSlot::MessageBox, false, Box::BusyMessage, {}, {}},
+    {'p', RequestSlot::MessageBox, false, Box::ProgressMessage, {}, {}},
+    {'l', RequestSlot::ListWindow, true, {}, kDone, kCancelled},
+    {'n', RequestSlot::TextWindow, true, {}, kDone, kCancelled},
+    {'o', RequestSlot::FileDialog, true, {}, kDone, kCancelled},
+    {'s', RequestSlot::FileDialog, true, {}, kDone, kCancelled},
+    {'a', RequestSlot::TransportPad, false, {}, {}, {}},
 }};
 
 } // namespace
@@ -33,6 +34,13 @@ std::optional<RequestRule> requestRule(int letter)
             return rule;
     }
     return std::nullopt;
+}
+
+RequestAnswer requestAnswer(const RequestRule &rule, bool accepted, RequestReply reply)
+{
+    if (!accepted)
+        return {*rule.otherState, {}};
+    return {*rule.acceptedState, std::move(reply)};
 }
 
 ClosePlan closePlan(int requestLetter, bool messageBoxOpen, bool listWindowOpen, bool textWindowOpen,
@@ -51,18 +59,6 @@ ClosePlan closePlan(int requestLetter, bool messageBoxOpen, bool listWindowOpen,
     }
     plan.destroyTransportPad = transportPadOpen;
     return plan;
-}
-
-std::array<std::uint8_t, 3> autoKeyBytes(std::uint32_t autoKey)
-{
-    const auto sent = [](std::uint32_t byte) { return byte == 0 ? kNone : std::uint8_t(byte); };
-    return {sent((autoKey >> 16) & 0xFF), sent((autoKey >> 8) & 0xFF), sent(autoKey & 0xFF)};
-}
-
-std::array<std::uint8_t, 3> transportKeyBytes(int code)
-{
-    const auto key = std::uint8_t(code);
-    return {key == kTransportStopCode ? kNone : std::uint8_t(254), key, kNone};
 }
 
 } // namespace orbanex

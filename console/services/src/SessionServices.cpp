@@ -1,11 +1,17 @@
 #include "services/SessionServices.h"
 
+#include "services/FileServices.h"
+#include "services/ServiceRules.h"
 #include "services/UnitRequests.h"
+#include "services/UnitText.h"
+#include "session/DeviceSession.h"
+#include "session/SessionModels.h"
 
 namespace orbanex {
 
-SessionServices::SessionServices(DeviceSession &session, ServiceHost &host, UnitRequests &requests)
-    : m_requests(requests), m_pages(session, host)
+SessionServices::SessionServices(DeviceSession &session, ServiceHost &host, UnitRequests &requests,
+                                 FileChooser &chooser)
+    : m_session(session), m_requests(requests), m_chooser(chooser), m_pages(session, host)
 {
 }
 
@@ -47,7 +53,7 @@ void SessionServices::onDeviceEvent(const DeviceMessage &message)
         showFileProgress(int(wParam), int(lParam));
         break;
     case WM_DEV_CLOSE:
-        m_requests.closeRequested();
+        closeRequested();
         break;
     case WM_DEV_SHOW_PAGE:
         m_pages.showPage(std::uint32_t(wParam));
@@ -65,11 +71,73 @@ void SessionServices::onDeviceEvent(const DeviceMessage &message)
 
 void SessionServices::openRequested()
 {
-    const std::optional<RequestSlot> served = m_requests.openRequested();
-    if (served == RequestSlot::TransportPad)
+    const auto [letter, text] = m_session.withModels([](const SessionModels &models) {
+        return std::pair{models.request.requestLetter(), models.request.text()};
+    });
+    const std::optional<RequestRule> rule = requestRule(letter);
+    if (!rule || !serve(*rule, letter, text))
+        return;
+    if (rule->slot == RequestSlot::TransportPad)
         m_pages.transportPadOpened();
-    else if (served == RequestSlot::FileDialog)
+    else if (rule->slot == RequestSlot::FileDialog)
         showFileProgress(0, 0);
+}
+
+bool SessionServices::serve(const RequestRule &rule, int letter, const QByteArray &text)
+{
+    if (rule.slot == RequestSlot::FileDialog ? m_fileDialogOpen : m_requests.slotTaken(rule.slot))
+        return false;
+    switch (rule.slot) {
+    case RequestSlot::MessageBox:
+        if (!rule.modal) {
+            m_requests.openModelessBox(*rule.boxKind, unitText(text));
+            m_session.requestOpened();
+            return true;
+        }
+        m_session.requestOpened();
+        m_session.answerRequest(requestAnswer(rule, m_requests.runMessageBox(*rule.boxKind, unitText(text))).state);
+        return true;
+    case RequestSlot::ListWindow: {
+        m_session.requestOpened();
+        const std::optional<int> chosen = m_requests.runListWindow(unitText(text));
+        const RequestAnswer answer = requestAnswer(rule, chosen.has_value(), ChosenLine{chosen.value_or(0)});
+        m_session.answerRequest(answer.state, answer.reply);
+        return true;
+    }
+    case RequestSlot::TextWindow: {
+        m_session.requestOpened();
+        const std::optional<QByteArray> typed = m_requests.runTextWindow(unitText(text));
+        const RequestAnswer answer = requestAnswer(rule, typed.has_value(), TypedText{typed.value_or(QByteArray())});
+        m_session.answerRequest(answer.state, answer.reply);
+        return true;
+    }
+    case RequestSlot::FileDialog:
+        runFileRequest(letter, text);
+        return true;
+    case RequestSlot::TransportPad:
+        m_requests.openTransportPad();
+        return true;
+    }
+    return false;
+}
+
+void SessionServices::runFileRequest(int letter, const QByteArray &filter)
+{
+    m_fileDialogOpen = true;
+    m_session.requestOpened();
+    if (letter == 'o')
+        runOpenRequest(m_session, m_chooser, filter);
+    else
+        runSaveRequest(m_session, m_chooser, filter);
+    m_fileDialogOpen = false;
+}
+
+void SessionServices::closeRequested()
+{
+    const int letter = m_session.withModels([](const SessionModels &models) { return models.request.requestLetter(); });
+    m_requests.close(
+        closePlan(letter, m_requests.slotTaken(RequestSlot::MessageBox), m_requests.slotTaken(RequestSlot::ListWindow),
+                  m_requests.slotTaken(RequestSlot::TextWindow), m_requests.slotTaken(RequestSlot::TransportPad)));
 }
 
 void SessionServices::showList(const ListContent &list)
@@ -97,8 +165,11 @@ void SessionServices::showFileProgress(int total, int position)
 void SessionServices::saveReport()
 {
     const Report report = m_pages.takeReport();
-    if (report.hadCodes)
-        m_requests.saveReport(report.text);
+    if (!report.hadCodes || m_fileDialogOpen)
+        return;
+    m_fileDialogOpen = true;
+    orbanex::saveReport(m_chooser, report.text);
+    m_fileDialogOpen = false;
 }
 
 } // namespace orbanex

@@ -7,6 +7,7 @@
 #include "session/DeviceSession.h"
 #include "testing/MemoryPort.h"
 #include "testing/ScriptedFileChooser.h"
+#include "testing/SessionTestAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +52,7 @@ std::span<const std::uint8_t> spanOf(const QByteArray &bytes)
 // A session holding a file the unit stored with 'N' and 'E'.
 void storeInSession(DeviceSession &session, const QByteArray &name, const QByteArray &bytes)
 {
-    session.updateModels([&](SessionModels &models) {
+    SessionTestAccess(session).updateModels([&](SessionModels &models) {
         models.file.setNameAndSize(spanOf(name + '|' + QByteArray::number(bytes.size()) + '^'));
         models.file.append(spanOf(bytes), true);
     });

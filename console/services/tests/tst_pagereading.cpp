@@ -96,7 +96,7 @@ private slots:
         DataModel data;
         data.setReadbackLimit(limit);
         data.appendReadback("stale");
-        buildReadback(FakePage(layout), first, last, data);
+        data.setReadback(readbackValues(FakePage(layout), first, last));
         QTEST(bytesOf(data.readback()), "expected");
     }
 
@@ -120,6 +120,8 @@ private slots:
             << true;
         QTest::newRow("first element with the id only")
             << QByteArray("2 t FIRST; 2 t SECOND") << QByteArray("\x02", 1) << QByteArray("FIRST") << true;
+        QTest::newRow("a 0 ends the codes")
+            << QByteArray("5 t ENGINE") << QByteArray("\x05\x00\x05", 3) << QByteArray("ENGINE") << true;
         QTest::newRow("element without control adds nothing")
             << QByteArray("2 t- GONE") << QByteArray("\x02\xFE", 2) << QByteArray("\r\n") << true;
     }
@@ -127,11 +129,7 @@ private slots:
     {
         QFETCH(QByteArray, layout);
         QFETCH(QByteArray, codes);
-        ReportModel model;
-        QByteArray frame = codes;
-        frame.append('\0');
-        model.append({reinterpret_cast<const std::uint8_t *>(frame.constData()), std::size_t(frame.size())});
-        const Report report = buildReport(FakePage(layout), model);
+        const Report report = buildReport(FakePage(layout), codes);
         QTEST(report.text, "expected");
         QTEST(report.hadCodes, "hadCodes");
     }

@@ -1,5 +1,5 @@
-// The request rules as the console acts on them: the window each letter opens, the request states a modal run reports
-// to the unit, what a close request shuts, and the key bytes reported for automatic and transport keys.
+// The request rules as the console acts on them: the window each letter opens, the request states and replies a modal
+// run reports to the unit, and what a close request shuts.
 #include "services/ServiceRules.h"
 #include "simunit/UnitStatus.h"
 
@@ -16,6 +16,11 @@ namespace {
 constexpr int kQuestionKind = 1;
 constexpr int kNoticeKind = 2;
 constexpr int kSourceChoiceKind = 6;
+
+int kindOf(const RequestRule &rule)
+{
+    return rule.boxKind ? int(*rule.boxKind) : 0;
+}
 
 // Request states the unit reads after a modal run.
 constexpr int kDone = 2;
@@ -110,7 +115,7 @@ private slots:
         // only a box that offers two answers reports its first button as an answer.
         QCOMPARE(int(*rule.otherState), kSecondAnswerOrCancelled);
         const bool twoAnswers = rule.slot == RequestSlot::MessageBox
-                                && (rule.boxKind == kQuestionKind || rule.boxKind == kSourceChoiceKind);
+                                && (kindOf(rule) == kQuestionKind || kindOf(rule) == kSourceChoiceKind);
         QCOMPARE(int(*rule.acceptedState), twoAnswers ? kFirstAnswer : kDone);
     }
 
@@ -120,13 +125,13 @@ private slots:
         QFETCH(int, letter);
         const RequestRule rule = *requestRule(letter);
         if (rule.slot != RequestSlot::MessageBox) {
-            QCOMPARE(rule.boxKind, 0);
+            QVERIFY(!rule.boxKind);
             return;
         }
-        const bool modalKind =
-            rule.boxKind == kQuestionKind || rule.boxKind == kNoticeKind || rule.boxKind == kSourceChoiceKind;
+        const int kind = kindOf(rule);
+        const bool modalKind = kind == kQuestionKind || kind == kNoticeKind || kind == kSourceChoiceKind;
         QCOMPARE(rule.modal, modalKind);
-        QVERIFY(rule.boxKind >= 1 && rule.boxKind <= 6);
+        QVERIFY(kind >= 1 && kind <= 6);
         // No two letters share a kind, so each letter shows its own box.
         for (int other = 0; other < 256; ++other) {
             const std::optional<RequestRule> otherRule = requestRule(other);
@@ -169,26 +174,27 @@ private slots:
         QTEST(windowsShut(plan), "shut");
     }
 
-    void keyBytes_data()
+    void answerByHowTheWindowEnded_data()
     {
-        QTest::addColumn<bool>("transport");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("auto key FF FF 01 reads 1") << false << 0x000001 << QByteArray("\xFF\xFF\x01", 3);
-        QTest::newRow("auto key 1 2 3") << false << 0x010203 << QByteArray("\x01\x02\x03", 3);
-        QTest::newRow("auto key middle zero") << false << 0x0A000B << QByteArray("\x0A\xFF\x0B", 3);
-        QTest::newRow("transport >>") << true << 4 << QByteArray("\xFE\x04\xFF", 3);
-        QTest::newRow("transport START") << true << 7 << QByteArray("\xFE\x07\xFF", 3);
-        QTest::newRow("transport ESC") << true << 9 << QByteArray("\xFE\x09\xFF", 3);
-        QTest::newRow("transport STOP empties") << true << 255 << QByteArray("\xFF\xFF\xFF", 3);
+        QTest::addColumn<int>("letter");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("replyKept");
+        QTest::newRow("list line chosen") << int('l') << true << kDone << true;
+        QTest::newRow("list window cancelled") << int('l') << false << kSecondAnswerOrCancelled << false;
+        QTest::newRow("text typed") << int('n') << true << kDone << true;
+        QTest::newRow("text window cancelled") << int('n') << false << kSecondAnswerOrCancelled << false;
+        QTest::newRow("question YES") << int('y') << true << kFirstAnswer << true;
+        QTest::newRow("notice closed") << int('k') << false << kSecondAnswerOrCancelled << false;
     }
-    void keyBytes()
+    void answerByHowTheWindowEnded()
     {
-        QFETCH(bool, transport);
-        QFETCH(int, code);
-        const std::array<std::uint8_t, 3> bytes =
-            transport ? transportKeyBytes(code) : autoKeyBytes(std::uint32_t(code));
-        QTEST(QByteArray(reinterpret_cast<const char *>(bytes.data()), 3), "bytes");
+        QFETCH(int, letter);
+        QFETCH(bool, accepted);
+        // A cancelled window must not send what was typed or selected before the cancel.
+        const RequestAnswer answer = requestAnswer(*requestRule(letter), accepted, TypedText{"typed"});
+        QTEST(int(answer.state), "state");
+        QTEST(std::holds_alternative<TypedText>(answer.reply), "replyKept");
     }
 };
 

@@ -160,6 +160,14 @@ void DataModel::finishReadback()
         m_readback[std::size_t(m_readbackLength - 1)] = '^';
 }
 
+void DataModel::setReadback(const QByteArrayList &values)
+{
+    clearReadback();
+    for (const QByteArray &value : values)
+        appendReadback(value);
+    finishReadback();
+}
+
 void ProgressModel::parse(std::span<const std::uint8_t> data)
 {
     m_elementId = data.empty() ? 0 : data[0];

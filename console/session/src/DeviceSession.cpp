@@ -1,5 +1,7 @@
 #include "session/DeviceSession.h"
 
+#include "session/SessionModels.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -17,10 +19,87 @@ std::uint8_t byteAt(std::span<const std::uint8_t> data, std::size_t index)
 
 DeviceSession::DeviceSession(std::unique_ptr<SerialPort> port) : m_link(m_protocol, std::move(port)) {}
 
+bool DeviceSession::pressKey(std::uint32_t keyCode, const std::optional<ListSelection> &listLine)
+{
+    // Held only for the update, so the unit's replies wait no longer.
+    const auto lock = m_link.lockSession(kKeyLockWait);
+    if (!lock.owns_lock())
+        return false;
+    updateModels([&](SessionModels &models) {
+        models.status.bytes.setKeyCode(keyCode);
+        if (listLine) {
+            models.status.bytes.choice = listLine->line > 0 ? std::uint8_t(listLine->line) : kNone;
+            if (listLine->line > 0)
+                models.status.replyText = listLine->text;
+        }
+    });
+    return true;
+}
+
+bool DeviceSession::pressTransportKey(TransportKey key)
+{
+    const auto lock = m_link.lockSession(kKeyLockWait);
+    if (!lock.owns_lock())
+        return false;
+    updateModels([key](SessionModels &models) {
+        // 254 marks a transport key, then its code and 255; STOP empties the key code.
+        const auto code = std::uint8_t(key);
+        models.status.bytes.keyCode = {key == TransportKey::Stop ? kNone : std::uint8_t(254), code, kNone};
+        models.status.bytes.choice = kNone;
+        models.status.replyText.clear();
+    });
+    return true;
+}
+
+void DeviceSession::pressPageKey(std::uint32_t autoKey)
+{
+    updateModels([autoKey](SessionModels &models) {
+        // Each 0 byte goes as 255, so the unit can tell a key byte from "no key".
+        const auto sent = [](std::uint32_t byte) { return byte == 0 ? kNone : std::uint8_t(byte); };
+        models.status.bytes.keyCode = {sent((autoKey >> 16) & 0xFF), sent((autoKey >> 8) & 0xFF), sent(autoKey & 0xFF)};
+        models.status.bytes.choice = kNone;
+    });
+}
+
+void DeviceSession::requestOpened()
+{
+    updateModels([](SessionModels &models) { models.status.bytes.setRequestState(RequestState::Open); });
+}
+
+void DeviceSession::answerRequest(RequestState state, const RequestReply &reply)
+{
+    updateModels([&](SessionModels &models) {
+        if (const auto *chosen = std::get_if<ChosenLine>(&reply)) {
+            models.status.bytes.choice = chosen->number > 0 ? std::uint8_t(chosen->number) : kNone;
+            models.status.replyText = chosen->number > 0 ? models.list.lineByNumber(chosen->number) : QByteArray();
+        } else if (const auto *typed = std::get_if<TypedText>(&reply)) {
+            models.status.replyText = typed->text;
+        } else if (const auto *file = std::get_if<FileForUnit>(&reply)) {
+            models.file.load(file->contents, file->name);
+        }
+        models.status.bytes.setRequestState(state);
+    });
+}
+
+void DeviceSession::giveReadback(const QByteArrayList &values)
+{
+    updateModels([&values](SessionModels &models) { models.data.setReadback(values); });
+}
+
+QByteArray DeviceSession::reportCodes() const
+{
+    return withModels([](const SessionModels &models) {
+        const auto codes = models.report.codes();
+        return QByteArray(reinterpret_cast<const char *>(codes.data()), qsizetype(codes.size()));
+    });
+}
+
 SessionProtocol::SessionProtocol() : m_models(std::make_unique<SessionModels>())
 {
     m_models->data.setReadbackLimit(effectiveMaxReply());
 }
+
+SessionProtocol::~SessionProtocol() = default;
 
 int SessionProtocol::effectiveMaxReply() const
 {

@@ -4,6 +4,7 @@
 #include "testing/DequeByteSource.h"
 #include "testing/MemoryPort.h"
 #include "testing/RecordingEventSink.h"
+#include "testing/SessionTestAccess.h"
 
 #include <QMetaType>
 

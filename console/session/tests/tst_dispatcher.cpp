@@ -310,7 +310,7 @@ void TestDispatcher::replyTextLimit()
     SessionFixture f;
     f.start(maxReply);
     const QByteArray text(textLength, 't');
-    f.session->updateModels([&](SessionModels &models) { models.status.replyText = text; });
+    SessionTestAccess(*f.session).updateModels([&](SessionModels &models) { models.status.replyText = text; });
     const auto reply = f.exchange('S');
     QVERIFY(reply);
     QCOMPARE(reply->data, statusWith(carried ? Bytes(text.begin(), text.end()) : Bytes{}));
@@ -352,7 +352,7 @@ void TestDispatcher::derivedLimitsStayInTheFrame()
     f.events.setSentHandler([&](DeviceEvent event, qintptr, qintptr) {
         if (event != WM_DEV_READBACK)
             return;
-        f.session->updateModels([](SessionModels &models) {
+        SessionTestAccess(*f.session).updateModels([](SessionModels &models) {
             for (int i = 0; i < 80; ++i)
                 models.data.appendReadback(QByteArray(i % 7 + 1, 'r'));
             models.data.finishReadback();
@@ -476,7 +476,7 @@ void TestDispatcher::keyCodeAndRequestState()
 {
     SessionFixture f;
     f.start();
-    f.session->updateModels([](SessionModels &models) {
+    SessionTestAccess(*f.session).updateModels([](SessionModels &models) {
         models.status.bytes.setKeyCode(0x010203);
         models.status.bytes.requestState = 2;
         models.status.bytes.choice = 3;
@@ -512,7 +512,7 @@ void TestDispatcher::readbackBuiltBySentHandler()
         QCOMPARE(event, WM_DEV_READBACK);
         QCOMPARE(first, 3);
         QCOMPARE(last, 4);
-        f.session->updateModels([](SessionModels &models) {
+        SessionTestAccess(*f.session).updateModels([](SessionModels &models) {
             models.data.appendReadback("12");
             models.data.appendReadback("");
             models.data.finishReadback();
@@ -545,7 +545,7 @@ void TestDispatcher::traceRecordsOnlyDispatchedFrames()
     QCOMPARE(f.session->OpenTrace(path), TraceOpenResult::Opened);
     f.exchange('H', 0, {64});                                 // opening frame: no record
     f.exchangeRaw(Bytes{0x00, 0x0A, 0x02, 0x53, 0x00, 0x56}); // damaged: no record
-    f.session->updateModels([](SessionModels &models) { models.status.bytes.menuLoaded = 1; });
+    SessionTestAccess(*f.session).updateModels([](SessionModels &models) { models.status.bytes.menuLoaded = 1; });
     f.exchange('S');
     QVERIFY(f.session->CloseTrace());
     QFile file(path);

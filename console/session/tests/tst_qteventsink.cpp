@@ -40,7 +40,7 @@ struct LiveSession {
         QObject::connect(&sink, &QtEventSink::deviceEvent, &sink, [this](const DeviceMessage &message, bool sent) {
             handled.push_back({message, sent, QThread::currentThread() == sink.thread()});
             if (message.event == WM_DEV_READBACK) {
-                fixture.session->updateModels([](SessionModels &models) {
+                SessionTestAccess(*fixture.session).updateModels([](SessionModels &models) {
                     models.data.appendReadback("ok");
                     models.data.finishReadback();
                 });

@@ -15,8 +15,8 @@ CTransportTool::CTransportTool(QWidget *parent) : CKiroDialog(parent, false)
         auto *button = new QPushButton(QString::fromLatin1(key.caption), this);
         button->setGeometry(kiro::dluToPixels(key.x, KeyTop, key.width, KeyHeight));
         button->setAutoDefault(false);
-        const int code = key.code;
-        connect(button, &QPushButton::clicked, this, [this, code] { emit transportKey(code); });
+        const TransportKey sent = key.key;
+        connect(button, &QPushButton::clicked, this, [this, sent] { emit transportKey(sent); });
         m_keys[i] = button;
     }
     const QRect c = rect();

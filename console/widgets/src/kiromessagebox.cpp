@@ -15,7 +15,7 @@ const QColor LineText{200, 200, 200};
 
 } // namespace
 
-CKiroMessageBox::CKiroMessageBox(const QString &text, int kind, QWidget *parent)
+CKiroMessageBox::CKiroMessageBox(const QString &text, Kind kind, QWidget *parent)
     : CKiroDialog(parent, true), m_text(text), m_kind(kind)
 {
     if (kind == BusyMessage || kind == ProgressMessage) {
@@ -26,7 +26,7 @@ CKiroMessageBox::CKiroMessageBox(const QString &text, int kind, QWidget *parent)
 
 CKiroMessageBox::CKiroMessageBox(QWidget *parent) : CKiroDialog(parent, true) {}
 
-bool CKiroMessageBox::Create(const QString &text, int kind, QWidget *parent)
+bool CKiroMessageBox::Create(const QString &text, Kind kind, QWidget *parent)
 {
     m_text = text;
     m_kind = kind;

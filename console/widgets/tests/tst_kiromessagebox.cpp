@@ -156,8 +156,8 @@ void TestKiroMessageBox::controlsByKind()
     QFETCH(QRect, workBar);
 
     CKiroMessageBox box(nullptr);
-    QVERIFY(box.Create(QStringLiteral("text"), kind, nullptr));
-    QCOMPARE(box.GetKind(), kind);
+    QVERIFY(box.Create(QStringLiteral("text"), MessageBoxKind(kind), nullptr));
+    QCOMPARE(int(box.GetKind()), kind);
     QCOMPARE(box.leftButton() ? box.leftButton()->text() : QString(), left);
     QCOMPARE(box.rightButton() ? box.rightButton()->text() : QString(), right);
     QCOMPARE(box.okButton() ? box.okButton()->text() : QString(), ok);
@@ -197,7 +197,7 @@ void TestKiroMessageBox::modalAnswers()
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
-    CKiroMessageBox box(QStringLiteral("Question?"), kind, &owner);
+    CKiroMessageBox box(QStringLiteral("Question?"), MessageBoxKind(kind), &owner);
     QTimer::singleShot(0, &box, [&box, answer] {
         QTRY_VERIFY(box.isVisible());
         if (answer == QLatin1String("left"))
@@ -245,7 +245,7 @@ void TestKiroMessageBox::keysAnswerTheFocusedButton()
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
-    CKiroMessageBox box(QStringLiteral("Clear all fault codes?"), kind, &owner);
+    CKiroMessageBox box(QStringLiteral("Clear all fault codes?"), MessageBoxKind(kind), &owner);
     QTimer::singleShot(0, &box, [&box, keys] {
         QVERIFY(QTest::qWaitForWindowActive(&box));
         // The first button has the focus, outlined, so what Enter answers shows from the start.
@@ -282,7 +282,7 @@ void TestKiroMessageBox::modelessKindsReturnAtOnce_data()
 void TestKiroMessageBox::modelessKindsReturnAtOnce()
 {
     QFETCH(int, kind);
-    CKiroMessageBox box(QStringLiteral("Working"), kind, nullptr);
+    CKiroMessageBox box(QStringLiteral("Working"), MessageBoxKind(kind), nullptr);
     QCOMPARE(box.DoModal(), 1);
     QVERIFY(!box.isVisible());
 }

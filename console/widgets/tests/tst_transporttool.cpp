@@ -44,7 +44,7 @@ private slots:
         QTEST(button->geometry(), "pixels");
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(keys.size(), 1);
-        QCOMPARE(keys[0][0].toInt(), code);
+        QCOMPARE(int(keys[0][0].value<TransportKey>()), code);
     }
 
     void barAndSize()

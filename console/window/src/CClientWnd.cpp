@@ -1,7 +1,7 @@
 #include "window/CClientWnd.h"
 
 #include "services/UnitText.h"
-#include "session/MenuModel.h"
+#include "session/MenuDescription.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kiroprogress.h"
@@ -118,6 +118,24 @@ QWidget *CClientForm::ElementControl(const PageElement &element) const
     return found == m_controls.end() ? nullptr : found->second.get();
 }
 
+std::optional<ListSelection> CClientForm::KeyListSelection() const
+{
+    if (!m_keyList)
+        return std::nullopt;
+    if (const auto *list = qobject_cast<const QListWidget *>(ElementControl(*m_keyList)))
+        return SelectionOf(*list);
+    return std::nullopt;
+}
+
+ListSelection CClientForm::SelectionOf(const QListWidget &list)
+{
+    const QList<QListWidgetItem *> selected = list.selectedItems();
+    if (selected.isEmpty())
+        return {};
+    const int row = list.row(selected.constFirst());
+    return {row + 1, toUnit(list.item(row)->text())};
+}
+
 std::unique_ptr<QWidget> CClientForm::MakeControl(const PageElement &element)
 {
     const QString first = unitText(element.firstText());
@@ -137,7 +155,8 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const PageElement &element)
             button->Create(first, kPlainKeyStyle, rect, this, controlId);
         }
         button->SetKeyCode(element.keyCode);
-        connect(button.get(), &CKiroButton::keyPressed, this, &CClientForm::keyPressed);
+        connect(button.get(), &CKiroButton::keyPressed, this,
+                [this](quint32 code) { emit keyPressed(code, KeyListSelection()); });
         return button;
     }
     case ElementKind::ChoiceBox: {
@@ -198,15 +217,14 @@ QSize CClientAreaWnd::ResizeForm()
 
 // ----------------------------------------------------------------- CClientWnd
 
-CClientWnd::CClientWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_area(this)
+CClientWnd::CClientWnd(QWidget *parent, const QRect &rect)
+    : QWidget(parent), m_area(this), m_scrolled(m_vbar, m_hbar, this, [this](int dx, int dy) { m_area.scroll(dx, dy); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Page"));
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;
-    connect(&m_vbar, &CKiroScrollBar::scrolled, this, &CClientWnd::OnVerticalScroll);
-    connect(&m_hbar, &CKiroScrollBar::scrolled, this, &CClientWnd::OnHorizontalScroll);
     connect(&m_area.form(), &CClientForm::keyPressed, this, &CClientWnd::keyPressed);
     setGeometry(rect);
     Layout();
@@ -234,11 +252,7 @@ void CClientWnd::ResetScroll()
     m_vbar.repaint();
     m_hbar.SetPos(0);
     m_hbar.repaint();
-    m_area.scroll(m_lastH, m_lastV);
-    m_lastH = 0;
-    m_lastV = 0;
-    m_hPos = 0;
-    m_vPos = 0;
+    m_scrolled.scrollHome();
 }
 
 void CClientWnd::resizeEvent(QResizeEvent *event)
@@ -262,8 +276,7 @@ void CClientWnd::Layout()
     m_vbar.repaint();
     m_hbar.SetRange(0, m_formSize.width(), m_areaRect.width());
     m_hbar.repaint();
-    m_lastV = 0;
-    m_lastH = 0;
+    m_scrolled.forget();
 }
 
 void CClientWnd::paintEvent(QPaintEvent *)
@@ -273,20 +286,6 @@ void CClientWnd::paintEvent(QPaintEvent *)
     QPainter painter(this);
     CMemDC dc(painter, corner, m_cornerColor);
     kiro::drawBevel(dc, corner);
-}
-
-void CClientWnd::OnVerticalScroll(int pos)
-{
-    m_vPos = pos;
-    m_area.scroll(0, m_lastV - m_vPos);
-    m_lastV = m_vPos;
-}
-
-void CClientWnd::OnHorizontalScroll(int pos)
-{
-    m_hPos = pos;
-    m_area.scroll(m_lastH - m_hPos, 0);
-    m_lastH = m_hPos;
 }
 
 } // namespace orbanex

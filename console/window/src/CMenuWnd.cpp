@@ -15,7 +15,8 @@ const QColor kGripShadow{64, 64, 64};
 
 } // namespace
 
-CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_menu(this)
+CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect)
+    : QWidget(parent), m_menu(this), m_scrolled(m_vbar, m_hbar, this, [this](int dx, int dy) { m_menu.Scroll(dx, dy); })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Menu"));
@@ -23,8 +24,6 @@ CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_menu
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;
-    connect(&m_vbar, &CKiroScrollBar::scrolled, this, &CMenuWnd::OnVerticalScroll);
-    connect(&m_hbar, &CKiroScrollBar::scrolled, this, &CMenuWnd::OnHorizontalScroll);
     connect(&m_menu, &CKiroMenu::contentResized, this, &CMenuWnd::OnContentResized);
     // Queued once more, as the menu's own are: a receiver that rebuilds the menu
     // runs after every handler of the click has returned.
@@ -81,30 +80,14 @@ void CMenuWnd::paintEvent(QPaintEvent *)
     }
 }
 
-void CMenuWnd::OnVerticalScroll(int pos)
-{
-    m_vPos = pos;
-    m_menu.Scroll(0, m_lastV - m_vPos);
-    m_lastV = m_vPos;
-}
-
-void CMenuWnd::OnHorizontalScroll(int pos)
-{
-    m_hPos = pos;
-    m_menu.Scroll(m_lastH - m_hPos, 0);
-    m_lastH = m_hPos;
-}
-
 void CMenuWnd::OnContentResized(int width, int height)
 {
     m_vbar.SetRange(0, height, this->height() - 20);
-    m_vbar.SetPos(m_lastV);
+    m_vbar.SetPos(m_scrolled.verticalPos());
     m_vbar.repaint();
-    m_vPos = m_lastV;
     m_hbar.SetRange(0, width, this->width() - 20);
-    m_hbar.SetPos(m_lastH);
+    m_hbar.SetPos(m_scrolled.horizontalPos());
     m_hbar.repaint();
-    m_hPos = m_lastH;
 }
 
 void CMenuWnd::mousePressEvent(QMouseEvent *event)

@@ -122,9 +122,9 @@ void COrbanexNewDlg::Initialise()
             });
         m_fileChooser = m_dialogChooser.get();
     }
-    m_requestWindows = std::make_unique<RequestWindows>(m_session, this, *m_fileChooser);
+    m_requestWindows = std::make_unique<RequestWindows>(this);
     m_serviceHost = std::make_unique<ConsoleServiceHost>(m_statusLine, *m_menuWnd, *m_clientWnd);
-    m_services = std::make_unique<SessionServices>(m_session, *m_serviceHost, *m_requestWindows);
+    m_services = std::make_unique<SessionServices>(m_session, *m_serviceHost, *m_requestWindows, *m_fileChooser);
     ConnectChildren();
 
     LayoutChildren();
@@ -187,12 +187,15 @@ void COrbanexNewDlg::ConnectChildren()
     connect(&m_infoButton, &QAbstractButton::clicked, this, &COrbanexNewDlg::ShowInfo);
     SessionServices *services = m_services.get();
     connect(m_requestWindows.get(), &RequestWindows::transportKey, this,
-            [services](int code) { services->onTransportKey(code); });
+            [services](TransportKey key) { services->onTransportKey(key); });
     connect(m_menuWnd.get(), &CMenuWnd::menuCommand, this,
             [services](int commandId) { services->onMenuCommand(commandId); });
     connect(m_menuWnd.get(), &CMenuWnd::closeRequested, this, &COrbanexNewDlg::AskToClose);
     connect(m_menuWnd.get(), &CMenuWnd::resizedByUser, this, &COrbanexNewDlg::OnMenuResized);
-    connect(m_clientWnd.get(), &CClientWnd::keyPressed, this, [services](quint32 code) { services->onKeyPress(code); });
+    connect(m_clientWnd.get(), &CClientWnd::keyPressed, this,
+            [services](quint32 code, const std::optional<ListSelection> &listLine) {
+                services->onKeyPress(code, listLine);
+            });
 }
 
 // -------------------------------------------------------- commands, closing

@@ -1,7 +1,7 @@
 #include "window/ClientPageSurface.h"
 
 #include "services/UnitText.h"
-#include "session/MenuModel.h"
+#include "session/MenuDescription.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostatic.h"
@@ -44,15 +44,6 @@ void setWindowText(QWidget *control, const QString &text)
         control->setWindowTitle(text);
 }
 
-ListSelection selectionOf(const QListWidget *list)
-{
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    if (selected.isEmpty())
-        return {};
-    const int row = list->row(selected.constFirst());
-    return {row + 1, toUnit(list->item(row)->text())};
-}
-
 // The control's value: a choice box's choice, a value box's value, the selected
 // line of a list box, else the control's text.
 QByteArray valueOf(const QWidget *control, ElementKind kind)
@@ -68,7 +59,7 @@ QByteArray valueOf(const QWidget *control, ElementKind kind)
         return {};
     case ElementKind::ListBox:
         if (const auto *list = qobject_cast<const QListWidget *>(control))
-            return selectionOf(list).text;
+            return CClientForm::SelectionOf(*list).text;
         return {};
     case ElementKind::EntryField:
     case ElementKind::TextField:
@@ -163,11 +154,9 @@ void ClientPageSurface::setProgress(const PageElement &element, int total, int p
     }
 }
 
-std::optional<ListSelection> ClientPageSurface::listSelection(const PageElement &element) const
+void ClientPageSurface::setKeyList(const PageElement *element)
 {
-    if (const auto *list = qobject_cast<const QListWidget *>(m_client.ElementControl(element)))
-        return selectionOf(list);
-    return std::nullopt;
+    m_client.SetKeyList(element);
 }
 
 PageSnapshot ClientPageSurface::snapshot(const std::vector<const PageElement *> &elements) const

@@ -1,6 +1,6 @@
 // Protects the menu and page areas: the menu window's passing on and scrolling, the choice box's list and its Change
 // button, the form's scrolling and reset, and the control each page element kind gets.
-#include "session/MenuModel.h"
+#include "session/MenuDescription.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroshowbox.h"

@@ -5,6 +5,7 @@
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
 #include "testing/RecordingEventSink.h"
+#include "testing/SessionTestAccess.h"
 
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -70,7 +71,7 @@ public:
         const auto *list = std::get_if<ListContent>(&message.content);
         if (event == WM_DEV_LIST && list && list->listId == 0) { // the list window's lines: pick the third
             const QByteArray third = list->lines.value(2);
-            m_session.updateModels([&third](SessionModels &models) {
+            SessionTestAccess(m_session).updateModels([&third](SessionModels &models) {
                 models.status.bytes.choice = 3;
                 models.status.replyText = third;
                 models.status.bytes.requestState = 2;
@@ -80,7 +81,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (event != WM_DEV_REQUEST)
             return;
-        m_session.updateModels([this](SessionModels &models) {
+        SessionTestAccess(m_session).updateModels([this](SessionModels &models) {
             const int letter = models.request.requestLetter();
             if (letter == 'o' && models.file.load(m_offered, m_offeredName))
                 models.status.bytes.requestState = 2;
@@ -507,7 +508,8 @@ void EndToEnd::demoServesTheConsole()
         return quint32(0);
     });
     QVERIFY(storeKey != 0);
-    session().updateModels([storeKey](SessionModels &models) { models.status.bytes.setKeyCode(storeKey); });
+    SessionTestAccess(session()).updateModels(
+        [storeKey](SessionModels &models) { models.status.bytes.setKeyCode(storeKey); });
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->window->saved().size(), qsizetype(40 * 64), kDemoStepMs);
     QVERIFY(countOf(WM_DEV_KEY_TAKEN) > 0);
     QTRY_COMPARE_WITH_TIMEOUT(session().withModels([](const SessionModels &models) { return models.text.text(); }),

@@ -7,6 +7,7 @@
 #include "logscope_core/linesettings.h"
 #include "logscope_core/sessionfile.h"
 #include "logscope_core/viewlayout.h"
+#include "logscope_testing/MainFrameTestAccess.h"
 #include "logscope_ui/cderiveddlg.h"
 #include "logscope_ui/ckeysdlg.h"
 #include "logscope_ui/clineopt.h"
@@ -121,7 +122,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 void openAndWait(CMainFrame &frame)
 {
     frame.openLog();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
 }
 
 // The window at a size of its own, on screen, with the log read: as a plot is taken of it.
@@ -136,14 +137,16 @@ void showAndOpen(CMainFrame &frame)
 void exportAndWait(CMainFrame &frame)
 {
     frame.exportCsv();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isExporting(), 20000);
 }
 
 // Opens the logs, the first shown and the others beside it, once all are read.
 void openAllAndWait(CMainFrame &frame, const QStringList &logs)
 {
     frame.openFiles(logs);
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening() && frame.document().logCount() == logs.size(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening()
+                                 && MainFrameTestAccess(frame).document().logCount() == logs.size(),
+                             20000);
 }
 
 // A log of `records` records, all with road speed 0 but record `event`, which has 99.
@@ -158,7 +161,7 @@ QByteArray logWithEvent(int records, int event)
 // The values panel's line of a channel, its name and " = " left out.
 QByteArray panelLine(const CMainFrame &frame, const QByteArray &panelName)
 {
-    for (const QByteArray &line : frame.view()->valuePanel()->panelText().split('\n'))
+    for (const QByteArray &line : MainFrameTestAccess(frame).view()->valuePanel()->panelText().split('\n'))
         if (line.startsWith(panelName))
             return line.mid(19).trimmed();
     return {};
@@ -284,20 +287,20 @@ void TstMainFrame::menuAndTitleAtStart()
     QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(file.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QVERIFY(!frame.windowIcon().pixmap(32, 32).isNull()); // the installed program icon
-    QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
+    QCOMPARE(MainFrameTestAccess(frame).timeLabel()->text(), QStringLiteral("Time = 00:00:01"));
 
-    for (QAction *shown : {frame.timeAxisAction(), frame.legendAction()})
+    for (QAction *shown : {MainFrameTestAccess(frame).timeAxisAction(), MainFrameTestAccess(frame).legendAction()})
         QVERIFY(shown->isCheckable() && shown->isChecked());
-    frame.timeAxisAction()->trigger();
-    QVERIFY(!frame.view()->timeAxisShown() && frame.view()->legendShown());
-    frame.legendAction()->trigger();
-    QVERIFY(!frame.view()->legendShown());
+    MainFrameTestAccess(frame).timeAxisAction()->trigger();
+    QVERIFY(!MainFrameTestAccess(frame).view()->timeAxisShown() && MainFrameTestAccess(frame).view()->legendShown());
+    MainFrameTestAccess(frame).legendAction()->trigger();
+    QVERIFY(!MainFrameTestAccess(frame).view()->legendShown());
 
-    QVERIFY(frame.lineOptionsAction()->isCheckable());
-    frame.lineOptionsAction()->trigger();
-    QVERIFY(frame.lineOptionsAction()->isChecked());
-    frame.view()->lineOptions()->close();
-    QVERIFY(!frame.lineOptionsAction()->isChecked());
+    QVERIFY(MainFrameTestAccess(frame).lineOptionsAction()->isCheckable());
+    MainFrameTestAccess(frame).lineOptionsAction()->trigger();
+    QVERIFY(MainFrameTestAccess(frame).lineOptionsAction()->isChecked());
+    MainFrameTestAccess(frame).view()->lineOptions()->close();
+    QVERIFY(!MainFrameTestAccess(frame).lineOptionsAction()->isChecked());
 }
 
 void TstMainFrame::openShowsTheLog()
@@ -307,11 +310,11 @@ void TstMainFrame::openShowsTheLog()
     CMainFrame frame(prompts);
     openAndWait(frame);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
-    QCOMPARE(frame.document().sample(2)[0], qint16(20));
-    QCOMPARE(frame.view()->cursorIndex(), 1);
-    QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
+    QCOMPARE(MainFrameTestAccess(frame).document().sample(2)[0], qint16(20));
+    QCOMPARE(MainFrameTestAccess(frame).view()->cursorIndex(), 1);
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().startsWith("Road speed       = 10\r\n"));
 }
 
 void TstMainFrame::openRunsInTheBackgroundWithProgress()
@@ -320,17 +323,17 @@ void TstMainFrame::openRunsInTheBackgroundWithProgress()
     writeFile(path, longLog(3 * 16384 + 5));
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
-    QSignalSpy progress(frame.openProgress(), &QProgressBar::valueChanged);
+    QSignalSpy progress(MainFrameTestAccess(frame).openProgress(), &QProgressBar::valueChanged);
     frame.openFile(path);
-    QVERIFY(frame.isOpening());
+    QVERIFY(MainFrameTestAccess(frame).isOpening());
     QVERIFY(frame.statusBar()->isVisibleTo(&frame));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope")); // nothing shown before the read is complete
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
 
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
-    QCOMPARE(frame.document().sampleCount(), 3 * 16384 + 5);
-    QCOMPARE(frame.document().sample(3 * 16384 + 4)[0], qint16((3 * 16384 + 4) % 200));
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3 * 16384 + 5);
+    QCOMPARE(MainFrameTestAccess(frame).document().sample(3 * 16384 + 4)[0], qint16((3 * 16384 + 4) % 200));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - long.fu1"));
     QVERIFY(progress.size() >= 2);
     for (qsizetype i = 1; i < progress.size(); ++i)
@@ -349,9 +352,9 @@ void TstMainFrame::cancelledReadKeepsThePreviousLog()
 
     frame.openFile(big);
     frame.findChild<QPushButton *>(QStringLiteral("cancelOpen"))->click();
-    QVERIFY(!frame.isOpening());
+    QVERIFY(!MainFrameTestAccess(frame).isOpening());
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
-    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 
     // Another open after the cancel shows that log, never the abandoned one.
@@ -359,8 +362,8 @@ void TstMainFrame::cancelledReadKeepsThePreviousLog()
     writeFile(other, longLog(7));
     frame.openFile(big);
     frame.openFile(other);
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
-    QCOMPARE(frame.document().sampleCount(), 7);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 7);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - other.fu1"));
     QVERIFY(prompts.errors.isEmpty());
 }
@@ -384,8 +387,8 @@ void TstMainFrame::failedOpenKeepsThePreviousLog()
     QVERIFY2(prompts.errors[0].contains(probe.errorString()), qPrintable(prompts.errors[0]));
     QVERIFY2(prompts.errors[1].contains(m_dir.path()), qPrintable(prompts.errors[1]));
     QCOMPARE(prompts.errors[2], QStringLiteral("Cannot open \"%1\": Not a regular file.").arg(pipe));
-    QCOMPARE(frame.document().sampleCount(), 3);
-    QCOMPARE(frame.document().sample(1)[0], qint16(10));
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sample(1)[0], qint16(10));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 }
 
@@ -427,8 +430,8 @@ void TstMainFrame::openByNameAsksNothing()
     frame.openFile(m_log);
     QTRY_COMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    QCOMPARE(frame.document().sampleCount(), 3);
-    QCOMPARE(frame.view()->cursorIndex(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).view()->cursorIndex(), 1);
 
     const QString missing = m_dir.filePath(QStringLiteral("missing.fue"));
     frame.openFile(missing);
@@ -444,7 +447,7 @@ void TstMainFrame::cancelledOpenChangesNothing()
     CMainFrame frame(prompts);
     openAndWait(frame);
     QVERIFY(prompts.errors.isEmpty());
-    QCOMPARE(frame.document().sampleCapacity(), 100);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCapacity(), 100);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
 }
 
@@ -466,10 +469,10 @@ void TstMainFrame::droppedLogOpens()
     };
     QVERIFY(!drag({QUrl(QStringLiteral("https://example.org/run1.fu1"))}));
     QVERIFY(drag({QUrl(QStringLiteral("https://example.org/x")), QUrl::fromLocalFile(m_log)}));
-    QVERIFY(frame.isOpening()); // read in the background like any other open
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QVERIFY(MainFrameTestAccess(frame).isOpening()); // read in the background like any other open
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
     QVERIFY(prompts.errors.isEmpty());
-    QCOMPARE(frame.document().sampleCount(), 3);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 3);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 }
 
@@ -486,37 +489,37 @@ void TstMainFrame::recentHoldsTheLastFiveLogs()
         CMainFrame frame(prompts);
         for (const QString &path : paths) {
             frame.openFile(path);
-            QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
         }
         frame.openFile(m_dir.filePath(QStringLiteral("missing.fu1"))); // a failed open is no recent log
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
         frame.openFile(paths[2]); // reopened: back on top, listed once
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
     }
     QCOMPARE(prompts.errors.size(), 1);
 
     // The next run offers them, most recent first.
     CMainFrame frame(prompts);
     const QStringList expected{paths[2], paths[5], paths[4], paths[3], paths[1]};
-    QCOMPARE(frame.recentLogs()->logs(), expected);
+    QCOMPARE(MainFrameTestAccess(frame).recentLogs()->logs(), expected);
     QMenu *recent = frame.menuBar()->actions()[0]->menu()->actions()[2]->menu(); // after Open and Add log
     QVERIFY(recent);
     QCOMPARE(recent->actions().size(), 5);
     QCOMPARE(recent->actions()[1]->text(), QStringLiteral("&2 ") + paths[5]);
     recent->actions()[1]->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
-    QCOMPARE(frame.document().sampleCount(), 6);
-    QCOMPARE(frame.recentLogs()->logs().first(), paths[5]);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 6);
+    QCOMPARE(MainFrameTestAccess(frame).recentLogs()->logs().first(), paths[5]);
 
     // A log deleted since is dropped from the list with a message when chosen; the log shown stays.
     QVERIFY(QFile::remove(paths[4]));
     recent->actions()[2]->trigger();
-    QVERIFY(!frame.isOpening());
+    QVERIFY(!MainFrameTestAccess(frame).isOpening());
     QCOMPARE(prompts.errors.size(), 2);
     QVERIFY2(prompts.errors.last().contains(paths[4]), qPrintable(prompts.errors.last()));
-    QCOMPARE(frame.recentLogs()->logs(), QStringList({paths[5], paths[2], paths[3], paths[1]}));
+    QCOMPARE(MainFrameTestAccess(frame).recentLogs()->logs(), QStringList({paths[5], paths[2], paths[3], paths[1]}));
     QCOMPARE(recent->actions().size(), 4);
-    QCOMPARE(frame.document().sampleCount(), 6);
+    QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 6);
 }
 
 void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
@@ -528,10 +531,10 @@ void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
         frame.setGeometry(100, 50, 640, 480);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.lineOptionsAction()->trigger();
-        frame.view()->showValues();
-        QWidget *options = frame.view()->lineOptions();
-        QWidget *values = frame.view()->valuePanel();
+        MainFrameTestAccess(frame).lineOptionsAction()->trigger();
+        MainFrameTestAccess(frame).view()->showValues();
+        QWidget *options = MainFrameTestAccess(frame).view()->lineOptions();
+        QWidget *values = MainFrameTestAccess(frame).view()->valuePanel();
         QTRY_VERIFY(options->isVisible() && values->isVisible());
         QVERIFY(frame.frameGeometry().intersects(options->frameGeometry()));
         QVERIFY(frame.frameGeometry().intersects(values->frameGeometry()));
@@ -544,8 +547,8 @@ void TstMainFrame::toolWindowsOpenOverTheMainWindowWhereLastLeft()
     CMainFrame again(prompts);
     again.setGeometry(100, 50, 640, 480);
     again.show();
-    again.lineOptionsAction()->trigger();
-    QTRY_COMPARE(again.view()->lineOptions()->pos(), moved);
+    MainFrameTestAccess(again).lineOptionsAction()->trigger();
+    QTRY_COMPARE(MainFrameTestAccess(again).view()->lineOptions()->pos(), moved);
 }
 
 void TstMainFrame::exportReplacesTheWholeFile()
@@ -604,7 +607,7 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLines()
     frame.resize(700, 500);
     frame.show();
     openAndWait(frame);
-    CLogscopeView *view = frame.view();
+    CLogscopeView *view = MainFrameTestAccess(frame).view();
     view->horizontalScrollBar()->setValue(503); // sample 100 partly off screen on the left
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(mainX, 20));
     if (secondX >= 0)
@@ -613,7 +616,7 @@ void TstMainFrame::rangeExportHoldsTheFullExportsLines()
         last = (503 + view->viewport()->width() - 1) / 5;
     exportAndWait(frame);
     frame.exportRange();
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isExporting(), 20000);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
 
     const QList<QByteArray> fullLines = readAll(full).split('\n');
@@ -665,8 +668,8 @@ void TstMainFrame::exportOfEmptyLogSaysSo()
     if (!log.isNull()) {
         writeFile(path, log);
         frame.openFile(path);
-        QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
-        QCOMPARE(frame.document().sampleCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
+        QCOMPARE(MainFrameTestAccess(frame).document().sampleCount(), 0);
     }
     frame.exportCsv();
     frame.exportRange();
@@ -675,8 +678,8 @@ void TstMainFrame::exportOfEmptyLogSaysSo()
     QVERIFY2(prompts.errors[0].endsWith(message), qPrintable(prompts.errors[0]));
     if (!log.isNull())
         QVERIFY2(prompts.errors[0].contains(path), qPrintable(prompts.errors[0]));
-    QVERIFY(!frame.isExporting());
-    QVERIFY(!frame.numberFormat().switchedToUserLocale());
+    QVERIFY(!MainFrameTestAccess(frame).isExporting());
+    QVERIFY(!MainFrameTestAccess(frame).numberFormat().switchedToUserLocale());
 }
 
 void TstMainFrame::failedExportIsReported_data()
@@ -712,7 +715,7 @@ void TstMainFrame::failedExportIsReported()
         QCOMPARE(readAll(target), QByteArray("16 bytes of old\n"));
     } else {
         QVERIFY(!QFile::exists(target));
-        QVERIFY(!frame.numberFormat().switchedToUserLocale()); // nothing was exported
+        QVERIFY(!MainFrameTestAccess(frame).numberFormat().switchedToUserLocale()); // nothing was exported
     }
 }
 
@@ -727,23 +730,24 @@ void TstMainFrame::panelShowsCommasAfterExport()
     prompts.saveAnswers << csv;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.view()->showValues();
-    QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
+    MainFrameTestAccess(frame).view()->showValues();
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().contains("Battery voltage  = 12.345000\r\n"));
     exportAndWait(frame);
     QVERIFY(readAll(csv).contains("; 12,345000;"));
-    QTest::keyClick(frame.view(), Qt::Key_Space);
-    QVERIFY(frame.view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
+    QTest::keyClick(MainFrameTestAccess(frame).view(), Qt::Key_Space);
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().contains("Battery voltage  = 12,345000\r\n"));
 }
 
 void TstMainFrame::lanesActionFollowsTheView()
 {
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
-    QVERIFY(frame.lanesAction()->isCheckable() && !frame.lanesAction()->isChecked());
-    frame.lanesAction()->trigger();
-    QVERIFY(frame.view()->lanes());
-    frame.view()->setLanes(false); // as a loaded layout would
-    QVERIFY(!frame.lanesAction()->isChecked());
+    QVERIFY(MainFrameTestAccess(frame).lanesAction()->isCheckable()
+            && !MainFrameTestAccess(frame).lanesAction()->isChecked());
+    MainFrameTestAccess(frame).lanesAction()->trigger();
+    QVERIFY(MainFrameTestAccess(frame).view()->lanes());
+    MainFrameTestAccess(frame).view()->setLanes(false); // as a loaded layout would
+    QVERIFY(!MainFrameTestAccess(frame).lanesAction()->isChecked());
 }
 
 void TstMainFrame::plotExportWritesTheGraph_data()
@@ -764,12 +768,12 @@ void TstMainFrame::plotExportWritesTheGraph()
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
     showAndOpen(frame);
-    frame.view()->setLegendShown(false);
+    MainFrameTestAccess(frame).view()->setLegendShown(false);
     const QString path = m_dir.filePath(name);
     writeFile(path, "an older plot");
     frame.exportPlotFile(path, wholeLog);
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
-    const QSize size = frame.view()->viewport()->size();
+    const QSize size = MainFrameTestAccess(frame).view()->viewport()->size();
     if (name.endsWith(QStringLiteral(".svg"))) {
         QVERIFY(readAll(path).contains("<svg"));
         return;
@@ -778,10 +782,11 @@ void TstMainFrame::plotExportWritesTheGraph()
     QCOMPARE(plot.size(), size);
     // What the graph shows, pixel for pixel: as it is, or once View › Whole log has run.
     if (wholeLog)
-        frame.view()->showWholeLog();
+        MainFrameTestAccess(frame).view()->showWholeLog();
     QCOMPARE(plot.convertToFormat(QImage::Format_RGB32),
-             frame.view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    QCOMPARE(frame.view()->timeScale().isCompressed(), wholeLog); // 20 000 samples do not fit unless zoomed out
+             MainFrameTestAccess(frame).view()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(MainFrameTestAccess(frame).view()->timeScale().isCompressed(),
+             wholeLog); // 20 000 samples do not fit unless zoomed out
 }
 
 void TstMainFrame::failedPlotExportIsReported()
@@ -834,24 +839,24 @@ void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
     prompts.saveAnswers << csv << csv;
     CMainFrame frame(prompts);
     frame.openFile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isOpening(), 20000);
 
     // Cancelled at once: the old file stays and nothing is reported.
     frame.exportCsv();
-    QVERIFY(frame.isExporting());
+    QVERIFY(MainFrameTestAccess(frame).isExporting());
     QVERIFY(frame.statusBar()->isVisibleTo(&frame));
     frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->click();
-    QVERIFY(!frame.isExporting());
+    QVERIFY(!MainFrameTestAccess(frame).isExporting());
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
     QTest::qWait(200); // a worker that ignored the cancel would commit in this time
     QCOMPARE(readAll(csv), QByteArray("old\n"));
 
     // Run to its end: the window's events go on meanwhile, the progress only grows, and the bytes are the export's.
-    QSignalSpy progress(frame.exportProgress(), &QProgressBar::valueChanged);
+    QSignalSpy progress(MainFrameTestAccess(frame).exportProgress(), &QProgressBar::valueChanged);
     frame.exportCsv();
-    QVERIFY(frame.isExporting());
+    QVERIFY(MainFrameTestAccess(frame).isExporting());
     QVERIFY(frame.findChild<QPushButton *>(QStringLiteral("cancelExport"))->isVisibleTo(&frame));
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!MainFrameTestAccess(frame).isExporting(), 20000);
     QVERIFY(!frame.statusBar()->isVisibleTo(&frame));
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     for (qsizetype i = 1; i < progress.size(); ++i)
@@ -903,7 +908,7 @@ void TstMainFrame::derivedChannelsAreCheckedAsTypedAndExported()
     for (QAction *item : frame.menuBar()->actions()[2]->menu()->actions())
         if (item->text() == QStringLiteral("Derived channels…"))
             item->trigger();
-    CDerivedDlg *window = frame.derivedChannels();
+    CDerivedDlg *window = MainFrameTestAccess(frame).derivedChannels();
     QVERIFY(window->isVisible());
 
     window->nameField()->setText(QStringLiteral("twice battery"));
@@ -915,15 +920,15 @@ void TstMainFrame::derivedChannelsAreCheckedAsTypedAndExported()
     QVERIFY(window->addButton()->isEnabled());
     QCOMPARE(window->problemLabel()->text(), QString());
     window->addButton()->click();
-    QCOMPARE(frame.document().derived().size(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).document().derived().size(), 1);
     QCOMPARE(window->list()->count(), 1);
-    QVERIFY(frame.view()->valuePanel()->panelText().endsWith("twice battery    = 24.690\r\n"));
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().endsWith("twice battery    = 24.690\r\n"));
 
     // A second channel of the same name is refused with the reason, and nothing changes.
     window->addButton()->click();
     QVERIFY2(window->problemLabel()->text().contains(QLatin1String("another derived channel")),
              qPrintable(window->problemLabel()->text()));
-    QCOMPARE(frame.document().derived().size(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).document().derived().size(), 1);
 
     exportAndWait(frame);
     const QList<QByteArray> lines = readAll(csv).split('\n');
@@ -931,16 +936,16 @@ void TstMainFrame::derivedChannelsAreCheckedAsTypedAndExported()
     QVERIFY2(lines[1].endsWith(";0; 24.690000;"), lines[1].constData());
     // The command line's export with the same definition writes the same bytes.
     const QString script = m_dir.filePath(QStringLiteral("derived-script.csv"));
-    QCOMPARE(exportLogFile(m_log, script, frame.document().derived().columns()), QString());
+    QCOMPARE(exportLogFile(m_log, script, MainFrameTestAccess(frame).document().derived().columns()), QString());
     QCOMPARE(readAll(script), readAll(csv));
 
     // Unticked, it leaves the legend; removed, the export is as before.
     window->list()->item(0)->setCheckState(Qt::Unchecked);
-    QVERIFY(!frame.document().derived().at(0).visible);
+    QVERIFY(!MainFrameTestAccess(frame).document().derived().at(0).visible);
     window->list()->setCurrentRow(0);
     window->removeButton()->click();
-    QCOMPARE(frame.document().derived().size(), 0);
-    QVERIFY(!frame.view()->valuePanel()->panelText().contains("twice battery"));
+    QCOMPARE(MainFrameTestAccess(frame).document().derived().size(), 0);
+    QVERIFY(!MainFrameTestAccess(frame).view()->valuePanel()->panelText().contains("twice battery"));
 }
 
 void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()
@@ -1001,7 +1006,7 @@ void TstMainFrame::layoutSavedAndLoaded()
         ScriptedPrompts prompts;
         prompts.layoutAnswers << file;
         CMainFrame frame(prompts);
-        CLineOpt *options = frame.view()->lineOptions();
+        CLineOpt *options = MainFrameTestAccess(frame).view()->lineOptions();
         options->highField(3)->setText(QStringLiteral("20"));
         QTest::keyClicks(options->lowField(3), QStringLiteral("-")); // "0-" reads as 0
         options->visibleBox(3)->click();
@@ -1021,14 +1026,14 @@ void TstMainFrame::layoutSavedAndLoaded()
     CMainFrame frame(prompts);
     QVERIFY(!frame.lanes());
     QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
-    QSignalSpy redraws(frame.view()->lineOptions(), &CLineOpt::boundsChanged);
+    QSignalSpy redraws(MainFrameTestAccess(frame).view()->lineOptions(), &CLineOpt::boundsChanged);
     frame.loadLayout();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QCOMPARE(frame.currentLayout(), saved);
     QCOMPARE(lanes.size(), 1);
     QCOMPARE(lanes[0].at(0).toBool(), true);
     QVERIFY(redraws.size() >= 1);
-    CLineOpt *options = frame.view()->lineOptions();
+    CLineOpt *options = MainFrameTestAccess(frame).view()->lineOptions();
     QCOMPARE(options->highField(3)->text(), QStringLiteral("20"));
     QVERIFY(options->visibleBox(3)->isChecked());
     QCOMPARE(options->settings().highBound(3), 20000);
@@ -1060,7 +1065,7 @@ void TstMainFrame::damagedLayoutIsRefusedAndChangesNothing()
     ScriptedPrompts prompts;
     prompts.layoutAnswers << file;
     CMainFrame frame(prompts);
-    frame.view()->lineOptions()->visibleBox(7)->click();
+    MainFrameTestAccess(frame).view()->lineOptions()->visibleBox(7)->click();
     const ViewLayout before = frame.currentLayout();
     QSignalSpy lanes(&frame, &CMainFrame::lanesChanged);
     frame.loadLayout();
@@ -1076,7 +1081,7 @@ void TstMainFrame::lastLayoutComesBackAtTheNextStart()
     ViewLayout last;
     {
         CMainFrame frame(prompts);
-        CLineOpt *options = frame.view()->lineOptions();
+        CLineOpt *options = MainFrameTestAccess(frame).view()->lineOptions();
         options->visibleBox(0)->click();
         options->highField(1)->setFocus();
         options->highField(1)->selectAll();
@@ -1090,7 +1095,7 @@ void TstMainFrame::lastLayoutComesBackAtTheNextStart()
         CMainFrame frame(prompts);
         QCOMPARE(frame.currentLayout(), last);
         QVERIFY(frame.lanes());
-        QCOMPARE(frame.view()->lineOptions()->highField(1)->text(), QStringLiteral("4500"));
+        QCOMPARE(MainFrameTestAccess(frame).view()->lineOptions()->highField(1)->text(), QStringLiteral("4500"));
     }
     // A stored layout damaged outside the program is passed over: the start layout shows, and no message.
     QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"))
@@ -1116,9 +1121,9 @@ void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
     showAndOpen(frame);
-    frame.view()->showValues();
-    QTest::mouseClick(frame.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
-    CValueDlg *panel = frame.view()->valuePanel();
+    MainFrameTestAccess(frame).view()->showValues();
+    QTest::mouseClick(MainFrameTestAccess(frame).view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    CValueDlg *panel = MainFrameTestAccess(frame).view()->valuePanel();
     QVERIFY(panel->panelText().startsWith(QByteArray(19, ' ') + "      Cursor 1"));
     QVERIFY(panel->panelText().contains("Power balance 5  = "));
     auto *field = panel->findChild<QPlainTextEdit *>();
@@ -1159,37 +1164,37 @@ void TstMainFrame::addedLogsShareTheTimeAxis()
     CMainFrame frame(prompts);
     openAllAndWait(frame, {m_log, second});
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1, second.fu1"));
-    QCOMPARE(frame.document().timelineLength(), 5);
+    QCOMPARE(MainFrameTestAccess(frame).document().timelineLength(), 5);
     // One column per log, headed by its label: road speed 10 and 1 at the cursor (1 s).
-    const QByteArray panel = frame.view()->valuePanel()->panelText();
+    const QByteArray panel = MainFrameTestAccess(frame).view()->valuePanel()->panelText();
     QVERIFY2(panel.startsWith(QByteArray(19, ' ') + "      run1.fu1    second.fu1\r\n"), panel.constData());
     QCOMPARE(panelLine(frame, "Road speed"), QByteArray("10             1"));
 
     // The second log 2 s later: at the cursor it has no sample yet, and the axis reaches its end at 7 s.
-    QTableWidget *logs = frame.logsWindow()->table();
+    QTableWidget *logs = MainFrameTestAccess(frame).logsWindow()->table();
     logs->item(1, 2)->setText(QStringLiteral("2"));
-    QCOMPARE(frame.document().log(1).offset(), qint64(2));
-    QCOMPARE(frame.document().timelineLength(), 7);
+    QCOMPARE(MainFrameTestAccess(frame).document().log(1).offset(), qint64(2));
+    QCOMPARE(MainFrameTestAccess(frame).document().timelineLength(), 7);
     QCOMPARE(panelLine(frame, "Road speed"), QByteArray("10"));
     logs->item(1, 1)->setText(QStringLiteral("after"));
-    QCOMPARE(frame.document().log(1).label(), QStringLiteral("after"));
-    QVERIFY(frame.view()->valuePanel()->panelText().contains("      after\r\n"));
+    QCOMPARE(MainFrameTestAccess(frame).document().log(1).label(), QStringLiteral("after"));
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().contains("      after\r\n"));
     // An offset that is no number of seconds is not taken.
     logs->item(1, 2)->setText(QStringLiteral("soon"));
-    QCOMPARE(frame.document().log(1).offset(), qint64(2));
+    QCOMPARE(MainFrameTestAccess(frame).document().log(1).offset(), qint64(2));
 
     // Closing the first log leaves the second, now alone, starting the axis.
     frame.closeLog(0);
-    QCOMPARE(frame.document().logCount(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).document().logCount(), 1);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - second.fu1"));
-    QCOMPARE(frame.document().timelineLength(), 5);
-    QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
+    QCOMPARE(MainFrameTestAccess(frame).document().timelineLength(), 5);
+    QVERIFY(MainFrameTestAccess(frame).view()->valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
     // With the last log closed the window is as at the start.
     frame.closeLog(0);
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
-    QCOMPARE(frame.document().timelineLength(), 0);
-    QCOMPARE(frame.logsWindow()->table()->rowCount(), 0);
-    frame.view()->viewport()->repaint();
+    QCOMPARE(MainFrameTestAccess(frame).document().timelineLength(), 0);
+    QCOMPARE(MainFrameTestAccess(frame).logsWindow()->table()->rowCount(), 0);
+    MainFrameTestAccess(frame).view()->viewport()->repaint();
 }
 
 void TstMainFrame::alignAtCursorsLinesUpTheEvents_data()
@@ -1217,7 +1222,7 @@ void TstMainFrame::alignAtCursorsLinesUpTheEvents()
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
     openAllAndWait(frame, {first, second});
-    frame.view()->setCursors({firstEvent, secondEvent});
+    MainFrameTestAccess(frame).view()->setCursors({firstEvent, secondEvent});
 
     // View › Align at cursors moves the last log.
     QAction *align = nullptr;
@@ -1226,13 +1231,13 @@ void TstMainFrame::alignAtCursorsLinesUpTheEvents()
             align = item;
     QVERIFY(align);
     align->trigger();
-    QCOMPARE(frame.document().log(1).offset(), offset);
-    QCOMPARE(frame.view()->cursorIndex(), cursorAfter);
-    QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:0%1").arg(cursorAfter));
-    QCOMPARE(frame.document().positionOf(0, firstEvent), qint64(cursorAfter));
-    QCOMPARE(frame.document().positionOf(1, secondEvent), qint64(cursorAfter));
+    QCOMPARE(MainFrameTestAccess(frame).document().log(1).offset(), offset);
+    QCOMPARE(MainFrameTestAccess(frame).view()->cursorIndex(), cursorAfter);
+    QCOMPARE(MainFrameTestAccess(frame).timeLabel()->text(), QStringLiteral("Time = 00:00:0%1").arg(cursorAfter));
+    QCOMPARE(MainFrameTestAccess(frame).document().positionOf(0, firstEvent), qint64(cursorAfter));
+    QCOMPARE(MainFrameTestAccess(frame).document().positionOf(1, secondEvent), qint64(cursorAfter));
     // Both logs read their event at the main cursor.
-    frame.view()->setCursors({cursorAfter, std::nullopt});
+    MainFrameTestAccess(frame).view()->setCursors({cursorAfter, std::nullopt});
     QCOMPARE(panelLine(frame, "Road speed"), QByteArray("99            99"));
 }
 
@@ -1250,10 +1255,10 @@ void TstMainFrame::sessionRoundTripRestoresTheView()
         openAllAndWait(frame, {m_log, second});
         frame.setLogLabel(1, QStringLiteral("after repair"));
         frame.setLogOffset(1, -30);
-        frame.lanesAction()->trigger();
-        frame.view()->lineOptions()->visibleBox(9)->click();
-        frame.view()->setZoom(TimeScale::pixelsPerSample(10), 20);
-        frame.view()->setCursors({40, 55});
+        MainFrameTestAccess(frame).lanesAction()->trigger();
+        MainFrameTestAccess(frame).view()->lineOptions()->visibleBox(9)->click();
+        MainFrameTestAccess(frame).view()->setZoom(TimeScale::pixelsPerSample(10), 20);
+        MainFrameTestAccess(frame).view()->setCursors({40, 55});
         prompts.noteAnswers << QStringLiteral("misfire \"here\"");
         frame.addMarker();
         prompts.sessionAnswers << sessionPath;
@@ -1275,9 +1280,9 @@ void TstMainFrame::sessionRoundTripRestoresTheView()
     frame.openSession();
     QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
     QVERIFY(frame.currentSession() == saved);
-    QVERIFY(frame.lanesAction()->isChecked());
-    QCOMPARE(frame.view()->scrollPosition(), 200);
-    QCOMPARE(frame.markersWindow()->list()->count(), 1);
+    QVERIFY(MainFrameTestAccess(frame).lanesAction()->isChecked());
+    QCOMPARE(MainFrameTestAccess(frame).view()->scrollPosition(), 200);
+    QCOMPARE(MainFrameTestAccess(frame).markersWindow()->list()->count(), 1);
 }
 
 void TstMainFrame::refusedSessionChangesNothing_data()
@@ -1302,7 +1307,7 @@ void TstMainFrame::refusedSessionChangesNothing()
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
     openAndWait(frame);
-    frame.view()->setCursors({2, 0});
+    MainFrameTestAccess(frame).view()->setCursors({2, 0});
     const Session before = frame.currentSession();
     frame.openSessionFile(sessionPath);
     QCOMPARE(prompts.errors.size(), 1);
@@ -1324,8 +1329,8 @@ void TstMainFrame::missingLogOfASessionIsNamed()
     frame.openSessionFile(sessionPath);
     QCOMPARE(prompts.errors.size(), 1);
     QVERIFY2(prompts.errors.first().contains(QStringLiteral("gone.fu1")), qPrintable(prompts.errors.first()));
-    QCOMPARE(frame.document().logCount(), 1);
-    QCOMPARE(frame.document().log(0).label(), QStringLiteral("here"));
+    QCOMPARE(MainFrameTestAccess(frame).document().logCount(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).document().log(0).label(), QStringLiteral("here"));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
 }
 
@@ -1337,7 +1342,7 @@ void TstMainFrame::markersAddedEditedAndRemoved()
     frame.resize(800, 600);
     frame.show();
     openAndWait(frame);
-    frame.view()->setZoom(TimeScale::pixelsPerSample(50), 0);
+    MainFrameTestAccess(frame).view()->setZoom(TimeScale::pixelsPerSample(50), 0);
     QAction *add = nullptr;
     for (QAction *item : frame.menuBar()->actions()[1]->menu()->actions())
         if (item->text() == u"Add marker…")
@@ -1346,10 +1351,10 @@ void TstMainFrame::markersAddedEditedAndRemoved()
     QCOMPARE(add->shortcut(), QKeySequence(Qt::Key_M));
     prompts.noteAnswers << QStringLiteral("misfire here");
     add->trigger();
-    QCOMPARE(frame.view()->markers(), (std::vector<Marker>{{1, QStringLiteral("misfire here")}}));
+    QCOMPARE(MainFrameTestAccess(frame).view()->markers(), (std::vector<Marker>{{1, QStringLiteral("misfire here")}}));
     // A cancelled note puts no marker.
     add->trigger();
-    QCOMPARE(frame.view()->markers().size(), size_t(1));
+    QCOMPARE(MainFrameTestAccess(frame).view()->markers().size(), size_t(1));
 
     // The exported picture shows the marker's line at its time, 50 pixels in.
     const QString png = m_dir.filePath(QStringLiteral("marked.png"));
@@ -1361,17 +1366,17 @@ void TstMainFrame::markersAddedEditedAndRemoved()
     QVERIFY(lineSeen);
 
     frame.showMarkersWindow();
-    QListWidget *list = frame.markersWindow()->list();
+    QListWidget *list = MainFrameTestAccess(frame).markersWindow()->list();
     QCOMPARE(list->item(0)->text(), QStringLiteral("00:00:01  misfire here"));
     list->setCurrentRow(0);
     prompts.noteAnswers << QStringLiteral("injector 3");
     frame.editMarker(0);
     QCOMPARE(list->item(0)->text(), QStringLiteral("00:00:01  injector 3"));
-    frame.view()->setCursors({2, std::nullopt});
+    MainFrameTestAccess(frame).view()->setCursors({2, std::nullopt});
     frame.goToMarker(0);
-    QCOMPARE(frame.view()->cursorIndex(), 1);
+    QCOMPARE(MainFrameTestAccess(frame).view()->cursorIndex(), 1);
     frame.removeMarker(0);
-    QVERIFY(frame.view()->markers().empty());
+    QVERIFY(MainFrameTestAccess(frame).view()->markers().empty());
     QCOMPARE(list->count(), 0);
 }
 
@@ -1386,7 +1391,7 @@ void TstMainFrame::draggingALogsLabelInTheOverviewShiftsIt()
     frame.resize(900, 600);
     frame.show();
     openAllAndWait(frame, {first, second});
-    COverviewStrip *overview = frame.view()->overview();
+    COverviewStrip *overview = MainFrameTestAccess(frame).view()->overview();
     const TimeScale strip = overview->scale();
     QVERIFY(!strip.isCompressed()); // 100 s on the strip: whole pixels a second
     // Five seconds' worth of pixels to the right, then back three.
@@ -1394,14 +1399,14 @@ void TstMainFrame::draggingALogsLabelInTheOverviewShiftsIt()
     QTest::mousePress(overview, Qt::LeftButton, {}, label);
     QTest::mouseMove(overview, label + QPoint(5 * strip.pixels(), 0));
     QTest::mouseRelease(overview, Qt::LeftButton, {}, label + QPoint(5 * strip.pixels(), 0));
-    QCOMPARE(frame.document().log(1).offset(), qint64(5));
-    QCOMPARE(frame.document().log(0).offset(), qint64(0));
+    QCOMPARE(MainFrameTestAccess(frame).document().log(1).offset(), qint64(5));
+    QCOMPARE(MainFrameTestAccess(frame).document().log(0).offset(), qint64(0));
     const QPoint moved = overview->labelRect(1).center();
     QTest::mousePress(overview, Qt::LeftButton, {}, moved);
     QTest::mouseRelease(overview, Qt::LeftButton, {}, moved - QPoint(3 * overview->scale().pixels(), 0));
-    QCOMPARE(frame.document().log(1).offset(), qint64(2));
+    QCOMPARE(MainFrameTestAccess(frame).document().log(1).offset(), qint64(2));
     // The Logs window shows the offset the drag gave.
-    QCOMPARE(frame.logsWindow()->table()->item(1, 2)->text(), QStringLiteral("2"));
+    QCOMPARE(MainFrameTestAccess(frame).logsWindow()->table()->item(1, 2)->text(), QStringLiteral("2"));
 }
 
 void TstMainFrame::aLogThatCannotBeReadLeavesTheOthersToOpen()
@@ -1411,7 +1416,8 @@ void TstMainFrame::aLogThatCannotBeReadLeavesTheOthersToOpen()
     ScriptedPrompts prompts;
     CMainFrame frame(prompts);
     frame.openFiles({m_dir.filePath(QStringLiteral("missing.fu1")), m_log, second});
-    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening() && frame.document().logCount() == 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !MainFrameTestAccess(frame).isOpening() && MainFrameTestAccess(frame).document().logCount() == 2, 20000);
     QCOMPARE(prompts.errors.size(), 1);
     QVERIFY2(prompts.errors.first().contains(QStringLiteral("missing.fu1")), qPrintable(prompts.errors.first()));
     QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1, second.fu1"));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "safefile/SaveChoice.h"
-#include "session/StatusBytes.h"
+#include "session/UnitWire.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -67,13 +67,14 @@ FetchedFile readFileForUnit(const QString &path);
 // system's reason.
 QString writeFileForUnit(const QString &path, std::span<const std::uint8_t> bytes);
 
-// Request 'o': lets the user choose a file and loads it into the session's file
-// buffer. Returns the final request state: Done when read, Cancelled when cancelled,
+// Request 'o': lets the user choose a file and answers the request with it, so the
+// unit can fetch it. Answers, and returns, Done when read, Cancelled when cancelled,
 // too long or not readable (the user is told why).
 RequestState runOpenRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
 // Request 's': lets the user choose where the file the unit stored goes and writes
-// it. A path outside the folder the dialog showed is refused. Returns Done when
-// written, Cancelled when cancelled, refused or not written (the user is told why).
+// it. A path outside the folder the dialog showed is refused. Answers the request,
+// and returns, Done when written, Cancelled when cancelled, refused or not written
+// (the user is told why).
 RequestState runSaveRequest(DeviceSession &session, FileChooser &chooser, QByteArrayView unitFilter);
 // The page report: saved where the user chooses, refused outside the folder the
 // dialog showed as a stored file is; a cancel leaves no file. Returns

@@ -2,12 +2,15 @@
 
 #include "services/PageReading.h"
 #include "session/DeviceEvents.h"
-#include "session/MenuModel.h"
+#include "session/MenuDescription.h"
+#include "session/Replies.h"
+#include "session/UnitWire.h"
 
 #include <QByteArrayList>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace orbanex {
@@ -33,9 +36,9 @@ public:
     // The key a page presses when shown: pending for the unit, and the console busy.
     void pressPageKey(std::uint32_t autoKey);
 
-    void onKeyPress(std::uint32_t keyCode);
+    void onKeyPress(std::uint32_t keyCode, const std::optional<ListSelection> &listLine);
     void keyTaken();
-    void onTransportKey(int code);
+    void onTransportKey(TransportKey key);
     // The transport pad has the keys until its ESC.
     void transportPadOpened();
 

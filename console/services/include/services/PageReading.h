@@ -1,15 +1,14 @@
 #pragma once
 
-#include "session/MenuModel.h"
+#include "session/MenuDescription.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 
 #include <cstdint>
 
 namespace orbanex {
-
-class DataModel;
-class ReportModel;
 
 // What the read-back and the report take from an element of each kind.
 enum class ReportPart { Nothing, Value, CaptionAndValue };
@@ -36,9 +35,9 @@ public:
     virtual QByteArray caption(int index) const = 0;
 };
 
-// Fills the read-back text with the values of the elements with ids first to last
-// ("value|value^"); values that would pass the limit are left out.
-void buildReadback(const PageView &page, int firstId, int lastId, DataModel &data);
+// The values read back for the elements with ids first to last: by id, and in page
+// order within an id. The session joins them ("value|value^") as far as they fit.
+QByteArrayList readbackValues(const PageView &page, int firstId, int lastId);
 
 // The report text: up to 1000 codes, read until the first 0. 254 starts a new line,
 // 253 adds a space, 252 ": ", any other code adds what the first element with that
@@ -47,7 +46,7 @@ struct Report {
     QByteArray text;
     bool hadCodes = false;
 };
-Report buildReport(const PageView &page, ReportModel &codes);
+Report buildReport(const PageView &page, QByteArrayView codes);
 
 inline constexpr int kMaxReportCodes = 1000;
 

@@ -1,22 +1,16 @@
 #pragma once
 
 #include "services/PageSnapshot.h"
+#include "session/Replies.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 
-#include <optional>
 #include <vector>
 
 namespace orbanex {
 
 struct PageElement;
-
-// The selected line of a list box: its 1-based number, 0 when none, and its text.
-struct ListSelection {
-    int line = 0;
-    QByteArray text;
-};
 
 // Where the controls of the shown page live, as the page contents use them. Texts
 // are the unit's 8-bit text; an element without a control, or whose control is not
@@ -38,8 +32,10 @@ public:
     // Replaces the lines of the element's list box.
     virtual void fillList(const PageElement &element, const QByteArrayList &lines) = 0;
     virtual void setProgress(const PageElement &element, int total, int position) = 0;
-    // The selection of the element's list box; nothing when it has none.
-    virtual std::optional<ListSelection> listSelection(const PageElement &element) const = 0;
+    // The list box whose selection goes with the page's keys (the page's last list
+    // box), or none. The surface hands that selection over with each key press, so
+    // a key needs nothing more of the window.
+    virtual void setKeyList(const PageElement *element) = 0;
     // What the controls of these elements hold now.
     virtual PageSnapshot snapshot(const std::vector<const PageElement *> &elements) const = 0;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "session/StatusBytes.h"
+#include "session/Replies.h"
+#include "session/UnitWire.h"
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
 namespace orbanex {
@@ -16,8 +15,8 @@ struct RequestRule {
     char letter = 0;
     RequestSlot slot = RequestSlot::MessageBox;
     bool modal = false;
-    // Message box kind for the message box rows; 0 for the other windows.
-    int boxKind = 0;
+    // The box a message box row shows; none for the other windows.
+    std::optional<MessageBoxKind> boxKind;
     // The request state after a modal run ended by the first (accepting) button and
     // by anything else; none for modeless rows, which report nothing when they end.
     std::optional<RequestState> acceptedState;
@@ -26,6 +25,15 @@ struct RequestRule {
 
 // The row of the request table for a request letter; none for unknown letters.
 std::optional<RequestRule> requestRule(int letter);
+
+// What the unit reads when a modal window of this rule ended: the accepting button
+// gives the rule's accepted state and the answer's reply (the chosen line, the typed
+// text), anything else the other state and no reply, so an earlier reply stays.
+struct RequestAnswer {
+    RequestState state = RequestState::Cancelled;
+    RequestReply reply;
+};
+RequestAnswer requestAnswer(const RequestRule &rule, bool accepted, RequestReply reply = {});
 
 // What a close request ('Z') does, given which windows are open and the letter of
 // the request held now.
@@ -37,17 +45,5 @@ struct ClosePlan {
 };
 ClosePlan closePlan(int requestLetter, bool messageBoxOpen, bool listWindowOpen, bool textWindowOpen,
                     bool transportPadOpen);
-
-// Status bytes written for a page's automatic key: its three bytes high first,
-// each 0 sent as 255 so the unit can tell a key byte from "no key".
-std::array<std::uint8_t, 3> autoKeyBytes(std::uint32_t autoKey);
-
-// Status bytes written for a transport key: 254 marks a transport key, then the
-// key's code, then 255. STOP (code 255) empties the key code altogether.
-std::array<std::uint8_t, 3> transportKeyBytes(int code);
-
-inline constexpr int kTransportStopCode = 255;
-inline constexpr int kTransportEscCode = 9;
-inline constexpr int kTransportProgressElement = 255;
 
 } // namespace orbanex

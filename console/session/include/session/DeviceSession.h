@@ -1,32 +1,23 @@
 #pragma once
 
 #include "link/DeviceLink.h"
-#include "session/ContentModels.h"
 #include "session/DeviceEvents.h"
-#include "session/FileModel.h"
-#include "session/MenuModel.h"
-#include "session/RequestModel.h"
-#include "session/StatusBytes.h"
+#include "session/Replies.h"
+#include "session/UnitWire.h"
+
+#include <QByteArrayList>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace orbanex {
 
-// Everything the unit fills and the console window reads.
-struct SessionModels {
-    MenuModel menu;
-    RequestModel request;
-    FileModel file;
-    ListModel list;
-    TextModel text;
-    DataModel data;
-    ProgressModel progress;
-    ReportModel report;
-    SessionStatus status;
-};
+// Everything the unit fills (session/SessionModels.h, seen by the session and the
+// services only).
+struct SessionModels;
 
 // The reply size the unit declares in its opening frame is a byte. The limits derived
 // from it follow the unit's size down to the smallest; above 250 an 'I' chunk or an 'A'
@@ -40,11 +31,12 @@ inline constexpr int kMaxEffectiveMaxReply = 250;
 // Locking: sessionLock is held for each whole poll step, as the link defines. The
 // models additionally sit behind a short model lock that is never held while an event
 // is delivered, so the window thread can read them in posted-event handlers while the
-// reader goes on, and in sent-event handlers while the reader waits. Use
-// withModels/updateModels for every access from the window thread.
+// reader goes on, and in sent-event handlers while the reader waits. Every access
+// from the window thread goes through withModels, or DeviceSession's replies.
 class SessionProtocol final : public FrameHandler {
 public:
     SessionProtocol();
+    ~SessionProtocol() override;
 
     // The receiver of device events; events are raised only while one is set.
     void setNotifyWindow(DeviceEventSink *sink) { m_notifyWindow.store(sink); }
@@ -141,13 +133,38 @@ public:
     {
         return m_protocol.withModels(std::forward<Reader>(reader));
     }
+
+    // What goes back to the unit. These are the only writers of the status the unit
+    // reads in its next 'A' reply, of the file it fetches and of the read-back; all
+    // run on the window thread.
+    //
+    // A key of the page, with the selected line of the page's list box when it has
+    // one. Waits for the session at most kKeyLockWait; false when the key was dropped.
+    [[nodiscard]] bool pressKey(std::uint32_t keyCode, const std::optional<ListSelection> &listLine);
+    // A key of the transport pad, with the same wait.
+    [[nodiscard]] bool pressTransportKey(TransportKey key);
+    // The key a page presses itself when it is shown.
+    void pressPageKey(std::uint32_t autoKey);
+    // The window of the unit's request opened.
+    void requestOpened();
+    // The request ended: its state and what the answer carries. Without a reply the
+    // chosen line and reply text stay as they were.
+    void answerRequest(RequestState state, const RequestReply &reply = {});
+    // The values read back from the page for the unit's 'R' frame, in order.
+    void giveReadback(const QByteArrayList &values);
+    // The codes of the report the unit sent, up to its first 0.
+    QByteArray reportCodes() const;
+
+private:
+    // Tests set up what the unit would have sent through this.
+    friend class SessionTestAccess;
+
     template <typename Writer>
     auto updateModels(Writer &&writer)
     {
         return m_protocol.updateModels(std::forward<Writer>(writer));
     }
 
-private:
     SessionProtocol m_protocol;
     DeviceLink m_link; // last: destroyed first, stopping the reader before the protocol half goes
 };

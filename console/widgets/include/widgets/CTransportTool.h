@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/UnitWire.h"
 #include "widgets/kirodialog.h"
 
 #include <QString>
@@ -14,7 +15,7 @@ class CKiroProgress;
 
 // The transport pad the unit opens for functions that run through recorded data:
 // ten tape-recorder keys and a progress bar below them. Every key emits
-// transportKey() with its code; the pad closes only when its owner destroys it.
+// transportKey() with its key; the pad closes only when its owner destroys it.
 class CTransportTool : public CKiroDialog {
     Q_OBJECT
 
@@ -22,24 +23,24 @@ public:
     struct Key {
         int id;
         const char *caption;
-        int x;     // dialog units
-        int width; // dialog units
-        int code;  // emitted with transportKey()
+        int x;            // dialog units
+        int width;        // dialog units
+        TransportKey key; // emitted with transportKey()
     };
     static constexpr int TemplateId = 169;
     static constexpr int KeyTop = 19;
     static constexpr int KeyHeight = 26;
     static constexpr std::array<Key, 10> Keys{{
-        {1014, "START", 9, 30, 7},
-        {1006, "<<<", 42, 21, 3},
-        {1008, "<<", 63, 18, 1},
-        {1007, "<", 81, 18, 2},
-        {1012, "STOP", 101, 30, 255},
-        {1009, ">", 134, 18, 5},
-        {1011, ">>", 152, 18, 4},
-        {1010, ">>>", 170, 20, 6},
-        {1013, "END", 192, 30, 8},
-        {1015, "ESC", 233, 30, 9},
+        {1014, "START", 9, 30, TransportKey::Start},
+        {1006, "<<<", 42, 21, TransportKey::FastBack},
+        {1008, "<<", 63, 18, TransportKey::SlowBack},
+        {1007, "<", 81, 18, TransportKey::StepBack},
+        {1012, "STOP", 101, 30, TransportKey::Stop},
+        {1009, ">", 134, 18, TransportKey::StepForward},
+        {1011, ">>", 152, 18, TransportKey::SlowForward},
+        {1010, ">>>", 170, 20, TransportKey::FastForward},
+        {1013, "END", 192, 30, TransportKey::End},
+        {1015, "ESC", 233, 30, TransportKey::Esc},
     }};
 
     // A modeless window owned by `parent`.
@@ -50,7 +51,7 @@ public:
     QPushButton *keyButton(const QString &caption) const;
 
 signals:
-    void transportKey(int code);
+    void transportKey(TransportKey key);
 
 protected:
     // Enter and Escape do not close the pad: only the unit closes it.

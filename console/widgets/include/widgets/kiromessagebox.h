@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/UnitWire.h"
 #include "widgets/kirodialog.h"
 
 #include <QString>
@@ -22,24 +23,31 @@ class CKiroMessageBox : public CKiroDialog {
     Q_OBJECT
 
 public:
-    enum Kind { Question = 1, Notice = 2, PlainMessage = 3, BusyMessage = 4, ProgressMessage = 5, SourceChoice = 6 };
+    // The kinds are the unit's: it names the box it wants by them.
+    using Kind = MessageBoxKind;
+    static constexpr Kind Question = Kind::Question;
+    static constexpr Kind Notice = Kind::Notice;
+    static constexpr Kind PlainMessage = Kind::PlainMessage;
+    static constexpr Kind BusyMessage = Kind::BusyMessage;
+    static constexpr Kind ProgressMessage = Kind::ProgressMessage;
+    static constexpr Kind SourceChoice = Kind::SourceChoice;
 
     static constexpr int Width = 450;
     static constexpr int Height = 150;
 
     // For kinds 4 and 5 the window is created and shown at once.
-    CKiroMessageBox(const QString &text, int kind, QWidget *parent);
+    CKiroMessageBox(const QString &text, Kind kind, QWidget *parent);
     // Without text; Create() follows.
     explicit CKiroMessageBox(QWidget *parent);
 
     // Creates the window modeless, owned by `parent`; the caller shows it.
-    bool Create(const QString &text, int kind, QWidget *parent);
+    bool Create(const QString &text, Kind kind, QWidget *parent);
 
     // Kinds 1, 2 and 6 run modally and return IDOK or IDCANCEL; any other
     // kind returns 1 at once and shows nothing.
     int DoModal() override;
 
-    int GetKind() const { return m_kind; }
+    Kind GetKind() const { return m_kind; }
     void SetProgressRange(int minPos, int maxPos);
     void SetProgressPos(int pos);
     void StartWorkBar();
@@ -59,7 +67,7 @@ private:
     CKiroButton *makeButton(const QString &caption, const QRect &rect, int commandId);
 
     QString m_text;
-    int m_kind = 0;
+    Kind m_kind{};
     bool m_opened = false;
     std::array<QString, 3> m_lineTexts;
     std::array<CKiroStatic *, 3> m_lines{};

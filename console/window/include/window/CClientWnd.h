@@ -1,19 +1,25 @@
 #pragma once
 
+#include "session/Replies.h"
 #include "widgets/kiroscrollbar.h"
+#include "window/ScrolledContent.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <optional>
+
+class QListWidget;
 
 namespace orbanex {
 
 struct PageElement;
 
 // The large grey surface the controls of a page are created on. The key
-// buttons on it report their key codes through keyPressed(). Enter and Return
+// buttons on it report their key codes through keyPressed(), with the selected line
+// of the page's key list. Enter and Return
 // that a focused control of the page leaves unused end here: they never reach
 // the main window, where they would ask to close the program.
 class CClientForm : public QWidget {
@@ -32,10 +38,17 @@ public:
     void RemoveElementControl(const PageElement &element);
     // The element's control while its page is shown, else null.
     QWidget *ElementControl(const PageElement &element) const;
+    // The list box whose selection goes with every key press; null for none.
+    void SetKeyList(const PageElement *element) { m_keyList = element; }
+    // The key list's selection; nothing while it has no list box control.
+    std::optional<ListSelection> KeyListSelection() const;
+
+    // The selected line of a list box in the unit's 8-bit text; line 0 when none.
+    static ListSelection SelectionOf(const QListWidget &list);
 
 signals:
     // A key button of the page was released, before its click.
-    void keyPressed(quint32 code);
+    void keyPressed(quint32 code, const std::optional<ListSelection> &listLine);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -46,6 +59,7 @@ private:
 
     // The controls of the elements shown, by element; the elements outlive them.
     std::map<const PageElement *, std::unique_ptr<QWidget>> m_controls;
+    const PageElement *m_keyList = nullptr;
 };
 
 // The viewport the form scrolls in.
@@ -78,6 +92,7 @@ public:
     void CreateElementControl(const PageElement &element);
     void RemoveElementControl(const PageElement &element);
     QWidget *ElementControl(const PageElement &element) const;
+    void SetKeyList(const PageElement *element) { m_area.form().SetKeyList(element); }
 
     // Both bars back to 0 and the form back to the viewport's origin.
     void ResetScroll();
@@ -90,7 +105,7 @@ public:
     QSize formSize() const { return m_formSize; }
 
 signals:
-    void keyPressed(quint32 code);
+    void keyPressed(quint32 code, const std::optional<ListSelection> &listLine);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -98,20 +113,15 @@ protected:
 
 private:
     void Layout();
-    void OnVerticalScroll(int pos);
-    void OnHorizontalScroll(int pos);
 
     CClientAreaWnd m_area;
     QSize m_formSize;
     QRect m_areaRect;
     CKiroScrollBar m_vbar;
     CKiroScrollBar m_hbar;
+    ScrolledContent m_scrolled;
     bool m_created = false;
     QColor m_cornerColor{0, 0, 0};
-    int m_vPos = 0;
-    int m_lastV = 0;
-    int m_hPos = 0;
-    int m_lastH = 0;
 };
 
 } // namespace orbanex

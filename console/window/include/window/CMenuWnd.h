@@ -2,6 +2,7 @@
 
 #include "widgets/kiromenu.h"
 #include "widgets/kiroscrollbar.h"
+#include "window/ScrolledContent.h"
 
 #include <QRect>
 #include <QSize>
@@ -61,20 +62,15 @@ protected:
 private:
     void Layout();
     bool InDragStrip(int x) const;
-    void OnVerticalScroll(int pos);
-    void OnHorizontalScroll(int pos);
     void OnContentResized(int width, int height);
 
     CKiroMenu m_menu;
     QRect m_menuArea;
     CKiroScrollBar m_vbar;
     CKiroScrollBar m_hbar;
+    ScrolledContent m_scrolled;
     int m_moveCount = 0;
     bool m_created = false;
-    int m_vPos = 0;
-    int m_lastV = 0;
-    int m_hPos = 0;
-    int m_lastH = 0;
     bool m_resizing = false;
     int m_lastX = 0;
 };

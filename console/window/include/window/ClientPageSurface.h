@@ -19,7 +19,7 @@ public:
     void setData(const PageElement &element, const QByteArray &text) override;
     void fillList(const PageElement &element, const QByteArrayList &lines) override;
     void setProgress(const PageElement &element, int total, int position) override;
-    std::optional<ListSelection> listSelection(const PageElement &element) const override;
+    void setKeyList(const PageElement *element) override;
     PageSnapshot snapshot(const std::vector<const PageElement *> &elements) const override;
 
 private:

@@ -3,6 +3,7 @@
 // The console window on the slave side of a fresh pseudo-terminal and the simulated unit
 // on its master, for the end-to-end tests: the unit's side runs on a thread of its own
 // while the test's thread serves the window, modal runs included, as a user's machine would.
+#include "session/SessionModels.h"
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"

@@ -651,7 +651,7 @@ private slots:
         QVERIFY(m_rig->unitDo([letter](SimulatedUnit &unit) { return unit.request(letter, "Working"); }));
         QTRY_VERIFY(m_rig->requests().messageBox());
         CKiroMessageBox *box = m_rig->requests().messageBox();
-        QCOMPARE(box->GetKind(), kind);
+        QCOMPARE(int(box->GetKind()), kind);
         QVERIFY(box->isVisible());
         if (letter == 'p') {
             QCOMPARE(box->progressBar()->maxPos(), 1000);

@@ -41,22 +41,6 @@ class CMainFrame : public QMainWindow {
 public:
     explicit CMainFrame(FilePrompts &prompts, QWidget *parent = nullptr);
 
-    const CLogscopeDoc &document() const { return m_doc; }
-    const NumberFormat &numberFormat() const { return m_format; }
-    CLogscopeView *view() const { return m_view; }
-    QLabel *timeLabel() const { return m_timeLabel; }
-    QAction *lineOptionsAction() const { return m_lineOptionsAction; }
-    QAction *timeAxisAction() const { return m_timeAxisAction; }
-    QAction *legendAction() const { return m_legendAction; }
-    QAction *lanesAction() const { return m_lanesAction; }
-    QProgressBar *openProgress() const { return m_openProgress; }
-    bool isOpening() const { return m_loader.isLoading(); }
-    QProgressBar *exportProgress() const { return m_exportProgress; }
-    bool isExporting() const { return m_exporter.isExporting(); }
-    RecentLogsMenu *recentLogs() const { return m_recent; }
-    CDerivedDlg *derivedChannels() const { return m_derivedDlg; }
-    CLogsDlg *logsWindow() const { return m_logsDlg; }
-    CMarkersDlg *markersWindow() const { return m_markersDlg; }
     // Everything the view is made of now, as a session keeps it.
     Session currentSession() const;
     // Whether each channel is drawn in a lane of its own; kept in layouts.
@@ -121,6 +105,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend class MainFrameTestAccess;
     enum class LoadMode { Replace, Add };
 
     void openRecent(const QString &path);

@@ -1,21 +1,13 @@
 #pragma once
 
+#include "session/UnitWire.h"
+
 #include <QByteArray>
 
 #include <array>
 #include <cstdint>
 
 namespace orbanex {
-
-inline constexpr std::uint8_t kNone = 255;
-
-// What the console reports about the window a request of the unit opened.
-enum class RequestState : std::uint8_t {
-    Open = 1,        // the window is open
-    Done = 2,        // ended by its accepting button, or the file was read or written
-    FirstAnswer = 3, // a question's first answer
-    Cancelled = 4,   // a question's second answer, or cancelled, refused or failed
-};
 
 // The six bytes every 'A' reply reports, in wire order, and the reply text after them.
 struct StatusBytes {

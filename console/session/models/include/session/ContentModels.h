@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <array>
 #include <cstdint>
@@ -81,6 +82,8 @@ public:
     bool appendReadback(const QByteArray &text);
     // Turns the last '|' into '^'.
     void finishReadback();
+    // The read-back replaced by these values, in order, as far as they fit.
+    void setReadback(const QByteArrayList &values);
     std::span<const std::uint8_t> readback() const { return {m_readback.data(), std::size_t(m_readbackLength)}; }
 
 private:
