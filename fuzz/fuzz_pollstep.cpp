@@ -474,7 +474,7 @@ private:
     static QString tooLongFile()
     {
         static const QString path = [] {
-            const QString made = scratchFolder().filePath(QStringLiteral("too-long.bin"));
+            QString made = scratchFolder().filePath(QStringLiteral("too-long.bin"));
             QFile file(made);
             require(file.open(QIODevice::WriteOnly) && file.resize(kFileBufferBytes + 1));
             return made;

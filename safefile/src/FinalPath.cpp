@@ -41,7 +41,7 @@ QString finalPath(const QString &path)
     QString name = start.fileName();
     for (int hop = 0; hop <= kMaxLinks; ++hop) {
         folder = resolvedFolder(folder);
-        const QString file = QDir::cleanPath(folder + u'/' + name);
+        QString file = QDir::cleanPath(folder + u'/' + name);
         char target[PATH_MAX];
         const ssize_t length = ::readlink(QFile::encodeName(file).constData(), target, sizeof target);
         if (length < 0)

@@ -19,8 +19,9 @@ QString openRegularFile(QFile &file, const QString &path, QIODevice::OpenMode mo
         return QString::fromLocal8Bit(std::strerror(errno));
     struct stat status {};
     QString refusal;
+    // The failures of fstat and of fcntl below read alike: each reports its own errno.
     if (::fstat(fd, &status) != 0)
-        refusal = QString::fromLocal8Bit(std::strerror(errno));
+        refusal = QString::fromLocal8Bit(std::strerror(errno)); // NOLINT(bugprone-branch-clone)
     else if (S_ISDIR(status.st_mode))
         refusal = QString::fromLocal8Bit(std::strerror(EISDIR));
     else if (!S_ISREG(status.st_mode))

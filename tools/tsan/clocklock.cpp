@@ -8,7 +8,7 @@
 // of the wall clock during the wait would stretch or cut it, which a test run can bear.
 #include <cerrno>
 #include <pthread.h>
-#include <time.h>
+#include <ctime>
 
 namespace {
 

@@ -12,7 +12,7 @@ QString saveMapFile(const QString &path, const QByteArray &bytes)
     const auto failed = safefile::saveFile(path, bytes);
     if (!failed)
         return {};
-    const QString message = QStringLiteral("The map file \"%1\" could not be written: %2.")
+    QString message = QStringLiteral("The map file \"%1\" could not be written: %2.")
                                 .arg(QDir::toNativeSeparators(path), failed->reason);
     qCInfo(lcMapforge).noquote() << message;
     return message;

@@ -341,7 +341,7 @@ std::optional<UnitStatus> SimulatedUnit::storeFile(QByteArrayView name, QByteArr
 {
     if (!pushFile(name, bytes, frameData) || !request('s', filter))
         return std::nullopt;
-    const auto answer = awaitAnswer(answerTimeoutMs, kPollGapMs, kNoWindowGraceMs);
+    auto answer = awaitAnswer(answerTimeoutMs, kPollGapMs, kNoWindowGraceMs);
     closeRequest();
     return answer;
 }
@@ -350,7 +350,7 @@ std::optional<PulledFile> SimulatedUnit::fetchFile(QByteArrayView filter, int an
 {
     if (!request('o', filter))
         return std::nullopt;
-    const auto answer = awaitAnswer(answerTimeoutMs, kPollGapMs, kNoWindowGraceMs);
+    auto answer = awaitAnswer(answerTimeoutMs, kPollGapMs, kNoWindowGraceMs);
     closeRequest();
     if (!answer || answer->requestState != 2)
         return std::nullopt;

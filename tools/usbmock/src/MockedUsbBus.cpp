@@ -62,7 +62,7 @@ struct MockedUsbBus::Bed {
     QString rootDir() const
     {
         gchar *dir = umockdev_testbed_get_root_dir(testbed);
-        const QString path = QString::fromLocal8Bit(dir);
+        QString path = QString::fromLocal8Bit(dir);
         g_free(dir);
         return path;
     }
@@ -70,7 +70,7 @@ struct MockedUsbBus::Bed {
     QString sysDir() const
     {
         gchar *dir = umockdev_testbed_get_sys_dir(testbed);
-        const QString path = QString::fromLocal8Bit(dir);
+        QString path = QString::fromLocal8Bit(dir);
         g_free(dir);
         return path;
     }

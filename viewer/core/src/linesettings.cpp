@@ -28,7 +28,7 @@ std::array<BoundTexts, kChannelCount> parseDefaultBounds(QStringView text)
     auto takeUntil = [&](QChar end) {
         const qsizetype stop = text.indexOf(end, at);
         const qsizetype last = stop < 0 ? text.size() : stop;
-        const QString part = text.mid(at, last - at).toString();
+        QString part = text.mid(at, last - at).toString();
         at = last + 1;
         return part;
     };

@@ -5,7 +5,6 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
-#include <locale.h>
 
 namespace logscope {
 
