@@ -32,6 +32,10 @@ public:
     void RemoveElementControl(const PageElement &element);
     // The element's control while its page is shown, else null.
     QWidget *ElementControl(const PageElement &element) const;
+    // Names every text field, list and bar after the caption the page shows before it
+    // (see NearestCaption), for assistive technology. Called again whenever a
+    // caption's text may have changed.
+    void NameControlsFromCaptions();
 
 signals:
     // A key button of the page was released, before its click.
@@ -83,6 +87,10 @@ public:
     void ResetScroll();
     // A wheel turn scrolls the page through the vertical bar.
     void Wheel(int turn) { m_vbar.wheel(turn); }
+    // Scrolls the page as little as shows all of `control`, a control of the page,
+    // with its focus ring; as much of its top left as fits when it is larger than
+    // the view. The focus going to a control of the page does this by itself.
+    void ScrollIntoView(const QWidget &control);
 
     CKiroScrollBar &verticalBar() { return m_vbar; }
     CKiroScrollBar &horizontalBar() { return m_hbar; }
@@ -100,6 +108,7 @@ private:
     void Layout();
     void OnVerticalScroll(int pos);
     void OnHorizontalScroll(int pos);
+    void OnFocusChanged(QWidget *now);
 
     CClientAreaWnd m_area;
     QSize m_formSize;
