@@ -26,16 +26,15 @@ private slots:
             << field << Captions{{{10, 100, 60, 25}, "far"}, {{80, 100, 60, 25}, "near"}} << "near";
         QTest::newRow("left beats a nearer one above")
             << field << Captions{{{160, 90, 100, 8}, "above"}, {{10, 100, 140, 25}, "left"}} << "left";
-        QTest::newRow("just above over its columns") << QRect(10, 230, 600, 20)
-                                                     << Captions{{{10, 205, 290, 20}, "Throttle"}} << "Throttle";
+        QTest::newRow("just above over its columns")
+            << QRect(10, 230, 600, 20) << Captions{{{10, 205, 290, 20}, "Throttle"}} << "Throttle";
         QTest::newRow("the nearest above")
-            << QRect(10, 230, 600, 20) << Captions{{{10, 150, 100, 20}, "far"}, {{10, 205, 100, 20}, "near"}}
-            << "near";
+            << QRect(10, 230, 600, 20) << Captions{{{10, 150, 100, 20}, "far"}, {{10, 205, 100, 20}, "near"}} << "near";
         QTest::newRow("two as near above: the one further left")
             << QRect(10, 260, 600, 40) << Captions{{{220, 200, 190, 40}, "right"}, {{10, 200, 190, 40}, "left"}}
             << "left";
-        QTest::newRow("above but too far") << QRect(10, 260, 600, 40) << Captions{{{10, 10, 500, 25}, "title"}}
-                                           << QString();
+        QTest::newRow("above but too far")
+            << QRect(10, 260, 600, 40) << Captions{{{10, 10, 500, 25}, "title"}} << QString();
         QTest::newRow("above but beside its columns")
             << QRect(300, 230, 100, 20) << Captions{{{10, 205, 200, 20}, "other"}} << QString();
         QTest::newRow("right of it") << field << Captions{{{470, 100, 100, 25}, "after"}} << QString();
