@@ -38,14 +38,24 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("refused");
 
-        QTest::newRow("plain text") << "P0101 ok" << "P0101 ok" << QString();
-        QTest::newRow("Latin-1 stays") << "25 \u00B0C \u00E9t\u00E9" << "25 \u00B0C \u00E9t\u00E9" << QString();
-        QTest::newRow("en and em dash") << "a\u2013b\u2014c" << "a-b-c" << QString();
-        QTest::newRow("minus sign") << "\u22125" << "-5" << QString();
-        QTest::newRow("curly quotes") << "\u201Cit\u2019s\u201D" << "\"it's\"" << QString();
-        QTest::newRow("ellipsis") << "wait\u2026" << "wait..." << QString();
-        QTest::newRow("euro sign refused") << "10 \u20AC" << "10 " << "\u20AC";
-        QTest::newRow("outside the basic plane refused") << "ok\U0001F600" << "ok" << "\U0001F600";
+        QTest::newRow("plain text") << "P0101 ok"
+                                    << "P0101 ok" << QString();
+        QTest::newRow("Latin-1 stays") << "25 \u00B0C \u00E9t\u00E9"
+                                       << "25 \u00B0C \u00E9t\u00E9" << QString();
+        QTest::newRow("en and em dash") << "a\u2013b\u2014c"
+                                        << "a-b-c" << QString();
+        QTest::newRow("minus sign") << "\u22125"
+                                    << "-5" << QString();
+        QTest::newRow("curly quotes") << "\u201Cit\u2019s\u201D"
+                                      << "\"it's\"" << QString();
+        QTest::newRow("ellipsis") << "wait\u2026"
+                                  << "wait..." << QString();
+        QTest::newRow("euro sign refused") << "10 \u20AC"
+                                           << "10 "
+                                           << "\u20AC";
+        QTest::newRow("outside the basic plane refused") << "ok\U0001F600"
+                                                         << "ok"
+                                                         << "\U0001F600";
     }
     void typedTextKeepsToTheUnitsCharacters()
     {
