@@ -8,6 +8,7 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
+#include "widgets/kirodraw.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
@@ -123,6 +124,7 @@ private slots:
     void closeButtonClosesWithoutAsking();
     void menuEdgeDragAppliesEveryFifthMove();
     void restoreAfterMinimiseFitsTheWorkAreaAgain();
+    void frameIsPaintedWhileTheStateStillSaysMinimised();
     void infoButtonShowsTheRelease();
     void infoTextNamesARealAddressAndAnExistingGuide_data();
     void infoTextNamesARealAddressAndAnExistingGuide();
@@ -470,6 +472,20 @@ void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
     window.showNormal();
     QVERIFY(!ConsoleTestAccess(window).restorePending());
     QTRY_COMPARE(window.geometry(), workArea(window));
+}
+
+// A compositor may show the window again without ever reporting that it left the
+// minimised state: the frame is painted all the same, not left black.
+void TestMainWindow::frameIsPaintedWhileTheStateStillSaysMinimised()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    ConsoleTestAccess(*console.window).minimiseButton().click();
+    QTRY_VERIFY(console.window->isMinimized());
+    const QImage band = console.window->grab(WindowGeometry::TopBand(console.window->size())).toImage();
+    // The orange stripe right of the logo, and the frame's body colour below it.
+    QCOMPARE(band.pixelColor(400 * band.devicePixelRatio(), 10 * band.devicePixelRatio()), kiro::AccentColor);
+    QCOMPARE(band.pixelColor(2 * band.devicePixelRatio(), 70 * band.devicePixelRatio()), kiro::BodyColor);
 }
 
 void TestMainWindow::infoButtonShowsTheRelease()
