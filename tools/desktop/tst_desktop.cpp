@@ -1,7 +1,8 @@
 // On a real desktop every window the three programs open has its owner as transient parent and closing it leaves the
 // focus where it was. Under X11 with a window manager each lies inside its owner's screen area and the console's
 // drop-down list and popup menu open where they belong; under a Wayland compositor, which keeps places to itself, the
-// console survives every state change, drag and popup and stays connected to the unit.
+// console survives every state change, drag and popup and stays connected to the unit. In both the console's window
+// menu opens by keys as a popup of the console and maximises it.
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
 #include "mapforge_synth/SyntheticImages.h"
@@ -191,6 +192,7 @@ private slots:
     void consoleWindows();
     void consoleStatesDragsAndConnection();
     void consoleStartsInItsSavedNormalSize();
+    void consoleWindowMenuByKeys();
     void logscopeWindows();
     void mapforgeWindows();
 };
@@ -381,6 +383,36 @@ void TestDesktop::consoleStartsInItsSavedNormalSize()
     QTRY_COMPARE_WITH_TIMEOUT(console.size(), QSize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight),
                               10000);
     QVERIFY(!(console.windowHandle()->windowStates() & Qt::WindowMaximized));
+}
+
+// The window menu a keyboard user sizes the console with opens on Shift+F10 as a popup of
+// the console, on screen where places are known, and its entry maximises the window. (Alt+
+// Space, a shortcut of the active window, is left to the offscreen tests: the nested
+// compositor may not make the window active.)
+void TestDesktop::consoleWindowMenuByKeys()
+{
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("COM01,2"), 7);
+    file.close();
+    ConsoleSurroundings around;
+    COrbanexNewDlg console(around.context(silentPort(), config));
+    console.Initialise();
+    QVERIFY(QTest::qWaitForWindowExposed(&console));
+
+    QTest::keyClick(&console, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu &menu = ConsoleTestAccess(console).windowMenu();
+    QTRY_VERIFY(menu.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QCOMPARE(menu.windowHandle()->transientParent(), console.windowHandle());
+    if (placesAreKnown())
+        QTRY_VERIFY2(console.screen()->geometry().contains(onScreen(&menu)), qPrintable(describe(onScreen(&menu))));
+    QTest::keyClick(&menu, Qt::Key_X);
+    QTRY_VERIFY(!menu.isVisible());
+    QCOMPARE(ConsoleTestAccess(console).windowStateValue(), int(WindowGeometry::Maximised));
+    QTRY_VERIFY_WITH_TIMEOUT(console.windowHandle()->windowStates() & Qt::WindowMaximized, 10000);
 }
 
 void TestDesktop::logscopeWindows()
