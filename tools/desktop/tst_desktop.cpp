@@ -182,6 +182,26 @@ std::unique_ptr<orbanex::SerialPort> silentPort()
     return port;
 }
 
+// A console on a silent port whose configuration saved the normal size.
+struct NormalSizeConsole {
+    QTemporaryDir folder;
+    ConsoleSurroundings around;
+    std::unique_ptr<COrbanexNewDlg> window;
+
+    // True once the window shows.
+    bool start()
+    {
+        const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) || file.write("COM01,2") != 7)
+            return false;
+        file.close();
+        window = std::make_unique<COrbanexNewDlg>(around.context(silentPort(), config));
+        window->Initialise();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -369,16 +389,9 @@ void TestDesktop::consoleStartsInItsSavedNormalSize()
 {
     if (!underWayland())
         QSKIP("the Wayland lane's case");
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write("COM01,2"), 7);
-    file.close();
-    ConsoleSurroundings around;
-    COrbanexNewDlg console(around.context(silentPort(), config));
-    console.Initialise();
-    QVERIFY(QTest::qWaitForWindowExposed(&console));
+    NormalSizeConsole started;
+    QVERIFY(started.start());
+    COrbanexNewDlg &console = *started.window;
     QCOMPARE(ConsoleTestAccess(console).windowStateValue(), int(WindowGeometry::NormalSize));
     QTRY_COMPARE_WITH_TIMEOUT(console.size(), QSize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight),
                               10000);
@@ -391,16 +404,9 @@ void TestDesktop::consoleStartsInItsSavedNormalSize()
 // compositor may not make the window active.)
 void TestDesktop::consoleWindowMenuByKeys()
 {
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write("COM01,2"), 7);
-    file.close();
-    ConsoleSurroundings around;
-    COrbanexNewDlg console(around.context(silentPort(), config));
-    console.Initialise();
-    QVERIFY(QTest::qWaitForWindowExposed(&console));
+    NormalSizeConsole started;
+    QVERIFY(started.start());
+    COrbanexNewDlg &console = *started.window;
 
     QTest::keyClick(&console, Qt::Key_F10, Qt::ShiftModifier);
     QMenu &menu = ConsoleTestAccess(console).windowMenu();

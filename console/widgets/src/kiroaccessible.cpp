@@ -385,24 +385,30 @@ void notifyValueChanged(QWidget *control, int value)
     QAccessible::updateAccessibility(&event);
 }
 
-void notifyBusyChanged(QWidget *control)
+namespace {
+
+void notifyStateChanged(QWidget *control, const QAccessible::State &changed)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessible::State changed;
-    changed.busy = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
 }
 
+} // namespace
+
+void notifyBusyChanged(QWidget *control)
+{
+    QAccessible::State changed;
+    changed.busy = true;
+    notifyStateChanged(control, changed);
+}
+
 void notifyExpandedChanged(QWidget *control)
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessible::State changed;
     changed.expanded = true;
-    QAccessibleStateChangeEvent event(control, changed);
-    QAccessible::updateAccessibility(&event);
+    notifyStateChanged(control, changed);
 }
 
 } // namespace kiro
