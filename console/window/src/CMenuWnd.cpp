@@ -3,8 +3,11 @@
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace orbanex {
 
@@ -26,6 +29,10 @@ CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect) : QWidget(parent), m_menu
     connect(&m_vbar, &CKiroScrollBar::scrolled, this, &CMenuWnd::OnVerticalScroll);
     connect(&m_hbar, &CKiroScrollBar::scrolled, this, &CMenuWnd::OnHorizontalScroll);
     connect(&m_menu, &CKiroMenu::contentResized, this, &CMenuWnd::OnContentResized);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_menu.isAncestorOf(now))
+            ScrollIntoView(*now);
+    });
     // Queued once more, as the menu's own are: a receiver that rebuilds the menu
     // runs after every handler of the click has returned.
     connect(&m_menu, &CKiroMenu::menuCommand, this, &CMenuWnd::menuCommand, Qt::QueuedConnection);
@@ -79,6 +86,29 @@ void CMenuWnd::paintEvent(QPaintEvent *)
         dc.fillRect(kiro::rectLTRB(right - 7, 1, right - 4, bottom - 1), kGripShadow);
         dc.fillRect(kiro::rectLTRB(right - 6, 0, right - 5, bottom), kiro::DarkBevelColor);
     }
+}
+
+void CMenuWnd::ScrollIntoView(const QWidget &entry)
+{
+    // The shift along one axis that brings [start, end) into [0, length): none when it shows.
+    const auto shift = [](int start, int end, int length) {
+        if (end > length)
+            return std::max(length - end, -start);
+        return start < 0 ? -start : 0;
+    };
+    const QRect r = entry.geometry();
+    const int dy = shift(r.top(), r.top() + r.height(), m_menu.height());
+    const int dx = shift(r.left(), r.left() + r.width(), m_menu.width());
+    if (dx == 0 && dy == 0)
+        return;
+    m_menu.Scroll(dx, dy);
+    // The bars follow as far as their range goes; the menu keeps the offset itself.
+    m_vPos = m_lastV = std::max(m_vPos - dy, 0);
+    m_hPos = m_lastH = std::max(m_hPos - dx, 0);
+    m_vbar.SetPos(m_vPos);
+    m_vbar.repaint();
+    m_hbar.SetPos(m_hPos);
+    m_hbar.repaint();
 }
 
 void CMenuWnd::OnVerticalScroll(int pos)

@@ -64,6 +64,9 @@ private:
     void OnVerticalScroll(int pos);
     void OnHorizontalScroll(int pos);
     void OnContentResized(int width, int height);
+    // Moves the menu as little as shows all of `entry`, a button of the menu, which
+    // the focus reached.
+    void ScrollIntoView(const QWidget &entry);
 
     CKiroMenu m_menu;
     QRect m_menuArea;

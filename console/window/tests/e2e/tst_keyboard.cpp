@@ -46,6 +46,9 @@ MenuDescription keyboardMenu()
 {
     MenuDescription menu;
     menu.item("Fault memory", 5, 2).item("About", 6, 3).item("Wide page", 7, 4);
+    // Enough entries to reach past the bottom of the menu window.
+    for (int entry = 1; entry <= 14; ++entry)
+        menu.item("Entry " + QByteArray::number(entry), 6, 3);
     menu.page(5)
         .editField(1, {2, 2, 40, 8})
         .keyButton(2, {2, 10, 30, 20}, "START", 0x010203)
@@ -231,6 +234,31 @@ private slots:
         }
         for (int index = 0; index < kWidePageControls; ++index)
             QVERIFY2(reached.contains(rig.control(index, kWidePageIndex)), qPrintable(QString::number(index)));
+    }
+
+    // Tab through the tree menu, longer than its window: each entry the focus reaches is
+    // moved wholly into view.
+    void focusedMenuEntriesAreInView()
+    {
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(rig.connectAndUpload());
+        CKiroMenu &tree = console().menuWnd()->treeMenu();
+        QTRY_VERIFY(tree.button(tree.tree().count() - 1));
+        CKiroButton *last = tree.button(tree.tree().count() - 1);
+        QVERIFY2(!tree.rect().contains(last->geometry()), "the menu fits its window: the test shows nothing");
+
+        int entriesReached = 0;
+        for (int presses = 0; presses < 40 && !last->hasFocus(); ++presses) {
+            typeKey(Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || !tree.isAncestorOf(focus))
+                continue;
+            ++entriesReached;
+            QVERIFY2(tree.rect().contains(focus->geometry()), qPrintable(static_cast<CKiroButton *>(focus)->text()));
+        }
+        QVERIFY(last->hasFocus());
+        QVERIFY(entriesReached > 1);
     }
 
     // The window's own buttons take the focus from Tab and act on Space, as the pointer's click.
