@@ -1,13 +1,15 @@
 // Protects the value axis's ticks: round engineering values inside a channel's range, placed on the rows its curve
 // uses, spaced for their labels and written with the program's decimal separator.
+#include "graph/valueaxis.h"
 #include "logscope_core/numberformat.h"
 #include "logscope_core/plotpoints.h"
-#include "logscope_core/valueaxis.h"
 #include "samplefixture.h"
 
 #include <QTest>
 
 using namespace logscope;
+using graph::ValueTick;
+using graph::valueTicks;
 
 class TstValueAxis : public QObject {
     Q_OBJECT
@@ -49,7 +51,8 @@ void TstValueAxis::ticks()
     QFETCH(int, band);
     QFETCH(QStringList, labels);
     const NumberFormat format;
-    const std::vector<ValueTick> ticks = valueTicks(low, high, divisor, band, 30, format);
+    const std::vector<ValueTick> ticks =
+        valueTicks(low, high, divisor, band, 30, QString::fromLatin1(format.decimalPoint()));
     QStringList texts;
     for (const ValueTick &tick : ticks)
         texts << tick.text;
@@ -61,10 +64,11 @@ void TstValueAxis::ticks()
 void TstValueAxis::ticksSitOnTheCurvesRows()
 {
     const NumberFormat format;
-    for (const ValueTick &tick : valueTicks(-2000, 2000, 1, 290, 30, format))
+    for (const ValueTick &tick : valueTicks(-2000, 2000, 1, 290, 30, QString::fromLatin1(format.decimalPoint())))
         QVERIFY2(std::abs(tick.y - PlotPoints::plotY(qint32(tick.value), -2000, 2000, 290)) <= 1,
                  qPrintable(tick.text));
-    for (const ValueTick &tick : valueTicks(-200, 1000, 10, 290, 30, format)) // air inlet -20..100 °C
+    for (const ValueTick &tick :
+         valueTicks(-200, 1000, 10, 290, 30, QString::fromLatin1(format.decimalPoint()))) // air inlet -20..100 °C
         QVERIFY2(std::abs(tick.y - PlotPoints::plotY(qint32(tick.value * 10), -200, 1000, 290)) <= 1,
                  qPrintable(tick.text));
 }
@@ -78,7 +82,8 @@ void TstValueAxis::usesTheProgramsDecimalSeparator()
         const LocaleEnvironment german("de_DE.UTF-8");
         format.switchToUserLocale(); // what the first export does
     }
-    QCOMPARE(valueTicks(1000, 1300, 1000, 300, 30, format).front().text, QStringLiteral("1,00"));
+    QCOMPARE(valueTicks(1000, 1300, 1000, 300, 30, QString::fromLatin1(format.decimalPoint())).front().text,
+             QStringLiteral("1,00"));
 }
 
 QTEST_APPLESS_MAIN(TstValueAxis)

@@ -15,6 +15,7 @@
 #include "window/CClientWnd.h"
 #include "window/COrbanexNewDlg.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,9 @@ struct ConsoleRig {
     simunit::PtyLine line;
     std::unique_ptr<COrbanexNewDlg> window;
     std::unique_ptr<simunit::SimulatedUnit> unit;
+    // When set, the console opens this symbolic link, made to the line's slave side,
+    // rather than the slave side itself.
+    QString deviceLink;
 
     // Opens the line, and the window on its slave side with `answers` for the window's
     // questions: true once the window shows and holds its end of the line.
@@ -59,10 +63,12 @@ struct ConsoleRig {
     {
         if (!line.open())
             return false;
+        if (!deviceLink.isEmpty() && !QFile::link(line.slavePath(), deviceLink))
+            return false;
         discovery.usbSerialDriverRegistered = false;
         window = std::make_unique<COrbanexNewDlg>(ConsoleContext{makeTermiosPort(), discovery, hotplug, answers,
                                                                  ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 line.slavePath()});
+                                                                 deviceLink.isEmpty() ? line.slavePath() : deviceLink});
         window->SetFileChooser(chooser);
         window->Initialise();
         unit = std::make_unique<simunit::SimulatedUnit>(line);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "graph/columnspan.h"
+
 #include <QtGlobal>
 
 #include <vector>
 
 namespace logscope {
 
-class CLogscopeDoc;
+class OpenedLog;
 class LineSettings;
 
 // The pixel columns of a zoomed-out graph: for each visible channel and each
@@ -16,15 +18,12 @@ class LineSettings;
 // one is stretched to meet it, the way a polyline joins two samples.
 class ColumnEnvelope {
 public:
-    struct Span {
-        int top; // top <= bottom
-        int bottom;
-    };
+    using Span = graph::ColumnSpan;
 
     // Columns firstColumn .. firstColumn + columns - 1, column c covering
     // samples c * samplesPerColumn .. (c + 1) * samplesPerColumn - 1; columns
     // past the log's end are left out.
-    void compute(const CLogscopeDoc &doc, qint64 firstColumn, int columns, qint32 samplesPerColumn,
+    void compute(const OpenedLog &log, qint64 firstColumn, int columns, qint32 samplesPerColumn,
                  const LineSettings &lines, int bandHeight);
 
     int columns() const { return m_columns; }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace logscope {
+namespace graph {
 
 // The spacing of the time axis's ticks: the smallest of 1, 2 and 5 × 10^n
 // seconds (n ≥ 0) that is at least `minSeconds`, so neighbouring labels never
@@ -14,4 +14,4 @@ qint64 timeTickStep(double minSeconds);
 // The multiples of `step` from `from` to `to`, both included.
 std::vector<qint64> timeTicks(qint64 from, qint64 to, qint64 step);
 
-} // namespace logscope
+} // namespace graph

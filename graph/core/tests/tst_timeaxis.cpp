@@ -1,9 +1,9 @@
 // Protects the time axis's tick steps (1, 2, 5 × 10^n seconds) and where its ticks fall.
-#include "logscope_core/timeaxis.h"
+#include "graph/timeaxis.h"
 
 #include <QTest>
 
-using namespace logscope;
+using namespace graph;
 
 using Ticks = std::vector<qint64>;
 Q_DECLARE_METATYPE(Ticks)

@@ -1,8 +1,8 @@
-#include "logscope_core/timeaxis.h"
+#include "graph/timeaxis.h"
 
 #include <limits>
 
-namespace logscope {
+namespace graph {
 
 qint64 timeTickStep(double minSeconds)
 {
@@ -29,4 +29,4 @@ std::vector<qint64> timeTicks(qint64 from, qint64 to, qint64 step)
     return ticks;
 }
 
-} // namespace logscope
+} // namespace graph

@@ -4,22 +4,20 @@
 
 #include <vector>
 
-namespace logscope {
-
-class NumberFormat;
+namespace graph {
 
 struct ValueTick {
     double value; // engineering units
-    int y;        // row in the band, as PlotPoints::plotY places the raw value
+    int y;        // row in the band: bandHeight at lowRaw, 0 at highRaw
     QString text;
 };
 
 // The ticks of a channel's value axis over a band `bandHeight` rows high that
 // spans the raw bounds lowRaw (bottom) to highRaw (top): round engineering
 // values (1, 2 or 5 × 10^n, not finer than one raw step) at least `minSpacing`
-// rows apart, each labelled with as many decimals as the step needs and the
-// program's decimal separator. None when the band is too low for two ticks.
+// rows apart, each labelled with as many decimals as the step needs and
+// `decimalPoint` as the separator. None when the band is too low for two ticks.
 std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, int bandHeight, int minSpacing,
-                                  const NumberFormat &format);
+                                  const QString &decimalPoint);
 
-} // namespace logscope
+} // namespace graph

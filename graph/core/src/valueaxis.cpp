@@ -1,21 +1,20 @@
-#include "logscope_core/valueaxis.h"
-
-#include "logscope_core/numberformat.h"
+#include "graph/valueaxis.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace logscope {
+namespace graph {
 
 std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, int bandHeight, int minSpacing,
-                                  const NumberFormat &format)
+                                  const QString &decimalPoint)
 {
     std::vector<ValueTick> ticks;
     if (bandHeight <= 0 || divisor <= 0)
         return ticks;
-    // As PlotPoints::plotY: a span of 0 or 1 counts as 1.
-    const double span = std::max(std::abs(double(highRaw) - double(lowRaw)), 1.0);
-    const double rowsPerUnit = bandHeight * divisor / span;
+    // As PlotPoints::plotY: equal bounds count as one raw step apart, and a low
+    // bound above the high one runs the axis downwards.
+    const double span = highRaw == lowRaw ? 1.0 : double(highRaw) - double(lowRaw);
+    const double rowsPerUnit = bandHeight * divisor / std::abs(span);
     const double wanted = std::max(double(minSpacing), 1.0) / rowsPerUnit;
     int exponent = int(std::floor(std::log10(1.0 / divisor)));
     double step = 0;
@@ -44,10 +43,10 @@ std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, in
         const double value = double(i) * step;
         const double rows = (value * divisor - lowRaw) * bandHeight / span;
         QString text = QString::number(value == 0 ? 0.0 : value, 'f', decimals);
-        text.replace(u'.', QString::fromLatin1(format.decimalPoint()));
+        text.replace(u'.', decimalPoint);
         ticks.push_back({value, int(std::lround(bandHeight - rows)), text});
     }
     return ticks;
 }
 
-} // namespace logscope
+} // namespace graph
