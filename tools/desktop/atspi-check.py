@@ -3,10 +3,13 @@
 
 Starts the simulated unit and the console on its terminal, then, through AT-SPI only:
 reads the live data page (a value box's value changes and is announced, the window's
-buttons and status line are named), presses the "Freeze" key button and checks that
+buttons and status line are named, the bars are named after their labels), presses the
+"Freeze" key button and checks that
 the unit received its key code and the page's label says so, opens the fault page
 from the tree menu, presses "Clear faults", reads the unit's question in its message
-box and answers NO through the box's button; then presses the maximise button and hears
+box and answers NO through the box's button; opens the closed "Settings" branch (which
+reads as expandable) and its vehicle page, whose field and Change buttons are named after
+their labels and choices; then presses the maximise button and hears
 its name change with the window's state.
 
 usage: atspi-check.py ORBANEX SIMUNIT   (under an X server and a session D-Bus)
@@ -162,6 +165,9 @@ def check(orbanex, log_path):
 
     readings = wait_for("the page's two progress bars with their ranges", progress_bars)
     print(f"progress bars read as (maximum, value): {readings}")
+    for name in ("Throttle", "Boost"):
+        if not find(app, Atspi.Role.PROGRESS_BAR, name, showing=True):
+            raise CheckFailed(f"no progress bar named {name!r} after its label")
 
     freeze = find(app, Atspi.Role.PUSH_BUTTON, "Freeze", showing=True)
     if not freeze:
@@ -194,6 +200,33 @@ def check(orbanex, log_path):
         lambda: find(app, Atspi.Role.LABEL, "Second answer or cancelled", showing=True),
     )
     print("read the unit's question 'Clear all fault codes?' and answered NO through its button")
+
+    # The vehicle page, through the closed "Settings" branch: the branch says it expands, the
+    # page's text field is named after its label and each Change button after its choice.
+    settings = find(app, Atspi.Role.PUSH_BUTTON, "Settings")
+    states = settings.get_state_set()
+    if not states.contains(Atspi.StateType.EXPANDABLE) or states.contains(Atspi.StateType.EXPANDED):
+        raise CheckFailed("the closed branch 'Settings' does not read as expandable and closed")
+    press(settings)
+    wait_for("the branch 'Settings' to read as open",
+             lambda: find(app, Atspi.Role.PUSH_BUTTON, "Settings").get_state_set().contains(Atspi.StateType.EXPANDED))
+    vehicle = wait_for("the menu entry 'Vehicle'", lambda: find(app, Atspi.Role.PUSH_BUTTON, "Vehicle", showing=True))
+    wait_for("the console to be ready again", lambda: "ready" in find(app, Atspi.Role.STATUS_BAR).get_name())
+    press(vehicle)
+    wait_for("the text field 'VIN'", lambda: find(app, Atspi.Role.TEXT, "VIN", showing=True))
+    for name in ("Change Gearbox", "Change Market"):
+        if not find(app, Atspi.Role.PUSH_BUTTON, name, showing=True):
+            raise CheckFailed(f"no push button named {name!r}")
+    unnamed = [
+        node.get_role_name()
+        for node in descendants(app)
+        if node.get_role() in (Atspi.Role.TEXT, Atspi.Role.PROGRESS_BAR, Atspi.Role.LIST)
+        and node.get_state_set().contains(Atspi.StateType.SHOWING)
+        and not node.get_name()
+    ]
+    if unnamed:
+        raise CheckFailed(f"unnamed controls on the vehicle page: {unnamed}")
+    print("the vehicle page reads 'VIN', 'Change Gearbox' and 'Change Market'; every field is named")
 
     # The maximise button is named after what it does next; a press changes the window's
     # state, and with it the name, which a screen reader hears.

@@ -1,7 +1,8 @@
 // On a real desktop every window the three programs open has its owner as transient parent and closing it leaves the
 // focus where it was. Under X11 with a window manager each lies inside its owner's screen area and the console's
 // drop-down list and popup menu open where they belong; under a Wayland compositor, which keeps places to itself, the
-// console survives every state change, drag and popup and stays connected to the unit.
+// console survives every state change, drag and popup and stays connected to the unit. In both the console's window
+// menu opens by keys as a popup of the console and maximises it.
 #include "logscope_ui/cmainframe.h"
 #include "logscope_ui/fileprompts.h"
 #include "mapforge_synth/SyntheticImages.h"
@@ -181,6 +182,26 @@ std::unique_ptr<orbanex::SerialPort> silentPort()
     return port;
 }
 
+// A console on a silent port whose configuration saved the normal size.
+struct NormalSizeConsole {
+    QTemporaryDir folder;
+    ConsoleSurroundings around;
+    std::unique_ptr<COrbanexNewDlg> window;
+
+    // True once the window shows.
+    bool start()
+    {
+        const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly) || file.write("COM01,2") != 7)
+            return false;
+        file.close();
+        window = std::make_unique<COrbanexNewDlg>(around.context(silentPort(), config));
+        window->Initialise();
+        return QTest::qWaitForWindowExposed(window.get());
+    }
+};
+
 } // namespace
 
 class TestDesktop : public QObject {
@@ -191,6 +212,7 @@ private slots:
     void consoleWindows();
     void consoleStatesDragsAndConnection();
     void consoleStartsInItsSavedNormalSize();
+    void consoleWindowMenuByKeys();
     void logscopeWindows();
     void mapforgeWindows();
 };
@@ -367,20 +389,36 @@ void TestDesktop::consoleStartsInItsSavedNormalSize()
 {
     if (!underWayland())
         QSKIP("the Wayland lane's case");
-    QTemporaryDir folder;
-    const QString config = folder.filePath(QStringLiteral("orbanex.cfg"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write("COM01,2"), 7);
-    file.close();
-    ConsoleSurroundings around;
-    COrbanexNewDlg console(around.context(silentPort(), config));
-    console.Initialise();
-    QVERIFY(QTest::qWaitForWindowExposed(&console));
+    NormalSizeConsole started;
+    QVERIFY(started.start());
+    COrbanexNewDlg &console = *started.window;
     QCOMPARE(ConsoleTestAccess(console).windowStateValue(), int(WindowGeometry::NormalSize));
     QTRY_COMPARE_WITH_TIMEOUT(console.size(), QSize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight),
                               10000);
     QVERIFY(!(console.windowHandle()->windowStates() & Qt::WindowMaximized));
+}
+
+// The window menu a keyboard user sizes the console with opens on Shift+F10 as a popup of
+// the console, on screen where places are known, and its entry maximises the window. (Alt+
+// Space, a shortcut of the active window, is left to the offscreen tests: the nested
+// compositor may not make the window active.)
+void TestDesktop::consoleWindowMenuByKeys()
+{
+    NormalSizeConsole started;
+    QVERIFY(started.start());
+    COrbanexNewDlg &console = *started.window;
+
+    QTest::keyClick(&console, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu &menu = ConsoleTestAccess(console).windowMenu();
+    QTRY_VERIFY(menu.isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QCOMPARE(menu.windowHandle()->transientParent(), console.windowHandle());
+    if (placesAreKnown())
+        QTRY_VERIFY2(console.screen()->geometry().contains(onScreen(&menu)), qPrintable(describe(onScreen(&menu))));
+    QTest::keyClick(&menu, Qt::Key_X);
+    QTRY_VERIFY(!menu.isVisible());
+    QCOMPARE(ConsoleTestAccess(console).windowStateValue(), int(WindowGeometry::Maximised));
+    QTRY_VERIFY_WITH_TIMEOUT(console.windowHandle()->windowStates() & Qt::WindowMaximized, 10000);
 }
 
 void TestDesktop::logscopeWindows()

@@ -26,6 +26,18 @@ QString failure(const QString &what, const QString &path, const QString &cause)
     return QStringLiteral("Cannot %1 the file \"%2\": %3").arg(what, QDir::toNativeSeparators(path), cause);
 }
 
+} // namespace
+
+QString fileTooLongText(const QString &path)
+{
+    return QStringLiteral(
+               "File too long: \"%1\" has more than %2 bytes, the most the unit takes. Choose a smaller file.")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(kFileBufferBytes);
+}
+
+namespace {
+
 QString reportFilter()
 {
     return dialogFilter("(*.txt)|*.txt|(*.*)|*.*|");
@@ -114,9 +126,9 @@ FetchedFile readFileForUnit(const QString &path)
         fetched.message = failure(QStringLiteral("open"), path, refusal);
         return fetched;
     }
-    const auto tooLong = [&fetched] {
+    const auto tooLong = [&fetched, &path] {
         fetched.outcome = FetchedFile::TooLong;
-        fetched.message = kFileTooLongText;
+        fetched.message = fileTooLongText(path);
         return fetched;
     };
     // A file that says it is longer than the buffer is refused unread.

@@ -167,7 +167,12 @@ private slots:
         QCOMPARE(chooser.openSetups[0].filter, QStringLiteral("Maps (*.map)"));
         QVERIFY(chooser.openSetups[0].defaultName.isEmpty());
         if (tooLong) {
-            QCOMPARE(chooser.messages, QStringList{QStringLiteral("File too long")});
+            // The message names the file and the limit, so the user knows what to pick instead.
+            QCOMPARE(chooser.messages.size(), 1);
+            QVERIFY2(chooser.messages[0].startsWith(QStringLiteral("File too long"))
+                         && chooser.messages[0].contains(QDir::toNativeSeparators(path))
+                         && chooser.messages[0].contains(QStringLiteral("393216 bytes")),
+                     qPrintable(chooser.messages[0]));
             QCOMPARE(sessionFile(session), QByteArray("old contents"));
             return;
         }

@@ -1,6 +1,7 @@
 #include "widgets/CTransportTool.h"
 
 #include "widgets/dialogunits.h"
+#include "widgets/focusoutline.h"
 #include "widgets/kiroprogress.h"
 
 #include <QPushButton>
@@ -15,6 +16,7 @@ CTransportTool::CTransportTool(QWidget *parent) : CKiroDialog(parent, false)
         auto *button = new QPushButton(QString::fromLatin1(key.caption), this);
         button->setGeometry(kiro::dluToPixels(key.x, KeyTop, key.width, KeyHeight));
         button->setAutoDefault(false);
+        FocusOutline::attach(*button);
         const TransportKey sent = key.key;
         connect(button, &QPushButton::clicked, this, [this, sent] { emit transportKey(sent); });
         m_keys[i] = button;

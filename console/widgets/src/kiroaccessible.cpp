@@ -3,6 +3,7 @@
 #include "widgets/kirobutton.h"
 #include "widgets/kirodialog.h"
 #include "widgets/kirolistwnd.h"
+#include "widgets/kiromenu.h"
 #include "widgets/kiromessagebox.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroscrollbar.h"
@@ -18,6 +19,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include <optional>
 
 namespace orbanex {
 
@@ -58,13 +61,10 @@ public:
     }
 };
 
-// A label's text as it is drawn: "&" prefixes resolved, cut at the label's limit.
+// A label's text as it is drawn: cut at the label's limit, its line breaks as new lines.
 QString labelShownText(const CKiroStatic &label)
 {
-    QStringList lines;
-    for (const LabelLine &line : layoutLabelText(label.text()))
-        lines << line.text;
-    return lines.join(QLatin1Char('\n'));
+    return layoutLabelText(label.text()).join(QLatin1Char('\n'));
 }
 
 // Clicks the button as the pointer does: a left press and release at its centre,
@@ -125,6 +125,10 @@ public:
             s.checkable = true;
             s.checked = kiro->toggled();
         }
+        if (const std::optional<bool> open = menuBranchOpen()) {
+            s.expandable = true;
+            s.expanded = *open;
+        }
         return s;
     }
 
@@ -149,6 +153,19 @@ public:
 
 private:
     CKiroButtonBase *button() const { return static_cast<CKiroButtonBase *>(widget()); }
+
+    // Whether the branch of the tree menu this button opens is open; nothing for other buttons.
+    std::optional<bool> menuBranchOpen() const
+    {
+        const auto *menu = qobject_cast<const CKiroMenu *>(button()->parentWidget());
+        const int id = button()->commandId();
+        if (!menu || id < CKiroMenu::BranchCommandFirst || id > CKiroMenu::BranchCommandLast)
+            return std::nullopt;
+        const int index = id - CKiroMenu::BranchCommandFirst;
+        if (!menu->tree().isEntry(index) || menu->button(index) != button())
+            return std::nullopt;
+        return menu->tree().entry(index).expanded;
+    }
 };
 
 // Read-only text shown by a drawn control, offered through the text interface.
@@ -368,14 +385,30 @@ void notifyValueChanged(QWidget *control, int value)
     QAccessible::updateAccessibility(&event);
 }
 
-void notifyBusyChanged(QWidget *control)
+namespace {
+
+void notifyStateChanged(QWidget *control, const QAccessible::State &changed)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessible::State changed;
-    changed.busy = true;
     QAccessibleStateChangeEvent event(control, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void notifyBusyChanged(QWidget *control)
+{
+    QAccessible::State changed;
+    changed.busy = true;
+    notifyStateChanged(control, changed);
+}
+
+void notifyExpandedChanged(QWidget *control)
+{
+    QAccessible::State changed;
+    changed.expanded = true;
+    notifyStateChanged(control, changed);
 }
 
 } // namespace kiro

@@ -124,6 +124,8 @@ void CKiroButton::Create(const QString &caption, quint32 styleFlags, const QRect
     setCommandId(commandId);
     setParent(parent);
     setText(caption);
+    // Captions come from the unit as written: an "&" in one is shown, not a shortcut.
+    setShortcut(QKeySequence());
     setGeometry(rect);
     show();
 }
@@ -306,7 +308,7 @@ void CKiroButton::drawCaption(QPainter &painter, QRect textRect) const
     painter.setPen(state() == Normal ? m_textColor : m_hotTextColor);
     if (state() == Pressed)
         textRect.translate(2, 2);
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, text());
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 } // namespace orbanex

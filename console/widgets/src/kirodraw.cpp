@@ -66,6 +66,14 @@ void drawLineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color)
     painter.restore();
 }
 
+void fillSnapped(QPainter &painter, const QRect &logical, const QColor &color)
+{
+    const QRectF mapped = painter.deviceTransform().mapRect(QRectF(logical));
+    const int left = qRound(mapped.left());
+    const int top = qRound(mapped.top());
+    fillDevicePixels(painter, QRect(left, top, qRound(mapped.right()) - left, qRound(mapped.bottom()) - top), color);
+}
+
 void drawPolyline(QPainter &painter, std::initializer_list<QPoint> points, const QColor &color)
 {
     const QPoint *previous = nullptr;

@@ -14,9 +14,10 @@ namespace {
 
 const QColor LabelTextColor{200, 200, 200};
 
-// Draws a line as chosen only when it is: the list's current line, which Qt sets
-// when the list gets the focus, carries no mark of its own, so an untouched list
-// shows nothing chosen, as OK would then answer.
+// Draws a line as chosen only when it is, and the current line (where Up, Down and
+// Space act) with a ring of the accent colour while the list has the focus, chosen
+// or not: an untouched list shows nothing chosen, as OK would then answer, yet shows
+// where the keys start.
 class ChosenOnlyDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -24,9 +25,17 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem line(option);
-        if (!(line.state & QStyle::State_Selected))
-            line.state &= ~QStyle::State_HasFocus;
+        const bool current = line.state & QStyle::State_HasFocus;
+        line.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(painter, line, index);
+        if (current) {
+            const QRect r = option.rect;
+            const int t = 2;
+            kiro::fillSnapped(*painter, QRect(r.left(), r.top(), r.width(), t), kiro::AccentColor);
+            kiro::fillSnapped(*painter, QRect(r.left(), r.bottom() + 1 - t, r.width(), t), kiro::AccentColor);
+            kiro::fillSnapped(*painter, QRect(r.left(), r.top(), t, r.height()), kiro::AccentColor);
+            kiro::fillSnapped(*painter, QRect(r.right() + 1 - t, r.top(), t, r.height()), kiro::AccentColor);
+        }
     }
 };
 
@@ -49,6 +58,12 @@ CKiroListWnd::CKiroListWnd(QWidget *parent, const QString &title) : CKiroDialog(
     m_list->setItemDelegate(new ChosenOnlyDelegate(m_list));
     // Every line is one line of text in one font; the unit may append tens of thousands.
     m_list->setUniformItemSizes(true);
+    // The first line is current as soon as there is one, so the first Down goes to the
+    // second line, and the ring shows where the keys start; nothing is chosen by it.
+    connect(m_list->model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!m_list->currentIndex().isValid())
+            m_list->selectionModel()->setCurrentIndex(m_list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    });
 
     const QRect box = m_list->geometry();
     const int left = box.left();

@@ -1,5 +1,6 @@
 #include "widgets/kiromenu.h"
 
+#include "widgets/kiroaccessible.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
@@ -151,8 +152,11 @@ void CKiroMenu::RequestClose()
 void CKiroMenu::onEntryCommand(int commandId)
 {
     if (BranchCommandFirst <= commandId && commandId <= BranchCommandLast) {
-        if (m_tree.toggle(commandId - BranchCommandFirst))
+        const int index = commandId - BranchCommandFirst;
+        if (m_tree.toggle(index)) {
             relayout();
+            kiro::notifyExpandedChanged(m_buttons[index].get());
+        }
         return;
     }
     QMetaObject::invokeMethod(

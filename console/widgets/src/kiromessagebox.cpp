@@ -103,6 +103,8 @@ void CKiroMessageBox::openBox()
         m_lines[i] = new CKiroStatic(this);
         m_lines[i]->SetColors(ButtonBack, LineText);
         m_lines[i]->Create(m_lineTexts[i], kiro::rectLTRB(left + 20, lineTop, right - 20, lineTop + 19), this);
+        // A line without text shows nothing; hidden, a screen reader does not meet it either.
+        m_lines[i]->setVisible(!m_lineTexts[i].isEmpty());
     }
 
     const QRect leftRect = kiro::rectLTRB(left + 20, bottom - 50, left + 210, bottom - 20);

@@ -51,13 +51,8 @@ void CKiroStatic::paintEvent(QPaintEvent *)
     dc.setPen(m_textColor);
     const QFontMetrics metrics(m_font);
     int top = 0;
-    for (const LabelLine &line : layoutLabelText(m_text)) {
-        dc.drawText(0, top + metrics.ascent(), line.text);
-        for (const qsizetype index : line.underlined) {
-            const int x = metrics.horizontalAdvance(line.text.left(index));
-            const int width = metrics.horizontalAdvance(line.text.at(index));
-            dc.fillRect(QRect(x, top + metrics.ascent() + 1, width, 1), m_textColor);
-        }
+    for (const QString &line : layoutLabelText(m_text)) {
+        dc.drawText(0, top + metrics.ascent(), line);
         top += metrics.height();
     }
 }

@@ -1,9 +1,11 @@
 #include "widgets/kirostringwnd.h"
 
 #include "widgets/dialogunits.h"
+#include "widgets/focusoutline.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kirostatic.h"
+#include "widgets/unittextvalidator.h"
 
 #include <QLineEdit>
 
@@ -32,6 +34,8 @@ CKiroStringWnd::CKiroStringWnd(QWidget *parent, const QString &title) : CKiroDia
     m_edit->setAccessibleName(title);
     m_edit->setFont(kiro::makeFont(QStringLiteral("Arial"), 22, 12, QFont::Normal));
     m_edit->setGeometry(kiro::rectLTRB(left, top + 60, right, top + 90));
+    UnitTextValidator::attachTo(*m_edit);
+    FocusOutline::attach(*m_edit);
 
     m_ok = new CKiroButton(this);
     m_ok->Create(QStringLiteral("OK"), CKiroButton::NormalFace, kiro::rectLTRB(left, top + 100, right, top + 140), this,

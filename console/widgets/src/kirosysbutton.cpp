@@ -73,24 +73,29 @@ void CKiroSysButton::paintEvent(QPaintEvent *)
 {
     QPainter screen(this);
     CMemDC dc(screen, rect(), m_backColor);
-    if (state() == Normal) {
-        drawGlyph(dc, m_glyphColor);
-        return;
-    }
     const QRect r = rect();
-    kiro::drawPolyline(dc,
-                       {{r.left(), r.top()},
-                        {r.right(), r.top()},
-                        {r.right(), r.bottom()},
-                        {r.left(), r.bottom()},
-                        {r.left(), r.top()}},
-                       m_frameColor);
+    if (state() != Normal)
+        kiro::drawPolyline(dc,
+                           {{r.left(), r.top()},
+                            {r.right(), r.top()},
+                            {r.right(), r.bottom()},
+                            {r.left(), r.bottom()},
+                            {r.left(), r.top()}},
+                           m_frameColor);
     const bool pushed = state() == Pressed && isDown();
-    drawGlyph(dc, pushed ? m_pressedGlyphColor : m_frameColor);
+    drawGlyph(dc, state() == Normal ? m_glyphColor : pushed ? m_pressedGlyphColor : m_frameColor);
+    // The focus shows as the button's colours swapped: the glyph's colour fills it and
+    // the glyph takes the band's, plain at any size where a ring would crowd the glyph.
+    if (showsFocus() && state() == Normal) {
+        dc.fillRect(r, m_glyphColor);
+        drawGlyph(dc, m_backColor);
+    }
 }
 
 void CKiroSysButton::drawGlyph(QPainter &painter, const QColor &color) const
 {
+    // The thick strokes are single rectangles snapped to device pixels, so a two-pixel
+    // stroke never splits into two one-pixel lines with a gap at 150 %.
     const int s = m_size;
     switch (m_glyph) {
     case Close:
@@ -100,20 +105,21 @@ void CKiroSysButton::drawGlyph(QPainter &painter, const QColor &color) const
         kiro::drawLineTo(painter, {s - 4, 2}, {1, s - 3}, color);
         break;
     case Minimise:
-        kiro::drawLineTo(painter, {2, s - 5}, {s - 2, s - 5}, color);
-        kiro::drawLineTo(painter, {2, s - 4}, {s - 2, s - 4}, color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(2, s - 5, s - 2, s - 3), color);
         break;
     case Maximise: {
-        const int l = 0;
-        const int t = 0;
         const int r = width();
         const int b = height();
-        kiro::drawLineTo(painter, {l + 2, t + 5}, {r - 4, t + 5}, color);
-        kiro::drawPolyline(painter, {{l + 2, t + 6}, {r - 5, t + 6}, {r - 5, b - 3}, {l + 2, b - 3}, {l + 2, t + 6}},
-                           color);
-        kiro::drawLineTo(painter, {l + 5, t + 2}, {r - 2, t + 2}, color);
-        kiro::drawPolyline(painter, {{l + 5, t + 3}, {r - 3, t + 3}, {r - 3, b - 6}, {r - 5, b - 6}}, color);
-        painter.fillRect(QRect(l + 5, t + 4, 1, 1), color);
+        // The front window: a two-pixel title edge, then its sides and bottom.
+        kiro::fillSnapped(painter, kiro::rectLTRB(2, 5, r - 4, 7), color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(2, 7, 3, b - 3), color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(r - 5, 7, r - 4, b - 3), color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(2, b - 3, r - 4, b - 2), color);
+        // The window behind: its title edge and the right side that shows past the front one.
+        kiro::fillSnapped(painter, kiro::rectLTRB(5, 2, r - 2, 4), color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(5, 4, 6, 5), color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(r - 3, 4, r - 2, b - 6), color);
+        kiro::fillSnapped(painter, kiro::rectLTRB(r - 4, b - 6, r - 2, b - 5), color);
         break;
     }
     default:

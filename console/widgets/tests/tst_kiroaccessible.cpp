@@ -97,6 +97,8 @@ private slots:
         buttonRow("key button with an icon and no drawn caption", "Freeze",
                   CKiroButton::SendKeyPress | CKiroButton::IconBox | CKiroButton::Frame, false);
         buttonRow("menu item", "Live data", 300, false);
+        buttonRow("key button with & as written", "Fuel && &air", CKiroButton::SendKeyPress | CKiroButton::NormalFace,
+                  false);
         buttonRow("menu branch", "Engine", CKiroButton::Toggle, true);
         buttonRow("message box answer", "YES", CKiroButton::Frame | CKiroButton::HideInNormal, false);
 
@@ -108,11 +110,11 @@ private slots:
         sysRow("minimise", CKiroSysButton::Minimise, "Minimise");
         sysRow("maximise in a window smaller than the screen", CKiroSysButton::Maximise, "Maximise");
 
-        QTest::newRow("label: prefixes resolved") << MakeControl([](QWidget &p) {
+        QTest::newRow("label: & as written") << MakeControl([](QWidget &p) {
             auto *label = new CKiroStatic(&p);
             label->Create(QStringLiteral("&Fuel && air"), QRect(0, 0, 200, 20), &p);
             return label;
-        }) << Expected{QAccessible::StaticText, "Fuel & air", "Fuel & air", {}, false, false, false};
+        }) << Expected{QAccessible::StaticText, "&Fuel && air", "&Fuel && air", {}, false, false, false};
         QTest::newRow("status line") << MakeControl([](QWidget &p) {
             auto *label = new CKiroStatic(&p);
             label->Create(QStringLiteral("Orbanex ready..."), QRect(0, 0, 200, 20), &p);

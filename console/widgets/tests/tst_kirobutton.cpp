@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 using namespace orbanex;
 
@@ -114,6 +115,9 @@ private slots:
     void sysButtonGlyphsByState_data();
     void sysButtonGlyphsByState();
     void sysButtonClickReachesParent();
+    void ampersandInACaptionIsNoShortcut();
+    void sysButtonGlyphsStayWholeAtEveryScale_data();
+    void sysButtonGlyphsStayWholeAtEveryScale();
 };
 
 void TestKiroButton::releaseNotifiesBeforeTheClick_data()
@@ -542,6 +546,93 @@ void TestKiroButton::sysButtonClickReachesParent()
     press(button);
     releaseAt(button, button->rect().center());
     QCOMPARE(parent.received, (QList<Message>{{Note::Command, 101, CKiroButtonBase::Hot}}));
+}
+
+// The unit's "&" is part of the caption: it is drawn, and Alt with the letter after it clicks nothing.
+void TestKiroButton::ampersandInACaptionIsNoShortcut()
+{
+    Recorder parent;
+    parent.resize(200, 100);
+    auto *button = new CKiroButton;
+    button->Create(QStringLiteral("&Fuel"), CKiroButton::SendKeyPress | CKiroButton::NormalFace, QRect(10, 10, 120, 40),
+                   &parent, Command);
+    auto *plain = new CKiroButton;
+    plain->Create(QStringLiteral("Fuel"), CKiroButton::SendKeyPress | CKiroButton::NormalFace, QRect(10, 60, 120, 40),
+                  &parent, Command);
+    for (CKiroButton *drawn : {button, plain})
+        drawn->setFocusPolicy(Qt::NoFocus); // no focus outline on either picture
+    parent.watch(button);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(button->shortcut().isEmpty());
+    QTest::keyClick(&parent, Qt::Key_F, Qt::AltModifier);
+    QVERIFY(parent.received.isEmpty());
+    // The "&" is drawn, which moves the whole caption: far more pixels differ from the
+    // caption without it than an underline under one letter would change.
+    const QImage withAmpersand = button->grab().toImage();
+    const QImage without = plain->grab().toImage();
+    QCOMPARE(withAmpersand.size(), without.size());
+    int differing = 0;
+    for (int y = 0; y < without.height(); ++y) {
+        for (int x = 0; x < without.width(); ++x)
+            differing += withAmpersand.pixel(x, y) != without.pixel(x, y);
+    }
+    QVERIFY2(differing > 60, qPrintable(QString::number(differing)));
+}
+
+// Down the glyph's middle column, each stroke is one unbroken run of the glyph's colour at
+// every screen scale: a two-pixel stroke drawn as two one-pixel lines splits at 150 %.
+void TestKiroButton::sysButtonGlyphsStayWholeAtEveryScale_data()
+{
+    QTest::addColumn<int>("glyph");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("strokes");
+
+    for (const qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        const QByteArray percent = QByteArray::number(qRound(scale * 100)) + " %";
+        // The minimise glyph is one bar; the restore glyph crosses the window behind's
+        // title edge, the front window's title edge and its bottom.
+        QTest::newRow("minimise at " + percent) << int(CKiroSysButton::Minimise) << scale << 1;
+        QTest::newRow("restore at " + percent) << int(CKiroSysButton::Maximise) << scale << 3;
+    }
+}
+
+void TestKiroButton::sysButtonGlyphsStayWholeAtEveryScale()
+{
+    QFETCH(int, glyph);
+    QFETCH(qreal, scale);
+    QFETCH(int, strokes);
+
+    const QColor back(255, 128, 64);
+    const QColor glyphColour(100, 100, 100);
+    QWidget parent;
+    auto *button = new CKiroSysButton;
+    button->Create(glyph, 0, 0, 15, &parent, 101);
+    button->SetBackColor(back);
+    button->SetGlyphColors(QColor(40, 40, 40), back, glyphColour, QColor(40, 40, 40));
+
+    const int side = qCeil(15 * scale);
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::black);
+    button->render(&picture);
+
+    const int column = int(7.5 * scale);
+    QList<int> runs;
+    int runLength = 0;
+    for (int y = 0; y <= side; ++y) {
+        if (y < side && picture.pixelColor(column, y) == glyphColour) {
+            ++runLength;
+            continue;
+        }
+        if (runLength > 0)
+            runs << runLength;
+        runLength = 0;
+    }
+    QCOMPARE(runs.size(), strokes);
+    // The minimise bar is two pixels thick: never thinner than two device pixels.
+    if (glyph == CKiroSysButton::Minimise)
+        QVERIFY2(runs.constFirst() >= 2, qPrintable(QString::number(runs.constFirst())));
 }
 
 QTEST_MAIN(TestKiroButton)

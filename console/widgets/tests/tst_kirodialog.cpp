@@ -53,7 +53,6 @@ int runModal(CKiroDialog &dialog, const Action &action)
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
-Q_DECLARE_METATYPE(QList<LabelLine>)
 
 class TestKiroDialog : public QObject {
     Q_OBJECT
@@ -279,29 +278,25 @@ void TestKiroDialog::dragMovesTheWindowWithThePointer()
 void TestKiroDialog::labelLayout_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<LabelLine>>("lines");
+    QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("plain") << "Orbanex ready..." << QList<LabelLine>{{"Orbanex ready...", {}}};
+    QTest::newRow("plain") << "Orbanex ready..." << QStringList{"Orbanex ready..."};
     QTest::newRow("CR LF, LF and CR each break")
-        << "one\r\ntwo\nthree\rfour" << QList<LabelLine>{{"one", {}}, {"two", {}}, {"three", {}}, {"four", {}}};
-    QTest::newRow("empty line kept") << "a\n\nb" << QList<LabelLine>{{"a", {}}, {"", {}}, {"b", {}}};
-    QTest::newRow("& underlines the next character") << "&File" << QList<LabelLine>{{"File", {0}}};
-    QTest::newRow("&& shows one &") << "Save && Exit" << QList<LabelLine>{{"Save & Exit", {}}};
-    QTest::newRow("&&& is & then an underlined character") << "a&&&b" << QList<LabelLine>{{"a&b", {2}}};
-    QTest::newRow("every prefix underlines") << "&a &b" << QList<LabelLine>{{"a b", {0, 2}}};
-    QTest::newRow("& at the end shows nothing") << "end&" << QList<LabelLine>{{"end", {}}};
-    QTest::newRow("& before a line break") << "x&\ny" << QList<LabelLine>{{"x", {}}, {"y", {}}};
-    QTest::newRow("200 characters: first 198") << QString(200, u'x') << QList<LabelLine>{{QString(198, u'x'), {}}};
-    QTest::newRow("limit counts the text before prefixes")
-        << QString(QStringLiteral("&&")).repeated(100) << QList<LabelLine>{{QString(99, u'&'), {}}};
+        << "one\r\ntwo\nthree\rfour" << QStringList{"one", "two", "three", "four"};
+    QTest::newRow("empty line kept") << "a\n\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("& shows as written") << "&File" << QStringList{"&File"};
+    QTest::newRow("&& shows as written") << "Save && Exit" << QStringList{"Save && Exit"};
+    QTest::newRow("& at the end shows") << "end&" << QStringList{"end&"};
+    QTest::newRow("& before a line break") << "x&\ny" << QStringList{"x&", "y"};
+    QTest::newRow("200 characters: first 198") << QString(200, u'x') << QStringList{QString(198, u'x')};
     QTest::newRow("limit cuts a line break off")
-        << QString(198, u'y') + QStringLiteral("\nz") << QList<LabelLine>{{QString(198, u'y'), {}}};
+        << QString(198, u'y') + QStringLiteral("\nz") << QStringList{QString(198, u'y')};
 }
 
 void TestKiroDialog::labelLayout()
 {
     QFETCH(QString, text);
-    QFETCH(QList<LabelLine>, lines);
+    QFETCH(QStringList, lines);
     QCOMPARE(layoutLabelText(text), lines);
 }
 

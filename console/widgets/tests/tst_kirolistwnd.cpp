@@ -1,6 +1,8 @@
 // List and text-entry windows: how each run ends (OK, Enter, Escape, close button), the answer it leaves in
-// selection and result, and a list that shows no row as chosen before the user chose one.
+// selection and result, and a list that starts with its first line marked as current, yet shows no line as chosen
+// before the user chose one.
 #include "widgets/kirobutton.h"
+#include "widgets/kirodraw.h"
 #include "widgets/kirolistwnd.h"
 #include "widgets/kirostatic.h"
 #include "widgets/kirostringwnd.h"
@@ -65,7 +67,7 @@ private slots:
     void listWindowAnswer();
     void linesArrivingWhileOpenGoToTheEnd();
     void listWindowLayout();
-    void listShowsNoRowChosenUntilClicked();
+    void listStartsAtTheFirstLineWithNothingChosen();
 
     void textWindowAnswer_data();
     void textWindowAnswer();
@@ -147,34 +149,55 @@ void TestKiroListWnd::listWindowLayout()
     QCOMPARE(window.okButton()->styleFlags(), quint32(1024));
 }
 
-void TestKiroListWnd::listShowsNoRowChosenUntilClicked()
+void TestKiroListWnd::listStartsAtTheFirstLineWithNothingChosen()
 {
     CKiroListWnd window(nullptr, QStringLiteral("Pick a fault"));
     QListWidget *list = window.list();
-    // Two lines alike: with neither chosen they must look alike.
-    list->addItems({QStringLiteral("P0101 Air flow sensor"), QStringLiteral("P0101 Air flow sensor"),
-                    QStringLiteral("P0380 Glow plug circuit")});
+    // The last two lines alike: with neither chosen nor current they must look alike.
+    list->addItems({QStringLiteral("P0380 Glow plug circuit"), QStringLiteral("P0101 Air flow sensor"),
+                    QStringLiteral("P0101 Air flow sensor")});
+    const auto hasAccent = [](const QImage &line) {
+        for (int y = 0; y < line.height(); ++y) {
+            for (int x = 0; x < line.width(); ++x) {
+                if (line.pixelColor(x, y) == kiro::AccentColor)
+                    return true;
+            }
+        }
+        return false;
+    };
     QImage first;
     QImage second;
+    QImage third;
     QImage secondChosen;
+    int currentAtStart = -1;
+    bool chosenAtStart = true;
     const int result = runModal(window, [&] {
         window.activateWindow();
         QTRY_VERIFY(list->hasFocus());
         const auto row = [list](const QImage &view, int line) {
             return view.copy(list->visualItemRect(list->item(line)));
         };
-        QImage view = list->viewport()->grab().toImage();
+        currentAtStart = list->currentRow();
+        chosenAtStart = !list->selectedItems().isEmpty();
+        const QImage view = list->viewport()->grab().toImage();
         first = row(view, 0);
         second = row(view, 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        third = row(view, 2);
+        // The first Down goes from the first line to the second, and chooses it.
+        QTest::keyClick(list, Qt::Key_Down);
         secondChosen = row(list->viewport()->grab().toImage(), 1);
         QTest::mouseClick(window.okButton(), Qt::LeftButton);
     });
     QCOMPARE(result, kiro::IDOK);
+    QCOMPARE(currentAtStart, 0);
+    QVERIFY(!chosenAtStart);
     QCOMPARE(window.selection(), 2);
     QVERIFY(!first.isNull());
-    QCOMPARE(first, second);
+    QVERIFY(hasAccent(first));
+    QVERIFY(!hasAccent(second));
+    QCOMPARE(second, third);
     QVERIFY(secondChosen != second);
+    QVERIFY(hasAccent(secondChosen));
 }
 
 void TestKiroListWnd::textWindowAnswer_data()

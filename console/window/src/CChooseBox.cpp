@@ -43,6 +43,8 @@ void CChooseBox::SetCaption(const QString &text)
     m_caption = text;
     m_valueBox.SetCaption(text);
     setAccessibleName(text);
+    // Named by its choice: a page with two choice boxes has two Change buttons.
+    m_change.setAccessibleName(QStringLiteral("Change ") + text);
 }
 
 void CChooseBox::SetChoices(const QString &text)

@@ -2,20 +2,26 @@
 
 #include "services/UnitText.h"
 #include "session/MenuDescription.h"
+#include "widgets/focusoutline.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kirodraw.h"
 #include "widgets/kiroprogress.h"
 #include "widgets/kiroshowbox.h"
 #include "widgets/kirostatic.h"
 #include "widgets/memdc.h"
+#include "widgets/unittextvalidator.h"
 #include "window/CChooseBox.h"
 #include "window/ConsoleArt.h"
+#include "window/NearestCaption.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace orbanex {
 
@@ -24,6 +30,7 @@ namespace {
 constexpr quint32 kIconKeyStyle = CKiroButton::SendKeyPress | CKiroButton::IconBox | CKiroButton::Frame;
 constexpr quint32 kPlainKeyStyle = CKiroButton::SendKeyPress | CKiroButton::NormalFace;
 constexpr int kPageIconSize = 80;
+constexpr int kScrollLineStep = 30;
 
 const QColor kEntryFieldBack{230, 230, 230};
 const QColor kTextFieldBack{180, 180, 180};
@@ -50,6 +57,7 @@ std::unique_ptr<QWidget> makeEntryField()
         }
     });
     setBaseColour(*edit, kEntryFieldBack);
+    UnitTextValidator::attachTo(*edit);
     edit->setFrame(false);
     edit->setFont(kiro::makeFont(QStringLiteral("Arial"), 22, 12, 400));
     return field;
@@ -105,6 +113,38 @@ void CClientForm::CreateElementControl(const PageElement &element)
         return;
     if (std::unique_ptr<QWidget> control = MakeControl(element))
         m_controls.emplace(&element, std::move(control));
+    NameControlsFromCaptions();
+}
+
+void CClientForm::NameControlsFromCaptions()
+{
+    std::vector<PlacedCaption> captions;
+    for (const auto &[element, control] : m_controls) {
+        // Only labels: a key button above a field names what it does, not what the field holds.
+        if (element->kind == ElementKind::Label)
+            captions.push_back({control->geometry(), static_cast<const CKiroStatic &>(*control).text()});
+    }
+    for (const auto &[element, control] : m_controls) {
+        QString name;
+        switch (element->kind) {
+        case ElementKind::EntryField:
+        case ElementKind::TextField:
+        case ElementKind::ListBox:
+        case ElementKind::ProgressBar:
+            name = NearestCaption::before(control->geometry(), captions);
+            break;
+        default:
+            continue;
+        }
+        // A control with nothing before it keeps a name that says what it is.
+        if (name.isEmpty())
+            name = element->kind == ElementKind::EntryField  ? QStringLiteral("Entry field")
+                   : element->kind == ElementKind::TextField ? QStringLiteral("Text field")
+                   : element->kind == ElementKind::ListBox   ? QStringLiteral("List")
+                                                             : QStringLiteral("Progress");
+        if (control->accessibleName() != name)
+            control->setAccessibleName(name);
+    }
 }
 
 void CClientForm::RemoveElementControl(const PageElement &element)
@@ -195,6 +235,7 @@ std::unique_ptr<QWidget> CClientForm::MakeControl(const PageElement &element)
         control->setGeometry(rect);
         control->setProperty("controlId", controlId);
         control->show();
+        FocusOutline::attach(*control);
         return control;
     }
     }
@@ -224,8 +265,12 @@ CClientWnd::CClientWnd(QWidget *parent, const QRect &rect)
     setAccessibleName(QStringLiteral("Page"));
     m_vbar.Create(CKiroScrollBar::Vertical, this);
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
+    // An arrow's click moves the page by about a line of its text, a wheel notch by two.
+    m_vbar.SetLineStep(kScrollLineStep);
+    m_hbar.SetLineStep(kScrollLineStep);
     m_created = true;
     connect(&m_area.form(), &CClientForm::keyPressed, this, &CClientWnd::keyPressed);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { OnFocusChanged(now); });
     setGeometry(rect);
     Layout();
     show();
@@ -244,6 +289,47 @@ void CClientWnd::RemoveElementControl(const PageElement &element)
 QWidget *CClientWnd::ElementControl(const PageElement &element) const
 {
     return m_area.form().ElementControl(element);
+}
+
+void CClientWnd::OnFocusChanged(QWidget *now)
+{
+    if (now && m_area.form().isAncestorOf(now))
+        ScrollIntoView(*now);
+}
+
+namespace {
+
+// The scroll position along one axis that shows [start, start + length) in a view
+// `viewLength` long now at `pos`, moving as little as it can; never past `extent`.
+int positionShowing(int pos, int start, int length, int viewLength, int extent)
+{
+    if (start + length > pos + viewLength)
+        pos = start + length - viewLength;
+    if (start < pos)
+        pos = start;
+    return std::clamp(pos, 0, std::max(extent, 0));
+}
+
+} // namespace
+
+void CClientWnd::ScrollIntoView(const QWidget &control)
+{
+    constexpr int kMargin = FocusOutline::kThickness + 2;
+    const QRect wanted = QRect(control.mapTo(&m_area.form(), QPoint(0, 0)), control.size())
+                             .adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    const int vNow = m_scrolled.verticalPos();
+    const int hNow = m_scrolled.horizontalPos();
+    const int v = positionShowing(vNow, wanted.top(), wanted.height(), m_areaRect.height(),
+                                  m_formSize.height() - m_areaRect.height());
+    const int h = positionShowing(hNow, wanted.left(), wanted.width(), m_areaRect.width(),
+                                  m_formSize.width() - m_areaRect.width());
+    if (v == vNow && h == hNow)
+        return;
+    m_vbar.SetPos(v);
+    m_vbar.repaint();
+    m_hbar.SetPos(h);
+    m_hbar.repaint();
+    m_scrolled.scrollTo(h, v);
 }
 
 void CClientWnd::ResetScroll()

@@ -3,8 +3,11 @@
 #include "widgets/kirodraw.h"
 #include "widgets/memdc.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace orbanex {
 
@@ -25,6 +28,10 @@ CMenuWnd::CMenuWnd(QWidget *parent, const QRect &rect)
     m_hbar.Create(CKiroScrollBar::Horizontal, this);
     m_created = true;
     connect(&m_menu, &CKiroMenu::contentResized, this, &CMenuWnd::OnContentResized);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_menu.isAncestorOf(now))
+            ScrollIntoView(*now);
+    });
     // Queued once more, as the menu's own are: a receiver that rebuilds the menu
     // runs after every handler of the click has returned.
     connect(&m_menu, &CKiroMenu::menuCommand, this, &CMenuWnd::menuCommand, Qt::QueuedConnection);
@@ -78,6 +85,28 @@ void CMenuWnd::paintEvent(QPaintEvent *)
         dc.fillRect(kiro::rectLTRB(right - 7, 1, right - 4, bottom - 1), kGripShadow);
         dc.fillRect(kiro::rectLTRB(right - 6, 0, right - 5, bottom), kiro::DarkBevelColor);
     }
+}
+
+void CMenuWnd::ScrollIntoView(const QWidget &entry)
+{
+    // The shift along one axis that brings [start, end) into [0, length): none when it shows.
+    const auto shift = [](int start, int end, int length) {
+        if (end > length)
+            return std::max(length - end, -start);
+        return start < 0 ? -start : 0;
+    };
+    const QRect r = entry.geometry();
+    const int dy = shift(r.top(), r.top() + r.height(), m_menu.height());
+    const int dx = shift(r.left(), r.left() + r.width(), m_menu.width());
+    if (dx == 0 && dy == 0)
+        return;
+    const int v = std::max(m_scrolled.verticalPos() - dy, 0);
+    const int h = std::max(m_scrolled.horizontalPos() - dx, 0);
+    m_vbar.SetPos(v);
+    m_vbar.repaint();
+    m_hbar.SetPos(h);
+    m_hbar.repaint();
+    m_scrolled.scrollTo(h, v);
 }
 
 void CMenuWnd::OnContentResized(int width, int height)

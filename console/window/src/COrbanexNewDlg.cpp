@@ -7,23 +7,30 @@
 #include "widgets/memdc.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
+#include "window/ComSetting.h"
 #include "window/ConsoleArt.h"
 #include "window/ConsoleServiceHost.h"
 #include "window/DialogFileChooser.h"
 #include "window/RequestWindows.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace orbanex {
 
-#if !defined(ORBANEX_MAKER_WEB_ADDRESS) || !defined(ORBANEX_MANUAL_DIR)
-#error "ORBANEX_MAKER_WEB_ADDRESS and ORBANEX_MANUAL_DIR must be defined by the build"
+#if !defined(ORBANEX_MAKER_WEB_ADDRESS) || !defined(ORBANEX_MANUAL_DIR) || !defined(ORBANEX_BUILT_GUIDE_DIR)
+#error "ORBANEX_MAKER_WEB_ADDRESS, ORBANEX_MANUAL_DIR and ORBANEX_BUILT_GUIDE_DIR must be defined by the build"
 #endif
 
 namespace {
@@ -46,17 +53,31 @@ constexpr int kInfoCommand = 105;
 
 const QColor kSysButtonFace{40, 40, 40};
 
+// Where the window menu opens by key: under the top band, near its left end.
+constexpr int kWindowMenuLeft = 8;
+
 // Where the trace notice goes on the top band's stripe: past the logo, short of the system buttons.
-constexpr int kTraceNoticeLeft = 330;
+constexpr int kTraceNoticeLeft = 286;
 constexpr int kTraceNoticeRightGap = 62;
 
 } // namespace
 
 QString COrbanexNewDlg::InfoText()
 {
-    return QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\nWeb site ")
-           + QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS) + QStringLiteral("\n\nThe manual: man orbanex\nThe user guide: ")
-           + QStringLiteral(ORBANEX_MANUAL_DIR) + QStringLiteral("/index.html");
+    return InfoText(QStringLiteral(ORBANEX_MAKER_WEB_ADDRESS), {QStringLiteral(ORBANEX_MANUAL_DIR "/index.html"),
+                                                                QStringLiteral(ORBANEX_BUILT_GUIDE_DIR "/index.html")});
+}
+
+QString COrbanexNewDlg::InfoText(const QString &webAddress, const QStringList &guides)
+{
+    QString text = QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\n");
+    // An address under the reserved ".invalid" domain is a stand-in that leads nowhere.
+    if (!webAddress.isEmpty() && !webAddress.endsWith(QStringLiteral(".invalid")))
+        text += QStringLiteral("Web site ") + webAddress + QStringLiteral("\n\n");
+    const auto found =
+        std::find_if(guides.begin(), guides.end(), [](const QString &guide) { return QFileInfo::exists(guide); });
+    const QString guide = found != guides.end() ? *found : guides.value(0);
+    return text + QStringLiteral("The manual: man orbanex\nThe user guide: ") + guide;
 }
 
 COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
@@ -149,6 +170,8 @@ void COrbanexNewDlg::CreateChildren()
         sys.button.Create(sys.glyph, sys.rect.x(), sys.rect.y(), WindowGeometry::kSysButtonSize, this, sys.command);
         sys.button.SetBackColor(kiro::AccentColor);
         sys.button.SetGlyphColors(kSysButtonFace, kiro::AccentColor, kiro::DarkBevelColor, kSysButtonFace);
+        // Reached by Tab, so the window is sized and closed by keys alone.
+        sys.button.setFocusPolicy(Qt::TabFocus);
     }
 
     m_menuRect = layout.menu;
@@ -174,6 +197,52 @@ void COrbanexNewDlg::CreateChildren()
                           infoIcon, kButtonIconSize, kButtonIconSize);
 
     m_statusLine.Create(this, layout.status, layout.led, layout.workBar);
+    CreateWindowMenu();
+}
+
+void COrbanexNewDlg::CreateWindowMenu()
+{
+    m_windowMenu.setParent(this, m_windowMenu.windowFlags());
+    m_windowMenu.setTitle(QStringLiteral("Window"));
+    m_windowMenu.setAccessibleName(QStringLiteral("Window menu"));
+    auto *states = new QActionGroup(&m_windowMenu);
+    const struct {
+        int state;
+        QString text;
+    } entries[] = {{WindowGeometry::NormalSize, QStringLiteral("&Restore")},
+                   {WindowGeometry::Maximised, QStringLiteral("Ma&ximise")},
+                   {WindowGeometry::FittedToWorkArea, QStringLiteral("&Fit to the screen")}};
+    for (const auto &entry : entries) {
+        QAction *action =
+            m_windowMenu.addAction(entry.text, this, [this, state = entry.state] { SetWindowState(state); });
+        action->setCheckable(true);
+        states->addAction(action);
+        m_stateActions[std::size_t(entry.state)] = action;
+    }
+    m_windowMenu.addAction(QStringLiteral("Mi&nimise"), this, &COrbanexNewDlg::Minimise);
+    m_windowMenu.addSeparator();
+    m_traceAction = m_windowMenu.addAction(ComSettingText::kVerboseItem, this, [this] {
+        m_comSettingCommands.SwitchTrace();
+        ShowTraceState();
+    });
+    m_traceAction->setCheckable(true);
+    m_windowMenu.addSeparator();
+    m_windowMenu.addAction(QStringLiteral("&Close"), this, &COrbanexNewDlg::AskToClose);
+    connect(&m_windowMenu, &QMenu::aboutToShow, this, &COrbanexNewDlg::UpdateWindowMenu);
+
+    auto *altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(altSpace, &QShortcut::activated, this, [this] { ShowWindowMenu(); });
+}
+
+void COrbanexNewDlg::UpdateWindowMenu()
+{
+    m_stateActions[std::size_t(m_windowState)]->setChecked(true);
+    m_traceAction->setChecked(m_comSettingCommands.traceOn());
+}
+
+void COrbanexNewDlg::ShowWindowMenu(std::optional<QPoint> at)
+{
+    m_windowMenu.popup(at.value_or(mapToGlobal(QPoint(kWindowMenuLeft, WindowGeometry::TopBand(size()).height()))));
 }
 
 // ------------------------------------------------------------------- wiring
@@ -252,9 +321,35 @@ void COrbanexNewDlg::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         AskToClose();
         return;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier)
+            break;
+        [[fallthrough]];
+    case Qt::Key_Menu:
+        // The menu key that no control took: the band's buttons, the window itself,
+        // or a page control without a menu of its own.
+        ShowWindowMenu();
+        event->accept();
+        return;
     default:
-        QDialog::keyPressEvent(event);
+        break;
     }
+    QDialog::keyPressEvent(event);
+}
+
+void COrbanexNewDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        ShowWindowMenu();
+        event->accept();
+        return;
+    }
+    if (WindowGeometry::TopBand(size()).contains(event->pos())) {
+        ShowWindowMenu(event->globalPos());
+        event->accept();
+        return;
+    }
+    event->ignore();
 }
 
 void COrbanexNewDlg::closeEvent(QCloseEvent *event)
@@ -304,7 +399,12 @@ void COrbanexNewDlg::ApplyWindowState(int state)
 
 void COrbanexNewDlg::NextWindowState()
 {
-    m_windowState = WindowGeometry::NextWindowState(m_windowState);
+    SetWindowState(WindowGeometry::NextWindowState(m_windowState));
+}
+
+void COrbanexNewDlg::SetWindowState(int state)
+{
+    m_windowState = state;
     ApplyWindowState(m_windowState);
     repaint();
     if (const std::optional<QString> failure = m_config.Write(m_supervisor.portSetting(), m_windowState))
@@ -376,9 +476,18 @@ void COrbanexNewDlg::PaintTraceNotice(QPainter &painter) const
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(kiro::BodyColor);
-    const QString notice = ComSettingText::TraceOnNotice(m_comSettingCommands.traceFile());
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(font).elidedText(notice, Qt::ElideRight, box.width()));
+    const QFontMetrics metrics(font);
+    // The whole notice where it fits; on a narrow window the short one, whose file name
+    // loses its middle, so its start and its ending both stay readable.
+    const QString path = m_comSettingCommands.traceFile();
+    QString notice = ComSettingText::TraceOnNotice(path);
+    if (metrics.horizontalAdvance(notice) > box.width()) {
+        const QString lead = QStringLiteral("Trace: ");
+        notice = lead
+                 + metrics.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle,
+                                      box.width() - metrics.horizontalAdvance(lead));
+    }
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, notice);
 }
 
 void COrbanexNewDlg::changeEvent(QEvent *event)
@@ -395,8 +504,8 @@ void COrbanexNewDlg::changeEvent(QEvent *event)
 
 void COrbanexNewDlg::paintEvent(QPaintEvent *)
 {
-    if (isMinimized())
-        return;
+    // Painted whatever the state claims: a compositor that never reports the end of a
+    // minimised state would otherwise leave the frame unpainted once the window shows.
     QPainter painter(this);
     const QSize s = size();
     PaintRegion(painter, WindowGeometry::BottomBand(s), false);

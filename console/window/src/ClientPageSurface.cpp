@@ -38,9 +38,11 @@ void setWindowText(QWidget *control, const QString &text)
         field->setPlainText(text);
     else if (auto *label = qobject_cast<CKiroStatic *>(control))
         label->setText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(control))
+    else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         button->setText(text);
-    else
+        // The unit's "&" is shown as written, never taken as a shortcut key.
+        button->setShortcut(QKeySequence());
+    } else
         control->setWindowTitle(text);
 }
 
@@ -103,8 +105,10 @@ void ClientPageSurface::removeControl(const PageElement &element)
 
 void ClientPageSurface::setText(const PageElement &element, const QByteArray &text)
 {
-    if (QWidget *control = m_client.ElementControl(element))
+    if (QWidget *control = m_client.ElementControl(element)) {
         setWindowText(control, unitText(text));
+        m_client.area().form().NameControlsFromCaptions();
+    }
 }
 
 void ClientPageSurface::setData(const PageElement &element, const QByteArray &text)
@@ -127,6 +131,7 @@ void ClientPageSurface::setData(const PageElement &element, const QByteArray &te
     case ElementKind::Label:
         setWindowText(control, unitText(text));
         control->repaint();
+        m_client.area().form().NameControlsFromCaptions();
         break;
     case ElementKind::KeyButton:
     case ElementKind::ListBox:

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStyle>
 
 namespace orbanex {
@@ -73,6 +74,8 @@ CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialog
     : CKiroDialog(owner, true), m_config(config), m_dialogs(dialogs)
 {
     setFixedSize(kiro::dluToPixels(kWidthDlu, kHeightDlu));
+    // The window draws no title; the title names it to the window system and screen readers.
+    setWindowTitle(QStringLiteral("Com setting"));
 
     m_prompt = new CKiroStatic(this);
     m_prompt->SetColors(kiro::BodyColor, kiro::LightBevelColor);
@@ -82,6 +85,8 @@ CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialog
     m_portList = new QComboBox(this);
     m_portList->setEditable(true);
     m_portList->setInsertPolicy(QComboBox::NoInsert);
+    // Named for what it sets, not after the port it shows.
+    m_portList->setAccessibleName(QStringLiteral("Port"));
     m_portList->insertItem(0, ComSettingText::kUsb);
     for (int port = 1; port <= kLastComPort; ++port)
         m_portList->insertItem(port, ComSettingText::NumberLine(port));
@@ -109,6 +114,15 @@ CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialog
         m_traceAction->setChecked(m_traceShown);
         emit traceSwitchChosen();
     });
+    // The menu by keys as well: Shift+F10 or the menu key, before the port box's own
+    // edit menu takes them.
+    for (const QKeySequence &keys : {QKeySequence(Qt::SHIFT | Qt::Key_F10), QKeySequence(Qt::Key_Menu)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            const QRect portBox = m_portList->geometry();
+            m_popupMenu->popup(mapToGlobal(QPoint(portBox.left(), portBox.top() + portBox.height())));
+        });
+    }
 }
 
 int CComSetting::DoModal()

@@ -63,6 +63,21 @@ void ComSettingCommands::OnTraceSwitch()
 {
     if (!m_comSetting)
         return;
+    SwitchTraceOver(m_comSetting.get());
+    // The window ends without OK: a port chosen in it waits for the next one.
+    if (const std::optional<PortSetting> choice = m_comSetting->choice();
+        choice && *choice != m_comSetting->selection())
+        m_unsavedChoice = choice;
+    m_comSetting->done(kiro::IDCANCEL);
+}
+
+void ComSettingCommands::SwitchTrace()
+{
+    SwitchTraceOver(&m_mainWindow);
+}
+
+void ComSettingCommands::SwitchTraceOver(QWidget *asker)
+{
     // Both operations drop out when the reader holds the session too long; the
     // flag follows the file actually open, so the check mark never claims a
     // trace that is not being written.
@@ -74,7 +89,7 @@ void ComSettingCommands::OnTraceSwitch()
             failure = ComSettingText::kTraceNotStopped;
         }
         m_traceOn = m_session.isTracing();
-    } else if (const auto path = m_traceChooser.ChooseTraceFile(m_comSetting.get())) {
+    } else if (const auto path = m_traceChooser.ChooseTraceFile(asker)) {
         switch (m_session.OpenTrace(*path)) {
         case TraceOpenResult::Opened:
             m_traceFile = *path;
@@ -93,14 +108,9 @@ void ComSettingCommands::OnTraceSwitch()
         m_traceOn = m_session.isTracing();
     }
     if (failure)
-        m_dialogs.Tell(m_comSetting.get(), *failure, ConsoleDialogs::Icon::None);
+        m_dialogs.Tell(asker, *failure, ConsoleDialogs::Icon::None);
     if (!m_traceOn)
         m_traceFile.clear();
-    // The window ends without OK: a port chosen in it waits for the next one.
-    if (const std::optional<PortSetting> choice = m_comSetting->choice();
-        choice && *choice != m_comSetting->selection())
-        m_unsavedChoice = choice;
-    m_comSetting->done(kiro::IDCANCEL);
 }
 
 } // namespace orbanex

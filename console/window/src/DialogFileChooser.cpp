@@ -4,6 +4,7 @@
 #include "safefile_widgets/SaveDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace orbanex {
@@ -19,13 +20,17 @@ QString DialogFileChooser::chooseFileToOpen(const FileDialogSetup &setup)
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!m_lastFolder.isEmpty())
+        dialog.setDirectory(m_lastFolder);
     if (!setup.filter.isEmpty())
         dialog.setNameFilter(setup.filter);
     if (!setup.defaultName.isEmpty())
         dialog.selectFile(setup.defaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 safefile::DialogAnswer DialogFileChooser::chooseFileToSave(const FileDialogSetup &setup)

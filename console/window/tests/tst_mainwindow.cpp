@@ -8,6 +8,7 @@
 #include "testing/ScriptedDialogs.h"
 #include "testing/ScriptedHotplugMonitor.h"
 #include "testing/ScriptedPortDiscovery.h"
+#include "widgets/kirodraw.h"
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
@@ -123,7 +124,10 @@ private slots:
     void closeButtonClosesWithoutAsking();
     void menuEdgeDragAppliesEveryFifthMove();
     void restoreAfterMinimiseFitsTheWorkAreaAgain();
+    void frameIsPaintedWhileTheStateStillSaysMinimised();
     void infoButtonShowsTheRelease();
+    void infoTextNamesARealAddressAndAnExistingGuide_data();
+    void infoTextNamesARealAddressAndAnExistingGuide();
     void idleWindowStopsPainting_data();
     void idleWindowStopsPainting();
     void startLeavesNoControlFocused();
@@ -470,6 +474,20 @@ void TestMainWindow::restoreAfterMinimiseFitsTheWorkAreaAgain()
     QTRY_COMPARE(window.geometry(), workArea(window));
 }
 
+// A compositor may show the window again without ever reporting that it left the
+// minimised state: the frame is painted all the same, not left black.
+void TestMainWindow::frameIsPaintedWhileTheStateStillSaysMinimised()
+{
+    Console console;
+    QVERIFY(console.start("COM01,2"));
+    ConsoleTestAccess(*console.window).minimiseButton().click();
+    QTRY_VERIFY(console.window->isMinimized());
+    const QImage band = console.window->grab(WindowGeometry::TopBand(console.window->size())).toImage();
+    // The orange stripe right of the logo, and the frame's body colour below it.
+    QCOMPARE(band.pixelColor(400 * band.devicePixelRatio(), 10 * band.devicePixelRatio()), kiro::AccentColor);
+    QCOMPARE(band.pixelColor(2 * band.devicePixelRatio(), 70 * band.devicePixelRatio()), kiro::BodyColor);
+}
+
 void TestMainWindow::infoButtonShowsTheRelease()
 {
     Console console;
@@ -478,10 +496,50 @@ void TestMainWindow::infoButtonShowsTheRelease()
     QCOMPARE(console.dialogs.toldTexts(), QStringList{COrbanexNewDlg::InfoText()});
     // The program's name and release, and where this system keeps the manual.
     const QString text = COrbanexNewDlg::InfoText();
-    QVERIFY(text.startsWith(QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\nWeb site ")));
-    QVERIFY(text.contains(QStringLiteral("\n\nThe manual: man orbanex\nThe user guide: /")));
+    QVERIFY(text.startsWith(QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\n")));
+    QVERIFY(text.contains(QStringLiteral("The manual: man orbanex\nThe user guide: /")));
     QVERIFY(text.endsWith(QStringLiteral("/index.html")));
     QVERIFY(!text.contains(QStringLiteral("Windows")) && !text.contains(QStringLiteral(".exe")));
+}
+
+// A stand-in web address is left out, and the guide named is one that exists where there is one.
+void TestMainWindow::infoTextNamesARealAddressAndAnExistingGuide_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("installedExists");
+    QTest::addColumn<bool>("builtExists");
+    QTest::addColumn<QString>("webLine");
+    QTest::addColumn<QString>("guideNamed"); // "installed" or "built"
+
+    const QString web = QStringLiteral("Web site www.example.org\n\n");
+    QTest::newRow("real address, installed guide") << "www.example.org" << true << true << web << "installed";
+    QTest::newRow("stand-in address left out") << "www.orbanex.invalid" << true << false << QString() << "installed";
+    QTest::newRow("no address") << "" << true << false << QString() << "installed";
+    QTest::newRow("source build: the built guide") << "www.example.org" << false << true << web << "built";
+    QTest::newRow("neither: the installed place") << "www.example.org" << false << false << web << "installed";
+}
+
+void TestMainWindow::infoTextNamesARealAddressAndAnExistingGuide()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, installedExists);
+    QFETCH(bool, builtExists);
+    QFETCH(QString, webLine);
+    QFETCH(QString, guideNamed);
+
+    QTemporaryDir dir;
+    const QString installed = dir.filePath(QStringLiteral("installed.html"));
+    const QString built = dir.filePath(QStringLiteral("built.html"));
+    for (const auto &[path, exists] : {std::pair{installed, installedExists}, std::pair{built, builtExists}}) {
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+    }
+    const QString text = COrbanexNewDlg::InfoText(address, {installed, built});
+    QCOMPARE(text, QStringLiteral("orbanex " SUITE_VERSION " (release R2.05a)\n\n") + webLine
+                       + QStringLiteral("The manual: man orbanex\nThe user guide: ")
+                       + (guideNamed == QLatin1String("installed") ? installed : built));
 }
 
 void TestMainWindow::idleWindowStopsPainting_data()

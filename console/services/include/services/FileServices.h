@@ -38,7 +38,8 @@ public:
     virtual void tellUser(const QString &message) = 0;
 };
 
-inline const QString kFileTooLongText = QStringLiteral("File too long");
+// Why a file was not sent: it holds more than the unit's file buffer takes.
+QString fileTooLongText(const QString &path);
 // Why a stored file was not written where the dialog pointed (naming where a link
 // there leads).
 QString outsideFolderText(const QString &path, const QString &folder);

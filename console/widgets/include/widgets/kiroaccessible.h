@@ -21,13 +21,14 @@ void installAccessibleInterfaces();
 // is a label that reads as a status bar.
 void setAccessibleRole(QWidget &label, QAccessible::Role role);
 
-// Tell assistive technology that a control's shown text, name, value or busy
-// state changed, so a screen reader hears the update. They do nothing while no
+// Tell assistive technology that a control's shown text, name, value, busy or
+// expanded state changed, so a screen reader hears the update. They do nothing while no
 // assistive technology listens, and nothing when the text did not change.
 void notifyTextChanged(QWidget *control, const QString &oldText, const QString &newText);
 void notifyNameChanged(QWidget *control);
 void notifyValueChanged(QWidget *control, int value);
 void notifyBusyChanged(QWidget *control);
+void notifyExpandedChanged(QWidget *control);
 
 } // namespace kiro
 

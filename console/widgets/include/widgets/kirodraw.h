@@ -38,6 +38,10 @@ constexpr QRect rectLTRB(int left, int top, int right, int bottom)
 // painter's line and their end point may show.
 void drawLineTo(QPainter &painter, QPoint from, QPoint to, const QColor &color);
 
+// Fills a rectangle whose edges each fall on the device pixel nearest to them, so two
+// such rectangles that share an edge meet without a gap or an overlap at any scale.
+void fillSnapped(QPainter &painter, const QRect &logical, const QColor &color);
+
 // Consecutive one-pixel lines through the points, the last point not drawn.
 void drawPolyline(QPainter &painter, std::initializer_list<QPoint> points, const QColor &color);
 

@@ -44,6 +44,7 @@ public:
 
     int orientation() const { return m_model.isVertical() ? Vertical : Horizontal; }
     const ScrollBarModel &model() const { return m_model; }
+    void SetLineStep(int step) { m_model.setLineStep(step); }
     QRect thumbRect() const;
     Look thumbLook() const { return m_thumbLook; }
     Look decLook() const { return m_decLook; }

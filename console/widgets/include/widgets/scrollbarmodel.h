@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace orbanex {
 
 // Position, thumb and step arithmetic of the console's scroll bar, kept apart
@@ -46,6 +48,8 @@ public:
     int page() const { return m_page; }
     int pos() const { return m_pos; }
     int lineStep() const { return m_lineStep; }
+    // How far an arrow's step goes (a wheel notch goes twice as far); 5 unless set.
+    void setLineStep(int step) { m_lineStep = std::max(step, 1); }
     int pageStep() const { return m_pageStep; }
     int length() const { return m_length; }
     int thumbLength() const { return m_thumbLength; }

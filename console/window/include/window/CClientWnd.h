@@ -45,6 +45,10 @@ public:
 
     // The selected line of a list box in the unit's 8-bit text; line 0 when none.
     static ListSelection SelectionOf(const QListWidget &list);
+    // Names every text field, list and bar after the caption the page shows before it
+    // (see NearestCaption), for assistive technology. Called again whenever a
+    // caption's text may have changed.
+    void NameControlsFromCaptions();
 
 signals:
     // A key button of the page was released, before its click.
@@ -98,6 +102,10 @@ public:
     void ResetScroll();
     // A wheel turn scrolls the page through the vertical bar.
     void Wheel(int turn) { m_vbar.wheel(turn); }
+    // Scrolls the page as little as shows all of `control`, a control of the page,
+    // with its focus ring; as much of its top left as fits when it is larger than
+    // the view. The focus going to a control of the page does this by itself.
+    void ScrollIntoView(const QWidget &control);
 
     CKiroScrollBar &verticalBar() { return m_vbar; }
     CKiroScrollBar &horizontalBar() { return m_hbar; }
@@ -113,6 +121,7 @@ protected:
 
 private:
     void Layout();
+    void OnFocusChanged(QWidget *now);
 
     CClientAreaWnd m_area;
     QSize m_formSize;

@@ -63,6 +63,9 @@ private:
     void Layout();
     bool InDragStrip(int x) const;
     void OnContentResized(int width, int height);
+    // Moves the menu as little as shows all of `entry`, a button of the menu, which
+    // the focus reached.
+    void ScrollIntoView(const QWidget &entry);
 
     CKiroMenu m_menu;
     QRect m_menuArea;

@@ -17,10 +17,13 @@
 #include "window/WindowStates.h"
 
 #include <QDialog>
+#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace orbanex {
 
@@ -64,6 +67,10 @@ public:
     static inline const QString kCloseQuestion = QStringLiteral("Do you want to close ORBANEX ?");
     // The information box: program release, the maker's web address and where the manual is.
     static QString InfoText();
+    // The same for a web address (left out when it is a stand-in under ".invalid") and the
+    // places the guide may be, the installed one first: the first that exists is named,
+    // else the first.
+    static QString InfoText(const QString &webAddress, const QStringList &guides);
 
     explicit COrbanexNewDlg(ConsoleContext context);
     ~COrbanexNewDlg() override;
@@ -91,6 +98,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -101,7 +109,15 @@ private:
     void OnComSetting();
     void OnMenuResized();
     void NextWindowState();
+    // Shows the window in `state`, which is saved for the next start.
+    void SetWindowState(int state);
     void Minimise();
+    // The window menu: the window states, minimise, the trace switch and close, for
+    // keys (Alt+Space anywhere; Shift+F10 or the menu key on the top band) and for a
+    // right click on the band. Opens under the band's left end unless placed at `at`.
+    void CreateWindowMenu();
+    void ShowWindowMenu(std::optional<QPoint> at = std::nullopt);
+    void UpdateWindowMenu();
     void ShowInfo();
     // The window's title and its top band say whether the traffic trace runs.
     void ShowTraceState();
@@ -138,6 +154,9 @@ private:
     CKiroSysButton m_close;
     CKiroSysButton m_maximise;
     CKiroSysButton m_minimise;
+    QMenu m_windowMenu;
+    std::array<QAction *, 3> m_stateActions{};
+    QAction *m_traceAction = nullptr;
     QPixmap m_logo;
     int m_windowState = WindowGeometry::Maximised;
     bool m_restorePending = false;

@@ -56,6 +56,10 @@ public:
     // A switch that fails (the file not created, the session lock not had) is
     // logged and told to the user; the trace stays as it was.
     void OnTraceSwitch();
+    // The trace switch without a COM setting window (the main window's menu): the
+    // trace goes off, or on after the user chose its file; a failure is told over
+    // the main window.
+    void SwitchTrace();
 
     // The trace is on: the last switch opened the file and no later one closed it.
     bool traceOn() const { return m_traceOn; }
@@ -65,6 +69,9 @@ public:
     CComSetting *comSetting() const { return m_comSetting.get(); }
 
 private:
+    // Switches the trace; a failure is told over `asker`.
+    void SwitchTraceOver(QWidget *asker);
+
     QWidget &m_mainWindow;
     DeviceSession &m_session;
     const ConfigFile &m_config;

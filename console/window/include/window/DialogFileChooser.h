@@ -8,7 +8,8 @@ class QWidget;
 
 namespace orbanex {
 
-// The platform's open and save dialogs, run modally over the console window. A
+// The platform's open and save dialogs, run modally over the console window. The
+// open dialog starts in the folder of the file opened last, if any. A
 // save dialog's answer gets the default suffix afterwards, with a question when
 // that names an existing file. Messages and questions go to `tell` and `ask`
 // when given (the window's own message boxes), else to standard message boxes
@@ -26,6 +27,8 @@ private:
     bool askToReplace(const QString &path);
 
     QWidget *m_parent = nullptr;
+    // The folder of the file last opened: the next open dialog starts there.
+    QString m_lastFolder;
     std::function<void(const QString &)> m_tell;
     std::function<bool(const QString &)> m_ask;
 };

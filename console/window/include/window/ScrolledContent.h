@@ -23,10 +23,10 @@ public:
     void scrollHome();
     // The content laid out at its origin anew: both positions 0, nothing scrolled.
     void forget();
-
-private:
+    // The content scrolled to the bars' positions, as a move of the bars would.
     void scrollTo(int horizontal, int vertical);
 
+private:
     std::function<void(int, int)> m_scrollBy;
     int m_vertical = 0;
     int m_horizontal = 0;

@@ -1,13 +1,18 @@
 // The real console window as assistive technology walks it, against the simulated unit on a pseudo-terminal: a
-// page's controls read with their live contents, the window's own buttons and status line are named, and the press
-// action on a key button sends its key code to the unit.
+// page's controls read with their live contents, every field, bar and list of the demo pages is named after the label
+// before it, the window's own buttons and status line are named, and the press action on a key button sends its key
+// code to the unit.
 #include "ConsoleRig.h"
+#include "simunit/DemoScenario.h"
 #include "widgets/kiroaccessible.h"
 #include "window/COrbanexNewDlg.h"
 
 #include <QAccessible>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace orbanex;
 
@@ -89,7 +94,8 @@ private slots:
 
     void init()
     {
-        m_rig = std::make_unique<ConsoleRig>(testMenu());
+        const bool demo = QByteArray(QTest::currentTestFunction()).startsWith("demoPages");
+        m_rig = std::make_unique<ConsoleRig>(demo ? DemoScenario::menu() : testMenu());
         QVERIFY2(m_rig->start(), qPrintable(m_rig->line.errorText()));
         QVERIFY(m_rig->connectAndUpload());
         QTRY_VERIFY(ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu().button(2));
@@ -113,12 +119,67 @@ private slots:
         QVERIFY(branch);
         QVERIFY(branch->state().checkable);
         QVERIFY(!branch->state().checked);
+        QVERIFY(branch->state().expandable);
+        QVERIFY(!branch->state().expanded);
         QAccessibleInterface *item = findByName(window(), QAccessible::PushButton, QStringLiteral("Live data"));
         QVERIFY(item);
         QVERIFY(item->state().invisible);
         branch->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY(!item->state().invisible);
         QVERIFY(branch->state().checked);
+        QVERIFY(branch->state().expanded);
+        QVERIFY(!item->state().expandable);
+    }
+
+    // Each demo page as a screen reader meets it: no text field, bar or list without a
+    // name, those with a label before them named after it, and each choice box's
+    // button named after its choice.
+    void demoPagesNameEveryControl_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("named"); // role:name pairs the page must show
+
+        QTest::newRow("live data") << 11 << QStringList{"bar:Throttle", "bar:Boost"};
+        QTest::newRow("balance test") << 12 << QStringList{};
+        QTest::newRow("injector codes") << 13
+                                        << QStringList{"text:Cylinder 1", "text:Cylinder 2", "text:Cylinder 3",
+                                                       "text:Cylinder 4", "text:Cylinder 5"};
+        QTest::newRow("store a log") << 21 << QStringList{"bar:Store the last recorded log on the PC"};
+        QTest::newRow("vehicle") << 31 << QStringList{"text:VIN", "button:Change Gearbox", "button:Change Market"};
+        QTest::newRow("fault memory") << 41 << QStringList{};
+        QTest::newRow("about") << 42 << QStringList{"text:Simulated unit"};
+    }
+    void demoPagesNameEveryControl()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, named);
+
+        QVERIFY(m_rig->unitDo([page](SimulatedUnit &unit) { return unit.showPage(quint16(page)); }));
+        QWidget *client = ConsoleTestAccess(*m_rig->window).clientWnd();
+        const QMap<QString, QAccessible::Role> roles{{"text", QAccessible::EditableText},
+                                                     {"bar", QAccessible::ProgressBar},
+                                                     {"list", QAccessible::List},
+                                                     {"button", QAccessible::PushButton}};
+        // The page's controls with their roles and names, once the page shows them all.
+        QStringList shown;
+        const auto readPage = [&] {
+            shown.clear();
+            for (QAccessibleInterface *iface : descendants(QAccessible::queryAccessibleInterface(client))) {
+                if (iface->state().invisible)
+                    continue;
+                for (auto role = roles.begin(); role != roles.end(); ++role) {
+                    if (iface->role() == role.value())
+                        shown << role.key() + ':' + iface->text(QAccessible::Name);
+                }
+            }
+            return std::all_of(named.begin(), named.end(), [&](const QString &one) { return shown.contains(one); });
+        };
+        QTRY_VERIFY2(readPage(), qPrintable(shown.join(" | ")));
+        for (const QString &control : std::as_const(shown)) {
+            if (!control.startsWith("button:"))
+                QVERIFY2(!control.endsWith(':'), qPrintable("unnamed " + control));
+        }
+        QVERIFY2(!shown.contains("button:Change"), qPrintable(shown.join(" | ")));
     }
 
     // What the unit filled in reads back through assistive technology as it shows.

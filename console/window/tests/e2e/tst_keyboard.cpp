@@ -1,7 +1,9 @@
 // The console by keyboard alone, on the real window with the simulated unit on a pseudo-terminal: Enter and Space act
-// on the focused control of a page, Enter with nothing of the page focused asks to close with No as the default, and
-// Tab then Return answers the unit's question with the focused button.
+// on the focused control of a page, Enter with nothing of the page focused asks to close with No as the default, Tab
+// then Return answers the unit's question with the focused button, every focused page control is scrolled into view
+// with a visible mark, and the window is sized and closed through its focusable buttons and its window menu.
 #include "ConsoleRig.h"
+#include "widgets/focusoutline.h"
 #include "widgets/kirobutton.h"
 #include "widgets/kiromenu.h"
 #include "widgets/kiromessagebox.h"
@@ -10,14 +12,18 @@
 #include "window/COrbanexNewDlg.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -39,15 +45,30 @@ enum PageControl { TextField, PlainKey, List, IconKey };
 MenuDescription keyboardMenu()
 {
     MenuDescription menu;
-    menu.item("Fault memory", 5, 2).item("About", 6, 3);
+    menu.item("Fault memory", 5, 2).item("About", 6, 3).item("Wide page", 7, 4);
+    // Enough entries to reach past the bottom of the menu window.
+    for (int entry = 1; entry <= 14; ++entry)
+        menu.item("Entry " + QByteArray::number(entry), 6, 3);
     menu.page(5)
         .editField(1, {2, 2, 40, 8})
         .keyButton(2, {2, 10, 30, 20}, "START", 0x010203)
         .listBox(3, {2, 22, 60, 50})
         .keyButton(4, {62, 22, 90, 50}, "CLEAR", 0x0A0B0C, 1);
     menu.page(6).label(1, {2, 2, 40, 8}, "ABOUT");
+    // Controls in every corner of the page, most of them beyond a window's first view.
+    menu.page(7)
+        .editField(1, {2, 2, 40, 8})
+        .editField(2, {120, 2, 158, 8})
+        .listBox(3, {120, 120, 158, 170})
+        .keyButton(4, {120, 240, 158, 250}, "FAR KEY", 0x070101)
+        .readOnlyField(5, {2, 225, 60, 245})
+        .keyButton(6, {2, 130, 40, 140}, "MIDDLE", 0x070102);
     return menu;
 }
+
+constexpr int kWidePage = 7;
+constexpr int kWidePageIndex = 2;
+constexpr int kWidePageControls = 6;
 
 // The console started as the active window, as a user's is.
 bool startActive(ConsoleRig &rig, ConsoleDialogs &answers)
@@ -80,6 +101,17 @@ void tabTo(QWidget *target)
     for (int presses = 0; presses < 60 && !target->hasFocus(); ++presses)
         typeKey(Qt::Key_Tab);
     QVERIFY2(target->hasFocus(), qPrintable(target->metaObject()->className()));
+}
+
+// Whether the control shows where the keys act: a drawn button by its own outline, any
+// other control by the ring around it.
+bool showsFocusMark(const QWidget *control)
+{
+    if (const auto *button = qobject_cast<const CKiroButtonBase *>(control))
+        return button->showsFocus();
+    const QList<FocusOutline *> rings = control->parentWidget()->findChildren<FocusOutline *>();
+    return std::any_of(rings.begin(), rings.end(),
+                       [control](const FocusOutline *ring) { return ring->control() == control && ring->isVisible(); });
 }
 
 } // namespace
@@ -164,6 +196,137 @@ private slots:
             const auto readBack = rig.unitDo([](SimulatedUnit &unit) { return unit.readBack(1, 1); });
             QCOMPARE(readBack, std::optional<QByteArray>("P0101^"));
         }
+    }
+
+    // Tab and Shift+Tab through a page larger than the window: every control that takes
+    // the focus is scrolled wholly into view and shows a focus mark.
+    void focusedPageControlsAreInViewWithAMark_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::newRow("normal size") << QByteArray("COM01,2");
+        QTest::newRow("maximised") << QByteArray("COM01,0");
+    }
+    void focusedPageControlsAreInViewWithAMark()
+    {
+        QFETCH(QByteArray, config);
+        ConsoleRig &rig = *m_rig;
+        QFile file(rig.folder.filePath("orbanex.cfg"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(config) == config.size());
+        file.close();
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(rig.connectAndUpload());
+        QVERIFY(rig.unitDo([](SimulatedUnit &sim) { return sim.showPage(kWidePage); }));
+        QTRY_VERIFY(rig.control(kWidePageControls - 1, kWidePageIndex) != nullptr);
+
+        CClientAreaWnd &area = console().clientWnd()->area();
+        QSet<QWidget *> reached;
+        for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
+            for (int presses = 0; presses < 40; ++presses) {
+                typeKey(Qt::Key_Tab, direction);
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus || !area.form().isAncestorOf(focus))
+                    continue;
+                reached.insert(focus);
+                const QRect shown(focus->mapTo(&area, QPoint(0, 0)), focus->size());
+                QVERIFY2(area.rect().contains(shown), focus->metaObject()->className());
+                QVERIFY2(showsFocusMark(focus), focus->metaObject()->className());
+            }
+        }
+        for (int index = 0; index < kWidePageControls; ++index)
+            QVERIFY2(reached.contains(rig.control(index, kWidePageIndex)), qPrintable(QString::number(index)));
+    }
+
+    // Tab through the tree menu, longer than its window: each entry the focus reaches is
+    // moved wholly into view.
+    void focusedMenuEntriesAreInView()
+    {
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(rig.connectAndUpload());
+        CKiroMenu &tree = console().menuWnd()->treeMenu();
+        QTRY_VERIFY(tree.button(tree.tree().count() - 1));
+        CKiroButton *last = tree.button(tree.tree().count() - 1);
+        QVERIFY2(!tree.rect().contains(last->geometry()), "the menu fits its window: the test shows nothing");
+
+        int entriesReached = 0;
+        for (int presses = 0; presses < 40 && !last->hasFocus(); ++presses) {
+            typeKey(Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus || !tree.isAncestorOf(focus))
+                continue;
+            ++entriesReached;
+            QVERIFY2(tree.rect().contains(focus->geometry()), qPrintable(static_cast<CKiroButton *>(focus)->text()));
+        }
+        QVERIFY(last->hasFocus());
+        QVERIFY(entriesReached > 1);
+    }
+
+    // The window's own buttons take the focus from Tab and act on Space, as the pointer's click.
+    void systemButtonsWorkByKey()
+    {
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(showKeyboardPage(rig));
+        const int before = console().windowStateValue();
+
+        tabTo(&console().maximiseButton());
+        QVERIFY(console().maximiseButton().showsFocus());
+        typeKey(Qt::Key_Space);
+        QTRY_COMPARE(console().windowStateValue(), WindowGeometry::NextWindowState(before));
+
+        tabTo(&console().minimiseButton());
+        typeKey(Qt::Key_Space);
+        QTRY_VERIFY(console().restorePending());
+        rig.window->showNormal();
+        QVERIFY(rig.dialogs.questions.isEmpty());
+    }
+
+    // The window menu opens by Alt+Space anywhere and by Shift+F10 or the menu key on the
+    // window's band; its entries set the window's state, which is saved.
+    void windowMenuSizesTheWindowByKeys_data()
+    {
+        QTest::addColumn<int>("focus"); // -1 the window, -2 the maximise button, or a PageControl
+        QTest::addColumn<Qt::Key>("opening");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<Qt::Key>("entry");
+        QTest::addColumn<int>("state");
+
+        const int alt = Qt::AltModifier;
+        const int shift = Qt::ShiftModifier;
+        QTest::newRow("Alt+Space in a text field, Maximise")
+            << int(TextField) << Qt::Key_Space << alt << Qt::Key_X << int(WindowGeometry::Maximised);
+        QTest::newRow("Alt+Space on the window, Restore")
+            << -1 << Qt::Key_Space << alt << Qt::Key_R << int(WindowGeometry::NormalSize);
+        QTest::newRow("Shift+F10 on the maximise button, Maximise")
+            << -2 << Qt::Key_F10 << shift << Qt::Key_X << int(WindowGeometry::Maximised);
+        QTest::newRow("menu key on the window, Restore")
+            << -1 << Qt::Key_Menu << 0 << Qt::Key_R << int(WindowGeometry::NormalSize);
+    }
+    void windowMenuSizesTheWindowByKeys()
+    {
+        QFETCH(int, focus);
+        QFETCH(Qt::Key, opening);
+        QFETCH(int, modifiers);
+        QFETCH(Qt::Key, entry);
+        QFETCH(int, state);
+
+        ConsoleRig &rig = *m_rig;
+        QVERIFY2(startActive(rig, rig.dialogs), qPrintable(rig.line.errorText()));
+        QVERIFY(showKeyboardPage(rig));
+        QCOMPARE(console().windowStateValue(), int(WindowGeometry::FittedToWorkArea));
+        if (focus == -2)
+            tabTo(&console().maximiseButton());
+        else if (focus >= 0)
+            tabTo(rig.control(focus));
+
+        typeKey(opening, Qt::KeyboardModifiers(modifiers));
+        QMenu &menu = console().windowMenu();
+        QTRY_VERIFY(menu.isVisible());
+        QTest::keyClick(&menu, entry);
+        QTRY_VERIFY(!menu.isVisible());
+        QTRY_COMPARE(console().windowStateValue(), state);
+        QCOMPARE(ConfigFile(rig.folder.filePath("orbanex.cfg")).Read().windowState, std::optional<int>(state));
+        QVERIFY(rig.dialogs.questions.isEmpty());
     }
 
     // A menu entry opens its page by key as by a click.

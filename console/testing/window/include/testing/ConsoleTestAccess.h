@@ -33,6 +33,8 @@ public:
     const StatusLamp &statusPicture() const { return m_window.m_statusLine.lamp(); }
     const CKiroWorkBar &workBar() const { return m_window.m_statusLine.workBar(); }
 
+    QMenu &windowMenu() const { return m_window.m_windowMenu; }
+
     int windowStateValue() const { return m_window.m_windowState; }
     QRect menuRect() const { return m_window.m_menuRect; }
     bool restorePending() const { return m_window.m_restorePending; }
