@@ -51,6 +51,8 @@ struct ConsoleRig {
     simunit::PtyLine line;
     std::unique_ptr<COrbanexNewDlg> window;
     std::unique_ptr<simunit::SimulatedUnit> unit;
+    // Where the console records from the start, as --record asks; empty for no recording.
+    QString recordPath;
 
     // Opens the line, and the window on its slave side with `answers` for the window's
     // questions: true once the window shows and holds its end of the line.
@@ -62,7 +64,7 @@ struct ConsoleRig {
         discovery.usbSerialDriverRegistered = false;
         window = std::make_unique<COrbanexNewDlg>(ConsoleContext{makeTermiosPort(), discovery, hotplug, answers,
                                                                  ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 line.slavePath()});
+                                                                 line.slavePath(), nullptr, recordPath});
         window->SetFileChooser(chooser);
         window->Initialise();
         unit = std::make_unique<simunit::SimulatedUnit>(line);
