@@ -51,7 +51,7 @@ struct ConsoleContext {
     // Where the traffic trace goes; null asks with the save-file dialog.
     TraceFileChooser *traceChooser = nullptr;
     // A file to record the value boxes' updates to from the start (--record).
-    QString recordPath;
+    QString recordPath = {};
 };
 
 // The console's one window: a borderless, custom-drawn dialog with the logo
