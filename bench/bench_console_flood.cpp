@@ -4,10 +4,17 @@
 // - 'D' frames for the values of a page: frames per second, the process's resident
 //   memory at the start, at its peak and at the end of the flood;
 // - 'J' page changes alternating between two pages of 200 elements;
-// - 'L' frames of 100 lines each to the open list window, which never shrinks.
+// - 'J' page changes alternating between two pages that press their own keys, each an
+//   edit field and 199 list boxes, for the given time;
+// - 'L' frames of 100 lines each to the open list window: 300 frames, then a flood for
+//   the given time, which the window keeps to its newest lines;
+// - the same 4.4 KB description uploaded 50 times, then one 'J'; then uploads for two
+//   seconds.
 // After each flood, the time the read-back sent right after it takes to be answered,
-// with whether it held the latest contents. A pseudo-terminal has no baud limit, so
-// this is faster than any real line.
+// with whether it held the latest contents, and the peak resident memory. A flood stops
+// early when the memory passes a guard, so a console that keeps everything cannot take
+// the machine down. A pseudo-terminal has no baud limit, so this is faster than any
+// real line.
 #include "simunit/MenuDescription.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
@@ -38,6 +45,11 @@ namespace {
 constexpr int kDefaultFloodSeconds = 10;
 constexpr double kReadbackTargetS = 1.0;
 constexpr double kGrowthTargetMiB = 16.0;
+constexpr double kMemoryTargetMiB = 512.0;
+// A flood stops when the process passes this much resident memory.
+constexpr double kMemoryGuardMiB = 1536.0;
+// How long the unit waits for a reply: a console that fell far behind answers late.
+constexpr int kPatientReplyMs = 120000;
 
 double residentMiB()
 {
@@ -51,8 +63,27 @@ double residentMiB()
 constexpr int kPageChanges = 256;
 constexpr int kListFrames = 300;
 constexpr int kLinesPerFrame = 100;
+constexpr int kUploads = 50;
+constexpr int kUploadFloodSeconds = 2;
+constexpr quint16 kKeyPageA = 5;
+constexpr quint16 kKeyPageB = 6;
 
-// Page 1: four values. Pages 2 and 3: an edit field and 199 labels each.
+// Pages 5 and 6: an edit field and 199 list boxes each; with keys, each presses its
+// own id as its key when shown.
+void addListBoxPages(MenuDescription &menu, bool withKeys)
+{
+    for (const quint16 pageId : {kKeyPageA, kKeyPageB}) {
+        menu.page(pageId, withKeys ? pageId : 0).editField(1, {2, 2, 40, 8});
+        for (int id = 2; id <= 200; ++id) {
+            const auto left = quint8(2 + (id % 10) * 20);
+            const auto top = quint8(10 + (id / 10) * 6);
+            menu.listBox(quint8(id), {left, top, quint8(left + 18), quint8(top + 5)});
+        }
+    }
+}
+
+// Page 1: four values. Pages 2 and 3: an edit field and 199 labels each. Pages 5 and
+// 6: list box pages that press their own keys.
 MenuDescription floodMenu()
 {
     MenuDescription menu;
@@ -70,6 +101,16 @@ MenuDescription floodMenu()
             menu.label(quint8(id), {left, top, quint8(left + 18), quint8(top + 5)}, "VALUE");
         }
     }
+    addListBoxPages(menu, true);
+    return menu;
+}
+
+// The description uploaded again and again: two list box pages without keys, 4.4 KB.
+MenuDescription reuploadedMenu()
+{
+    MenuDescription menu;
+    menu.item("List page", kKeyPageA, 2).item("Other list page", kKeyPageB, 2);
+    addListBoxPages(menu, false);
     return menu;
 }
 
@@ -83,6 +124,44 @@ void printReadback(const char *flood, double seconds, bool latest)
     std::printf("  read-back right after the %s flood: answered in %.3f s (target < %.1f s, %s), %s\n", flood, seconds,
                 kReadbackTargetS, seconds < kReadbackTargetS ? "met" : "MISSED",
                 latest ? "with the latest contents" : "NOT with the latest contents");
+}
+
+// The process's resident memory, sampled on the window thread while it serves events.
+class MemorySampler {
+public:
+    MemorySampler()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { sample(); });
+        m_timer.start(100);
+    }
+    // Starts a new peak from now.
+    void restart()
+    {
+        m_start = residentMiB();
+        m_peak = m_start;
+    }
+    double start() const { return m_start; }
+    double peak()
+    {
+        sample();
+        return m_peak.load();
+    }
+    bool overGuard() const { return m_peak.load() > kMemoryGuardMiB; }
+
+private:
+    void sample() { m_peak = std::max(m_peak.load(), residentMiB()); }
+
+    QTimer m_timer;
+    double m_start = residentMiB();
+    std::atomic<double> m_peak = m_start;
+};
+
+void printMemory(MemorySampler &memory)
+{
+    const double peak = memory.peak();
+    std::printf("  resident memory: %.1f MiB before, peak %.1f MiB (target < %.0f MiB, %s)%s\n", memory.start(), peak,
+                kMemoryTargetMiB, peak < kMemoryTargetMiB ? "met" : "MISSED",
+                memory.overGuard() ? "; the flood was stopped at the memory guard" : "");
 }
 
 } // namespace
@@ -107,6 +186,9 @@ int main(int argc, char *argv[])
                                          orbanex::ConfigFile(folder.filePath("orbanex.cfg")), line.slavePath()});
     window.Initialise();
     SimulatedUnit unit(line);
+    // The unit's record of every exchange is not the console's memory.
+    unit.setJournalling(false);
+    unit.setReplyTimeout(kPatientReplyMs);
     const bool ready = testsupport::runWhileServingEvents([&] {
         return line.waitForConsole(5000) && unit.hello(64) == SimulatedUnit::HelloResult::Answered
                && unit.uploadMenu(floodMenu(), 60) && unit.showPage(1);
@@ -116,12 +198,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    MemorySampler memory;
     const double before = residentMiB();
-    std::atomic<double> peak = before;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&peak] { peak = std::max(peak.load(), residentMiB()); });
-    sampler.start(100);
-
     const int sent = testsupport::runWhileServingEvents([&] {
         QElapsedTimer clock;
         clock.start();
@@ -130,8 +208,6 @@ int main(int argc, char *argv[])
             const QByteArray value = QByteArray::number(frames);
             if (!unit.sendData(1, 4, {"E" + value, "R" + value, "B" + value, "T" + value}))
                 break;
-            if (frames % 1000 == 0)
-                unit.clearJournal(); // the unit's record of every exchange is not the console's memory
         }
         return frames;
     });
@@ -139,17 +215,16 @@ int main(int argc, char *argv[])
     readbackClock.start();
     const std::optional<QByteArray> readback = testsupport::runWhileServingEvents([&] { return unit.readBack(1, 1); });
     const double readbackS = double(readbackClock.nsecsElapsed()) / 1e9;
-    sampler.stop();
     const double after = residentMiB();
-    peak = std::max(peak.load(), after);
+    const double peak = memory.peak();
 
     const bool latest = readback && *readback == "E" + QByteArray::number(sent - 1) + "^";
-    const double growth = peak.load() - before;
+    const double growth = peak - before;
     std::printf("bench_console_flood: %d 'D' frames in %d s (%.0f frames/s), values of 4 elements\n", sent,
                 floodSeconds, double(sent) / floodSeconds);
     std::printf("  resident memory: %.1f MiB at the start, peak %.1f MiB, %.1f MiB at the end;"
                 " growth %.1f MiB (target < %.0f MiB, %s)\n",
-                before, peak.load(), after, growth, kGrowthTargetMiB, growth < kGrowthTargetMiB ? "met" : "MISSED");
+                before, peak, after, growth, kGrowthTargetMiB, growth < kGrowthTargetMiB ? "met" : "MISSED");
     printReadback("'D'", readbackS, latest);
 
     // Page changes: the unit switches between the two big pages, then sets the field of
@@ -170,26 +245,97 @@ int main(int argc, char *argv[])
                 kPageChanges, pagesS);
     printReadback("'J'", pageReadbackS, pageLatest);
 
-    // List lines: the unit opens the list window and fills it, then reads back.
-    const auto [listS, listReadbackS, listAnswered] = testsupport::runWhileServingEvents([&unit] {
-        bool taken = unit.request('l', "Pick") && unit.status();
+    // Pages that press their own keys: the unit switches between them for the given
+    // time, then sets the field of the last one and reads it back; the key the unit
+    // sees last is the last page's.
+    memory.restart();
+    const auto [keyChanges, keyReadbackS, keyLatest] = testsupport::runWhileServingEvents([&] {
         QElapsedTimer clock;
         clock.start();
-        for (int frame = 0; frame < kListFrames && taken; ++frame) {
-            QByteArrayList lines;
-            for (int row = 0; row < kLinesPerFrame; ++row)
-                lines << "LINE " + QByteArray::number(frame * kLinesPerFrame + row);
-            taken = unit.sendList(0, lines);
-        }
-        const double floodS = secondsSince(clock);
+        int changes = 0;
+        bool taken = true;
+        for (; taken && clock.elapsed() < floodSeconds * 1000 && !memory.overGuard(); ++changes)
+            taken = unit.showPage(changes % 2 == 0 ? kKeyPageA : kKeyPageB);
+        const quint16 last = changes % 2 == 0 ? kKeyPageB : kKeyPageA;
+        taken = taken && unit.sendText(1, "last page");
         clock.restart();
         const std::optional<QByteArray> answer = unit.readBack(1, 1);
         const double answerS = secondsSince(clock);
-        unit.closeRequest();
-        return std::tuple{floodS, answerS, taken && answer.has_value()};
+        const std::optional<UnitStatus> status = unit.status();
+        const bool lastKey = status && status->keyBytes == std::array<quint8, 3>{0xFF, 0xFF, quint8(last)};
+        unit.takeKey();
+        return std::tuple{changes, answerS, taken && answer == "last page^" && lastKey};
     });
+    std::printf("bench_console_flood: %d 'J' frames in %d s alternating between two pages that press their own keys,"
+                " each an edit field and 199 list boxes\n",
+                keyChanges, floodSeconds);
+    printReadback("'J' with keys", keyReadbackS, keyLatest);
+    printMemory(memory);
+
+    // List lines: the unit opens the list window and fills it, then reads back; then
+    // it goes on sending lines for the given time, then reads back again.
+    memory.restart();
+    const auto [listS, listReadbackS, floodLines, floodReadbackS, listAnswered] =
+        testsupport::runWhileServingEvents([&] {
+            bool taken = unit.request('l', "Pick") && unit.status();
+            QElapsedTimer clock;
+            clock.start();
+            int frame = 0;
+            const auto sendFrame = [&] {
+                QByteArrayList lines;
+                for (int row = 0; row < kLinesPerFrame; ++row)
+                    lines << "LINE " + QByteArray::number(frame * kLinesPerFrame + row);
+                ++frame;
+                return unit.sendList(0, lines);
+            };
+            while (frame < kListFrames && taken)
+                taken = sendFrame();
+            const double floodS = secondsSince(clock);
+            clock.restart();
+            taken = taken && unit.readBack(1, 1).has_value();
+            const double answerS = secondsSince(clock);
+            clock.restart();
+            while (taken && clock.elapsed() < floodSeconds * 1000 && !memory.overGuard())
+                taken = sendFrame();
+            clock.restart();
+            taken = taken && unit.readBack(1, 1).has_value();
+            const double floodAnswerS = secondsSince(clock);
+            unit.closeRequest();
+            return std::tuple{floodS, answerS, qint64(frame) * kLinesPerFrame, floodAnswerS, taken};
+        });
     std::printf("bench_console_flood: %d 'L' frames of %d lines to the list window in %.3f s\n", kListFrames,
                 kLinesPerFrame, listS);
     printReadback("'L'", listReadbackS, listAnswered);
-    return latest && pageLatest && listAnswered ? 0 : 1;
+    std::printf("bench_console_flood: 'L' frames for %d s more to the list window, %lld lines in all\n", floodSeconds,
+                static_cast<long long>(floodLines));
+    printReadback("long 'L'", floodReadbackS, listAnswered);
+    printMemory(memory);
+
+    // Uploads: the same description 50 times, then one page change and a read-back;
+    // then uploads for two seconds and a read-back.
+    memory.restart();
+    const MenuDescription uploaded = reuploadedMenu();
+    const auto [pageBuiltS, uploadsSent, uploadReadbackS, uploadsAnswered] = testsupport::runWhileServingEvents([&] {
+        bool taken = true;
+        for (int upload = 0; upload < kUploads && taken; ++upload)
+            taken = unit.uploadMenu(uploaded, 60);
+        QElapsedTimer clock;
+        clock.start();
+        taken = taken && unit.showPage(kKeyPageA) && unit.readBack(1, 1).has_value();
+        const double shownS = secondsSince(clock);
+        clock.restart();
+        int uploads = 0;
+        for (; taken && clock.elapsed() < kUploadFloodSeconds * 1000 && !memory.overGuard(); ++uploads)
+            taken = unit.uploadMenu(uploaded, 60);
+        clock.restart();
+        taken = taken && unit.readBack(1, 1).has_value();
+        return std::tuple{shownS, uploads, secondsSince(clock), taken};
+    });
+    std::printf("bench_console_flood: the same %lld-byte description uploaded %d times, then one 'J': page shown and"
+                " read back in %.3f s\n",
+                static_cast<long long>(uploaded.bytes().size()), kUploads, pageBuiltS);
+    std::printf("bench_console_flood: %d more uploads in %d s\n", uploadsSent, kUploadFloodSeconds);
+    printReadback("upload", uploadReadbackS, uploadsAnswered);
+    printMemory(memory);
+    return latest && pageLatest && keyLatest && listAnswered && uploadsAnswered ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
@@ -108,7 +109,7 @@ double percentile(std::vector<double> values, double fraction)
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    const auto index = std::min(values.size() - 1, std::size_t(fraction * double(values.size() - 1) + 0.5));
+    const auto index = std::min(values.size() - 1, std::size_t(std::lround(fraction * double(values.size() - 1))));
     return values[index];
 }
 

@@ -35,6 +35,7 @@
 #include "services/ServiceRules.h"
 #include "services/UnitText.h"
 #include "session/DeviceSession.h"
+#include "session/ListWindowLines.h"
 #include "session/PendingMessages.h"
 #include "session/QtEventSink.h"
 #include "testing/DequeByteSource.h"
@@ -120,7 +121,7 @@ struct Shown {
     std::map<int, QByteArray> data;
     std::map<int, std::pair<int, int>> progress;
     std::map<int, QByteArrayList> lists;
-    QByteArrayList listWindow;
+    ListContent listWindow; // the lines it keeps, and how many it dropped
     std::pair<qintptr, qintptr> fileProgress;
 
     bool operator==(const Shown &) const = default;
@@ -133,7 +134,7 @@ struct Shown {
             // what they show (the window starts on page 0). The list window stays.
             const auto shown = std::uint32_t(message.wParam);
             if (shown != pageId) {
-                QByteArrayList keptListWindow = std::move(listWindow);
+                ListContent keptListWindow = std::move(listWindow);
                 const auto keptFileProgress = fileProgress;
                 *this = {};
                 listWindow = std::move(keptListWindow);
@@ -146,7 +147,7 @@ struct Shown {
         case WM_DEV_LIST:
             if (const auto *list = std::get_if<ListContent>(&message.content)) {
                 if (list->listId == 0)
-                    listWindow += list->lines;
+                    appendListWindowLines(listWindow, *list);
                 else
                     lists[list->listId] = list->lines;
             }
@@ -293,7 +294,7 @@ private:
         if (next->message.event == WM_DEV_REQUEST && next->message.lParam == 0)
             openRequest();
         else if (next->message.event == WM_DEV_SHOW_PAGE)
-            pressAutoKey();
+            pressAutoKey(std::uint32_t(next->message.lParam));
     }
 
     ShownPage shownPage() const
@@ -310,13 +311,13 @@ private:
         return ShownPage(std::move(elements), m_shown, answer);
     }
 
-    void pressAutoKey()
+    // The key the page change carries: the shown page's, or a superseded page's.
+    void pressAutoKey(std::uint32_t autoKey)
     {
-        m_session.updateModels([this](SessionModels &models) {
-            const int index = models.menu.findPage(m_shown.pageId);
-            if (index < 0 || models.menu.page(index).autoKey == 0)
-                return;
-            const auto key = autoKeyBytes(models.menu.page(index).autoKey);
+        if (autoKey == 0)
+            return;
+        m_session.updateModels([autoKey](SessionModels &models) {
+            const auto key = autoKeyBytes(autoKey);
             // A zero byte of the key goes out as 255: no key byte on the wire is 0.
             require(key[0] != 0 && key[1] != 0 && key[2] != 0);
             models.status.bytes.keyCode = key;
@@ -364,9 +365,9 @@ private:
             state = answer % 2 == 0 ? *rule->acceptedState : *rule->otherState;
             break;
         case RequestSlot::ListWindow:
-            if (!m_shown.listWindow.isEmpty() && answer % 2 == 0) {
-                const qsizetype line = answer / 2 % m_shown.listWindow.size();
-                reply = m_shown.listWindow[line];
+            if (!m_shown.listWindow.lines.isEmpty() && answer % 2 == 0) {
+                const qsizetype line = answer / 2 % m_shown.listWindow.lines.size();
+                reply = m_shown.listWindow.lines[line];
                 choice = std::uint8_t(std::min<qsizetype>(line + 1, 254));
                 state = *rule->acceptedState;
             }

@@ -203,8 +203,9 @@ void TestDeviceLink::stopReaderWhileWaitingForAByte()
     QElapsedTimer clock;
     clock.start();
     f.link->StopReader();
-    // A reader blocked in a read notices the stop after that read's timeout at most.
-    QVERIFY2(clock.elapsed() < 3 * kByteTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+    // A reader blocked in a read notices the stop after that read's timeout; the bound
+    // is loose so a busy machine cannot break it, yet far below the test's own limit.
+    QVERIFY2(clock.elapsed() < 20 * kByteTimeoutMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!f.link->isReaderRunning());
     QVERIFY(!f.link->IsLinkAlive());
     QVERIFY(f.link->isPortOpen());

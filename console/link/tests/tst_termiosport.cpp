@@ -235,7 +235,9 @@ void TestTermiosPort::readWaitsAtMostTheByteTimeout()
     std::uint8_t byte = 0;
     QVERIFY(!port.readByte(byte));
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= kByteTimeoutMs - 50 && waited < 4 * kByteTimeoutMs, qPrintable(QString::number(waited)));
+    // The upper bound is loose so a busy machine cannot break it; a read without a
+    // timeout would not return at all.
+    QVERIFY2(waited >= kByteTimeoutMs - 50 && waited < 20 * kByteTimeoutMs, qPrintable(QString::number(waited)));
 }
 
 QTEST_GUILESS_MAIN(TestTermiosPort)

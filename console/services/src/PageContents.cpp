@@ -8,6 +8,7 @@
 
 #include "ServicesLogging.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace orbanex {
@@ -16,16 +17,11 @@ PageContents::PageContents(DeviceSession &session, ServiceHost &host) : m_sessio
 
 std::vector<const PageElement *> PageContents::shownElements() const
 {
-    // Elements are never changed or freed once parsed, so they can be used after
-    // the model lock is let go.
-    return m_session.withModels([this](const SessionModels &models) {
-        std::vector<const PageElement *> elements;
-        if (m_currentPage < 0 || m_currentPage >= models.menu.pageCount())
-            return elements;
-        for (const auto &element : models.menu.page(m_currentPage).used())
-            elements.push_back(element.get());
-        return elements;
-    });
+    std::vector<const PageElement *> elements;
+    elements.reserve(m_shownPage.size());
+    for (const PageElementRef &element : m_shownPage)
+        elements.push_back(element.get());
+    return elements;
 }
 
 void PageContents::showBusy()
@@ -42,6 +38,8 @@ void PageContents::showMenu()
     // Icon ids were derived from the icon types when the description was parsed.
     MenuTreeRecording recording;
     m_session.withModels([&recording](const SessionModels &models) { buildMenuTree(models.menu, recording); });
+    // A new upload replaces the menu of the one before.
+    m_host.clearMenuTree();
     recording.replay(m_host.menuTree());
 }
 
@@ -56,43 +54,49 @@ void PageContents::showPage(std::uint32_t pageId)
     struct PageToShow {
         int index;
         std::uint32_t autoKey;
-        std::vector<const PageElement *> elements;
+        std::vector<PageElementRef> elements;
     };
-    std::vector<const PageElement *> allElements;
     std::vector<PageToShow> pages;
     m_session.withModels([&](const SessionModels &models) {
         for (int index = 0; index < models.menu.pageCount(); ++index) {
             const Page &page = models.menu.page(index);
-            PageToShow shown{index, page.autoKey, {}};
-            for (const auto &element : page.used()) {
-                allElements.push_back(element.get());
-                shown.elements.push_back(element.get());
-            }
             if (page.pageId == pageId)
-                pages.push_back(std::move(shown));
+                pages.push_back({index, page.autoKey, {page.used().begin(), page.used().end()}});
         }
     });
+    std::vector<PageElementRef> toShow;
+    for (const PageToShow &page : pages)
+        toShow.insert(toShow.end(), page.elements.begin(), page.elements.end());
 
+    // Another page takes every control down. The page shown again keeps the controls
+    // it has; only controls of a description that a new upload replaced go.
     PageSurface &surface = m_host.pageSurface();
-    if (pageId != m_currentPageId) {
+    if (pageId != m_currentPageId)
         surface.resetScroll();
-        for (const PageElement *element : allElements)
+    for (const PageElementRef &element : m_withControls) {
+        if (pageId != m_currentPageId || std::find(toShow.begin(), toShow.end(), element) == toShow.end())
             surface.removeControl(*element);
     }
+    m_withControls = toShow;
     m_currentPageId = pageId;
     for (const PageToShow &page : pages) {
         m_currentPage = page.index;
-        for (const PageElement *element : page.elements)
+        m_shownPage = page.elements;
+        for (const PageElementRef &element : page.elements)
             surface.createControl(*element);
-        if (page.autoKey != 0) {
-            m_session.updateModels([&](SessionModels &models) {
-                models.status.bytes.keyCode = autoKeyBytes(page.autoKey);
-                models.status.bytes.choice = kNone;
-            });
-            m_busy = true;
-            showBusy();
-        }
+        if (page.autoKey != 0)
+            pressPageKey(page.autoKey);
     }
+}
+
+void PageContents::pressPageKey(std::uint32_t autoKey)
+{
+    m_session.updateModels([autoKey](SessionModels &models) {
+        models.status.bytes.keyCode = autoKeyBytes(autoKey);
+        models.status.bytes.choice = kNone;
+    });
+    m_busy = true;
+    showBusy();
 }
 
 // ------------------------------------------------------------------ keys and status

@@ -1,3 +1,3 @@
 #include "ServicesLogging.h"
 
-Q_LOGGING_CATEGORY(lcServices, "orbanex.services", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcServices, "orbanex.services", QtWarningMsg)

@@ -51,6 +51,9 @@ void SessionServices::onDeviceEvent(const DeviceMessage &message)
         break;
     case WM_DEV_SHOW_PAGE:
         m_pages.showPage(std::uint32_t(wParam));
+        // A page superseded before it was shown still presses its key.
+        if (wParam == kNoPage && lParam != 0)
+            m_pages.pressPageKey(std::uint32_t(lParam));
         break;
     case WM_DEV_REPORT:
         saveReport();
@@ -73,7 +76,7 @@ void SessionServices::showList(const ListContent &list)
 {
     // List 0 is the list window's.
     if (list.listId == 0)
-        m_requests.fillListWindow(list.lines);
+        m_requests.fillListWindow(list);
     else
         m_pages.fillList(list.listId, list.lines);
 }

@@ -252,14 +252,16 @@ void SessionProtocol::Dispatch(StepContext &step)
         break;
     case 'J': {
         const std::uint32_t pageId = std::uint32_t(byteAt(data, 0)) << 8 | byteAt(data, 1);
-        const bool pressesKey = withModels([pageId](const SessionModels &models) {
+        // Of several pages with this id, the last one with a key has the last word.
+        const std::uint32_t autoKey = withModels([pageId](const SessionModels &models) {
+            std::uint32_t key = 0;
             for (int index = 0; index < models.menu.pageCount(); ++index) {
                 if (models.menu.page(index).pageId == pageId && models.menu.page(index).autoKey != 0)
-                    return true;
+                    key = models.menu.page(index).autoKey;
             }
-            return false;
+            return key;
         });
-        post(WM_DEV_SHOW_PAGE, qintptr(pageId), pressesKey ? 1 : 0);
+        post(WM_DEV_SHOW_PAGE, qintptr(pageId), qintptr(autoKey));
         setReply(out, 'K', noData);
         break;
     }

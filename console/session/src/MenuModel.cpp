@@ -88,6 +88,9 @@ int MenuModel::findPage(std::uint32_t pageId) const
 
 void MenuModel::parse()
 {
+    m_entries.fill(MenuEntry{});
+    m_entryCount = 0;
+    m_pages.clear();
     parseEntries();
     parsePages();
 }

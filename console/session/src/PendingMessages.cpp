@@ -1,6 +1,9 @@
 #include "session/PendingMessages.h"
 
+#include "session/ListWindowLines.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace orbanex {
 
@@ -85,21 +88,36 @@ bool PendingMessages::absorbPageChange(const Entry &change)
     const std::size_t contents = runStart(m_entries.size(), isPageBound);
     if (contents == 0 || !isPageChange(m_entries[contents - 1]))
         return false;
-    Entry &waiting = m_entries[contents - 1];
-    // Showing the page that is about to be shown again keeps its controls as they are.
-    if (waiting.message.wParam == change.message.wParam)
+    const qintptr superseded = m_entries[contents - 1].message.wParam;
+    // Showing the page that is about to be shown again keeps its controls as they are;
+    // only its key, if it has one, is pressed again.
+    if (superseded == change.message.wParam)
         return change.message.lParam == 0;
-    // A page whose own key must reach the unit is shown as it is.
-    if (waiting.message.lParam != 0)
-        return false;
-    // The waiting page would be built only to be taken down again: it becomes a
-    // change to no page, which takes the shown controls down as the later change
-    // would, and the contents for its controls go with it.
-    m_entries.erase(m_entries.begin() + std::ptrdiff_t(contents), m_entries.end());
-    waiting.message.wParam = kNoPage;
-    const std::size_t before = runStart(contents - 1, isPageBound);
-    if (before > 0 && isPageChange(m_entries[before - 1]) && m_entries[before - 1].message.wParam == kNoPage)
-        m_entries.erase(m_entries.begin() + std::ptrdiff_t(before), m_entries.end());
+    // The waiting page would be built only to be taken down again, and so would the
+    // same page waiting just before it. These changes, any changes to no page among
+    // them and the contents for all of them go; one change to no page takes the shown
+    // controls down as the later change would. The keys these pages press are still
+    // pressed, in their order.
+    std::size_t first = contents - 1;
+    for (;;) {
+        const std::size_t before = runStart(first, isPageBound);
+        if (before == 0 || !isPageChange(m_entries[before - 1]))
+            break;
+        const qintptr page = m_entries[before - 1].message.wParam;
+        if (page != superseded && page != kNoPage)
+            break;
+        first = before - 1;
+    }
+    std::vector<qintptr> keys;
+    for (std::size_t i = first; i < m_entries.size(); ++i) {
+        if (isPageChange(m_entries[i]) && m_entries[i].message.lParam != 0)
+            keys.push_back(m_entries[i].message.lParam);
+    }
+    m_entries.erase(m_entries.begin() + std::ptrdiff_t(first), m_entries.end());
+    if (keys.empty())
+        keys.push_back(0);
+    for (const qintptr key : keys)
+        m_entries.push_back({{WM_DEV_SHOW_PAGE, kNoPage, key, {}}, 0});
     return false;
 }
 
@@ -107,11 +125,12 @@ bool PendingMessages::mergeContent(Entry &entry)
 {
     const std::size_t first = runStart(m_entries.size(), isMergeable);
     if (isListWindowAppend(entry)) {
-        // Lines for the list window are appended: one waiting append takes them all.
+        // Lines for the list window are appended: one waiting append takes them all,
+        // up to the lines the window keeps.
         for (std::size_t i = m_entries.size(); i > first; --i) {
             if (isListWindowAppend(m_entries[i - 1])) {
-                std::get<ListContent>(m_entries[i - 1].message.content).lines +=
-                    std::get<ListContent>(entry.message.content).lines;
+                appendListWindowLines(std::get<ListContent>(m_entries[i - 1].message.content),
+                                      std::get<ListContent>(entry.message.content));
                 return true;
             }
         }

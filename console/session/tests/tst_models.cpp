@@ -62,7 +62,7 @@ private slots:
     void menuDescription();
     void brokenMenuDescriptions_data();
     void brokenMenuDescriptions();
-    void secondUploadAddsAndKeepsTexts();
+    void newUploadReplacesTheDescription();
     void request_data();
     void request();
     void fileName_data();
@@ -182,19 +182,40 @@ void TestModels::brokenMenuDescriptions()
         QCOMPARE(menu.page(0).elements[0]->text, firstCaption);
 }
 
-void TestModels::secondUploadAddsAndKeepsTexts()
+void TestModels::newUploadReplacesTheDescription()
 {
     MenuModel menu;
     menu.append(entry('I', "one", 1, 1) + entry('I', "two", 2, 1) + page(1) + element(1, 't', {1, 1, 2, 2}, "First"));
     menu.parse();
+    const PageElementRef heldByAControl = menu.page(0).elements[0];
     menu.clearRaw();
     menu.append(entry('I', "three", 3, 1));
     menu.parse();
     // Only the bytes of the new upload are read, never what is left behind them.
-    QCOMPARE(menu.entryCount(), 3);
-    QCOMPARE(menu.entry(2).caption(), QByteArray("three"));
-    QCOMPARE(menu.pageCount(), 1);
-    QCOMPARE(menu.page(0).elements[0]->text, QByteArray("First"));
+    QCOMPARE(menu.entryCount(), 1);
+    QCOMPARE(menu.entry(0).caption(), QByteArray("three"));
+    QCOMPARE(menu.pageCount(), 0);
+    QCOMPARE(heldByAControl->text, QByteArray("First"));
+
+    // The same description uploaded again and again: one set of pages, so showing a
+    // page builds its own elements only.
+    Bytes twoPages = entry('I', "a", 5, 1) + entry('I', "b", 6, 1);
+    for (const int id : {5, 6}) {
+        twoPages = twoPages + page(id);
+        for (int i = 1; i <= kMaxPageElements; ++i)
+            twoPages = twoPages + element(i, 'l', {1, 1, 2, 2}, "");
+    }
+    for (int upload = 0; upload < 50; ++upload) {
+        menu.clearRaw();
+        menu.append(twoPages);
+        menu.parse();
+    }
+    QCOMPARE(menu.entryCount(), 2);
+    QCOMPARE(menu.pageCount(), 2);
+    int elementsOfPage5 = 0;
+    for (int index = 0; index < menu.pageCount(); ++index)
+        elementsOfPage5 += menu.page(index).pageId == 5 ? menu.page(index).elementCount : 0;
+    QCOMPARE(elementsOfPage5, kMaxPageElements);
 }
 
 void TestModels::request_data()

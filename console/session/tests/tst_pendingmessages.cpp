@@ -1,6 +1,8 @@
 // The queue of device messages to the window: a newer text, progress, data or list content replaces a waiting one
 // for the same element, list window lines join, a page change superseded before it is shown builds nothing, never
-// across a window, a menu or a sent message, so the window ends up showing the same as without merging.
+// across a window, a menu or a sent message, so the window ends up showing the same as without merging; superseded
+// pages still press their keys, and the list window's lines stay within what it keeps.
+#include "session/ListWindowLines.h"
 #include "session/PendingMessages.h"
 
 #include <QRandomGenerator>
@@ -48,10 +50,21 @@ Step page(qintptr id)
     return {{WM_DEV_SHOW_PAGE, id, 0, {}}};
 }
 
-// A page that presses a key of its own when shown.
-Step keyPage(int id)
+// A page that presses a key of its own when shown; the key tells the pages apart.
+qintptr keyOf(qintptr page)
 {
-    return {{WM_DEV_SHOW_PAGE, id, 1, {}}};
+    return 0x010000 + page;
+}
+
+Step keyPage(qintptr id)
+{
+    return {{WM_DEV_SHOW_PAGE, id, keyOf(id), {}}};
+}
+
+// A superseded page change: no page is built, the page's key is still pressed.
+Step noPage(qintptr keyOfPage = 0)
+{
+    return {{WM_DEV_SHOW_PAGE, kNoPage, keyOfPage == 0 ? 0 : keyOf(keyOfPage), {}}};
 }
 
 Step request()
@@ -95,8 +108,10 @@ private slots:
     void merging_data();
     void merging();
     void floodOfValuesStaysBounded();
+    void floodOfPageChangesBuildsTheLastPage_data();
     void floodOfPageChangesBuildsTheLastPage();
-    void floodOfListWindowLinesKeepsEveryLine();
+    void floodOfListWindowLinesKeepsTheNewest_data();
+    void floodOfListWindowLinesKeepsTheNewest();
 };
 
 void TestPendingMessages::merging_data()
@@ -131,17 +146,26 @@ void TestPendingMessages::merging_data()
         << Steps{listWindow({"a"}), request(), listWindow({"b"})};
     QTest::newRow("a page superseded before it is shown is not built")
         << Steps{page(1), text(3, "a"), list(7), progress(5, 1), page(2), text(3, "b")}
-        << Steps{page(kNoPage), page(2), text(3, "b")};
+        << Steps{noPage(), page(2), text(3, "b")};
     QTest::newRow("alternating pages leave one change to no page")
-        << Steps{page(1), page(2), data({{1, "a"}}), page(1), page(2)} << Steps{page(kNoPage), page(2)};
+        << Steps{page(1), page(2), data({{1, "a"}}), page(1), page(2)} << Steps{noPage(), page(2)};
     QTest::newRow("what came before the superseded page stays")
-        << Steps{text(3, "a"), page(1), text(3, "b"), page(2)} << Steps{text(3, "a"), page(kNoPage), page(2)};
+        << Steps{text(3, "a"), page(1), text(3, "b"), page(2)} << Steps{text(3, "a"), noPage(), page(2)};
     QTest::newRow("the page waiting already keeps its contents")
         << Steps{page(1), text(3, "a"), page(1)} << Steps{page(1), text(3, "a")};
-    QTest::newRow("a page that presses its own key is shown")
-        << Steps{keyPage(6), text(3, "a"), page(2)} << Steps{keyPage(6), text(3, "a"), page(2)};
+    QTest::newRow("a superseded page that presses its own key is not built, its key stays")
+        << Steps{keyPage(6), text(3, "a"), page(2)} << Steps{noPage(6), page(2)};
+    QTest::newRow("the keys of superseded pages stay in their order")
+        << Steps{keyPage(5), text(3, "a"), keyPage(6), keyPage(5), page(2)}
+        << Steps{noPage(5), noPage(6), noPage(5), page(2)};
+    QTest::newRow("a change to no page without a key gives way to one with a key")
+        << Steps{page(1), keyPage(5), page(2)} << Steps{noPage(5), page(2)};
     QTest::newRow("a page that presses its own key is shown again")
         << Steps{page(6), keyPage(6)} << Steps{page(6), keyPage(6)};
+    QTest::newRow("a page shown twice for its key, then superseded, is not built")
+        << Steps{keyPage(6), keyPage(6), data({{1, "a"}}), page(2)} << Steps{noPage(6), noPage(6), page(2)};
+    QTest::newRow("a page before a superseded one that shows another page stays")
+        << Steps{page(1), request(), keyPage(5), page(2)} << Steps{page(1), request(), noPage(5), page(2)};
     QTest::newRow("the list window's lines keep the page before them")
         << Steps{page(1), listWindow({"a"}), page(2)} << Steps{page(1), listWindow({"a"}), page(2)};
     QTest::newRow("the transport pad's progress keeps the page before it")
@@ -206,37 +230,67 @@ void TestPendingMessages::floodOfValuesStaysBounded()
     QCOMPARE(shownText, lastText);
 }
 
+void TestPendingMessages::floodOfPageChangesBuildsTheLastPage_data()
+{
+    QTest::addColumn<bool>("pagesPressKeys");
+    QTest::newRow("plain pages") << false;
+    QTest::newRow("pages that press their own keys") << true;
+}
+
 void TestPendingMessages::floodOfPageChangesBuildsTheLastPage()
 {
     // 256 page changes alternating between two pages, each followed by values for its
-    // 200 elements, then a read-back: only the last page is built before the read-back.
+    // 200 elements, then a read-back: only the last page is built before the read-back,
+    // and every key the pages press is still pressed, in order.
+    QFETCH(bool, pagesPressKeys);
+    constexpr int kChanges = 256;
     PendingMessages queue;
-    for (int i = 0; i < 256; ++i) {
+    std::vector<qintptr> keysSent;
+    for (int i = 0; i < kChanges; ++i) {
         const int id = 1 + i % 2;
-        queue.post(page(id).message);
+        queue.post(pagesPressKeys ? keyPage(id).message : page(id).message);
+        if (pagesPressKeys)
+            keysSent.push_back(keyOf(id));
         for (int element = 1; element <= 200; ++element)
             queue.post(text(element, QByteArray::number(id)).message);
-        QVERIFY2(queue.size() <= 203, qPrintable(QString::number(queue.size())));
+        // One change to no page for each key still to press, the last page and its contents.
+        QVERIFY2(queue.size() <= std::size_t(i + 202), qPrintable(QString::number(queue.size())));
     }
     push(queue, readback());
     const Steps shown = drain(queue);
     std::vector<qintptr> pagesBuilt;
+    std::vector<qintptr> keysPressed;
     for (const Step &step : shown) {
-        if (step.message.event == WM_DEV_SHOW_PAGE && step.message.wParam != kNoPage)
+        if (step.message.event != WM_DEV_SHOW_PAGE)
+            continue;
+        if (step.message.wParam != kNoPage)
             pagesBuilt.push_back(step.message.wParam);
+        if (step.message.lParam != 0)
+            keysPressed.push_back(step.message.lParam);
     }
     QCOMPARE(pagesBuilt, std::vector<qintptr>{2});
-    QCOMPARE(shown.size(), std::size_t(1 + 1 + 200 + 1));
+    QCOMPARE(keysPressed, keysSent);
+    const std::size_t changesToNoPage = pagesPressKeys ? kChanges - 1 : 1;
+    QCOMPARE(shown.size(), changesToNoPage + 1 + 200 + 1);
     QCOMPARE(shown.back(), readback());
 }
 
-void TestPendingMessages::floodOfListWindowLinesKeepsEveryLine()
+void TestPendingMessages::floodOfListWindowLinesKeepsTheNewest_data()
 {
-    // 300 list frames of 100 lines each for the open list window, then a read-back:
-    // one append with every line in order.
+    QTest::addColumn<int>("frames");
+    QTest::newRow("fewer lines than the window keeps") << 300;
+    QTest::newRow("more lines than the window keeps") << 1500;
+}
+
+void TestPendingMessages::floodOfListWindowLinesKeepsTheNewest()
+{
+    // List frames of 100 lines each for the open list window, then a read-back: one
+    // append with the newest lines in order, at most as many as the window keeps, and
+    // the count of the older ones dropped.
+    QFETCH(int, frames);
     PendingMessages queue;
     QByteArrayList all;
-    for (int frame = 0; frame < 300; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         QByteArrayList lines;
         for (int line = 0; line < 100; ++line)
             lines << QByteArray::number(frame * 100 + line);
@@ -244,7 +298,10 @@ void TestPendingMessages::floodOfListWindowLinesKeepsEveryLine()
         queue.post(listWindow(lines).message);
     }
     push(queue, readback());
-    QCOMPARE(drain(queue), (Steps{listWindow(all), readback()}));
+    const qsizetype dropped = std::max<qsizetype>(0, all.size() - kListWindowLines);
+    Step kept = listWindow(all.mid(dropped));
+    std::get<ListContent>(kept.message.content).droppedBefore = dropped;
+    QCOMPARE(drain(queue), (Steps{kept, readback()}));
 }
 
 QTEST_GUILESS_MAIN(TestPendingMessages)

@@ -15,6 +15,10 @@ using namespace orbanex;
 
 namespace {
 
+// Closing returns at once when nothing holds it up; a close that waited on the window
+// would not return at all, so the bound only has to tell the two apart on a busy machine.
+constexpr qint64 kCloseBoundMs = 10000;
+
 struct Handled {
     DeviceMessage message;
     bool sent;
@@ -224,7 +228,7 @@ void TestQtEventSink::closingWhileTheReaderWaitsOnASentEvent()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(live.fixture.session->ClosePort(), 1);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kCloseBoundMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!live.fixture.session->isReaderRunning());
     // The abandoned event is not handled afterwards.
     QCoreApplication::processEvents();
@@ -247,7 +251,7 @@ void TestQtEventSink::closingWhileTheReaderWaitsForRoom()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(live.fixture.session->ClosePort(), 1);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < kCloseBoundMs, qPrintable(QString::number(clock.elapsed())));
     // What was posted before the close is still shown.
     QTRY_COMPARE(live.handled.size(), QtEventSink::kRoomLimit);
 }

@@ -85,6 +85,14 @@ int CKiroMenu::AddItem(const QString &text, int commandId, int parentIndex, cons
     return addEntry(MenuTree::Item, text, parentIndex, std::move(button));
 }
 
+void CKiroMenu::Clear()
+{
+    for (std::unique_ptr<CKiroButton> &button : m_buttons)
+        button.reset();
+    m_tree = MenuTree();
+    relayout();
+}
+
 int CKiroMenu::addEntry(MenuTree::Kind kind, const QString &text, int parentIndex, std::unique_ptr<CKiroButton> button)
 {
     connect(button.get(), &CKiroButtonBase::command, this, &CKiroMenu::onEntryCommand);

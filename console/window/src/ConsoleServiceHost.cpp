@@ -37,6 +37,11 @@ void ConsoleServiceHost::stopWorkBar()
     m_statusLine.StopWorkBar();
 }
 
+void ConsoleServiceHost::clearMenuTree()
+{
+    m_menu.treeMenu().Clear();
+}
+
 int ConsoleServiceHost::addBranch(const QString &text, int parentIndex)
 {
     return m_menu.treeMenu().AddBranch(text, parentIndex);

@@ -97,9 +97,11 @@ void RequestWindows::openModelessBox(int letter, int kind, const QString &text)
 void RequestWindows::runListWindow(const QString &title)
 {
     m_listWindow = std::make_unique<CKiroListWnd>(m_owner, title);
+    m_listRows = {};
     setRequestState(RequestState::Open);
     const int result = m_listWindow->DoModal();
-    const int selection = m_listWindow->selection();
+    // The number of the chosen line among all the unit sent, dropped ones included.
+    const auto selection = int(m_listRows.lineNumber(m_listWindow->selection()));
     m_session.updateModels([&](SessionModels &models) {
         if (result == kiro::IDOK) {
             models.status.bytes.choice = selection > 0 ? std::uint8_t(selection) : kNone;
@@ -163,15 +165,30 @@ void RequestWindows::closeRequested()
         m_transportPad.reset();
 }
 
-void RequestWindows::fillListWindow(const QByteArrayList &lines)
+void RequestWindows::fillListWindow(const ListContent &list)
 {
     if (!m_listWindow)
         return;
+    QListWidget *rows = m_listWindow->list();
+    // The notice row comes off while rows go and come, so every removal is at the top,
+    // where taking rows off costs nothing however long the list.
+    std::unique_ptr<QListWidgetItem> notice(m_listRows.dropped() > 0 ? rows->takeItem(0) : nullptr);
+    const ListWindowRows::Change change = m_listRows.add(list);
+    if (change.removeRows > 0)
+        rows->model()->removeRows(0, int(change.removeRows)); // one removal, however many rows
     QStringList texts;
-    texts.reserve(lines.size());
-    for (const QByteArray &line : lines)
+    texts.reserve(change.append.size());
+    for (const QByteArray &line : change.append)
         texts << unitText(line);
-    m_listWindow->list()->addItems(texts); // one insertion, however many lines
+    rows->addItems(texts); // one insertion, however many lines
+    if (change.notice.isEmpty())
+        return;
+    if (!notice) {
+        notice = std::make_unique<QListWidgetItem>();
+        notice->setFlags(Qt::ItemIsEnabled); // shown, never chosen
+    }
+    notice->setText(change.notice);
+    rows->insertItem(0, notice.release());
 }
 
 bool RequestWindows::showFileProgress(int total, int position)

@@ -39,6 +39,10 @@ void StatusLine::Place(const QRect &text, const QRect &lamp, const QRect &workBa
 
 void StatusLine::Show(const QString &text, StatusPicture picture)
 {
+    // A unit that presses keys back to back asks for the same status many times; what
+    // is shown already needs no repaint.
+    if (text == m_text.text() && picture == m_lamp.picture())
+        return;
     m_text.setText(text);
     m_text.repaint();
     m_lamp.setPicture(picture);

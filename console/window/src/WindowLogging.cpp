@@ -2,6 +2,6 @@
 
 namespace orbanex {
 
-Q_LOGGING_CATEGORY(lcWindow, "orbanex.window", QtCriticalMsg)
+Q_LOGGING_CATEGORY(lcWindow, "orbanex.window", QtWarningMsg)
 
 } // namespace orbanex

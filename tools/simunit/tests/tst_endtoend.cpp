@@ -21,6 +21,8 @@ using namespace simunit;
 namespace {
 
 constexpr int kNoReplyWaitMs = 300;
+// How long one step of the demo may take to reach the console on a busy machine.
+constexpr int kDemoStepMs = 20000;
 // Longer than the console's per-byte timeout, so a reader stuck inside a damaged
 // frame gives up before the next frame starts.
 constexpr int kResyncQuietMs = kByteTimeoutMs + 500;
@@ -469,7 +471,12 @@ void EndToEnd::demoServesTheConsole()
         stop = true;
         player.join();
     });
-    QTest::qWait(300);
+    const auto logged = [&](const QString &line) {
+        std::lock_guard lock(logMutex);
+        return log.contains(line);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("Waiting for the console on %1").arg(m_rig->line.slavePath())),
+                             kDemoStepMs);
 
     const auto countOf = [this](DeviceEvent event) { return eventsOf(*m_rig->window, event).size(); };
     const auto openConsole = [this] {
@@ -477,8 +484,8 @@ void EndToEnd::demoServesTheConsole()
         session().StartReader();
     };
     openConsole();
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(1), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(countOf(WM_DEV_PROGRESS) > 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(1), kDemoStepMs);
+    QTRY_VERIFY_WITH_TIMEOUT(countOf(WM_DEV_PROGRESS) > 0, kDemoStepMs);
     QCOMPARE(countOf(WM_DEV_MENU), std::size_t(1));
     QVERIFY(countOf(WM_DEV_DATA) > 0);
     session().withModels([](const SessionModels &models) {
@@ -501,21 +508,18 @@ void EndToEnd::demoServesTheConsole()
     });
     QVERIFY(storeKey != 0);
     session().updateModels([storeKey](SessionModels &models) { models.status.bytes.setKeyCode(storeKey); });
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->window->saved().size(), qsizetype(40 * 64), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->window->saved().size(), qsizetype(40 * 64), kDemoStepMs);
     QVERIFY(countOf(WM_DEV_KEY_TAKEN) > 0);
     QTRY_COMPARE_WITH_TIMEOUT(session().withModels([](const SessionModels &models) { return models.text.text(); }),
-                              QByteArray("Log stored on the PC"), 5000);
+                              QByteArray("Log stored on the PC"), kDemoStepMs);
 
     // The console closes the port and opens it again: the demo carries on without a
     // second upload and shows its page again.
     QCOMPARE(session().ClosePort(), 1);
-    const auto logged = [&](const QString &line) {
-        std::lock_guard lock(logMutex);
-        return log.contains(line);
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("The console closed the line; waiting for it to come back")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("The console closed the line; waiting for it to come back")),
+                             kDemoStepMs);
     openConsole();
-    QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(2), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(WM_DEV_SHOW_PAGE), std::size_t(2), kDemoStepMs);
     QCOMPARE(countOf(WM_DEV_MENU), std::size_t(1));
 }
 

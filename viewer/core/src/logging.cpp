@@ -2,6 +2,6 @@
 
 namespace logscope {
 
-Q_LOGGING_CATEGORY(logscopeLog, "logscope", QtCriticalMsg)
+Q_LOGGING_CATEGORY(logscopeLog, "logscope", QtWarningMsg)
 
 } // namespace logscope

@@ -2,6 +2,7 @@
 
 #include "services/PageReading.h"
 #include "session/DeviceEvents.h"
+#include "session/MenuModel.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -13,7 +14,6 @@ namespace orbanex {
 
 class DeviceSession;
 class ServiceHost;
-struct PageElement;
 
 // The unit's menu and pages on the console, and its keys: builds the tree menu,
 // shows a page's controls and fills them with the lists, texts, data and progress
@@ -30,6 +30,8 @@ public:
     // The tree menu's item opens its page unless a function runs.
     void onMenuCommand(int commandId);
     void showPage(std::uint32_t pageId);
+    // The key a page presses when shown: pending for the unit, and the console busy.
+    void pressPageKey(std::uint32_t autoKey);
 
     void onKeyPress(std::uint32_t keyCode);
     void keyTaken();
@@ -64,6 +66,11 @@ private:
     bool m_busy = false;
     std::uint32_t m_currentPageId = 0;
     int m_currentPage = -1;
+    // The elements whose controls are up, kept alive while they are, and the elements
+    // of the page at m_currentPage: contents go to these until another page is shown,
+    // even after a new upload replaced the description they came from.
+    std::vector<PageElementRef> m_withControls;
+    std::vector<PageElementRef> m_shownPage;
 };
 
 } // namespace orbanex

@@ -20,6 +20,8 @@ public:
     virtual void startWorkBar() = 0;
     virtual void stopWorkBar() = 0;
     virtual MenuTreeTarget &menuTree() = 0;
+    // Removes every entry of the tree menu.
+    virtual void clearMenuTree() = 0;
     virtual PageSurface &pageSurface() = 0;
 };
 

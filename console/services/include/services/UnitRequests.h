@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/ServiceRules.h"
+#include "session/DeviceEvents.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -23,7 +24,7 @@ public:
     // The unit's close request: ends what it names.
     virtual void closeRequested() = 0;
     // The lines of the list window (list 0) came.
-    virtual void fillListWindow(const QByteArrayList &lines) = 0;
+    virtual void fillListWindow(const ListContent &list) = 0;
     // File progress shown in the open message box, if it is a progress box; false
     // when no message box is open.
     virtual bool showFileProgress(int total, int position) = 0;

@@ -27,9 +27,10 @@ enum DeviceEvent : int {
 };
 
 // WM_DEV_SHOW_PAGE carries the page id (16 bits from the unit) in wParam and, in
-// lParam, 1 when that page presses a key of its own when shown. A page change that
-// the queue found superseded before it was shown carries kNoPage, an id no page has:
-// showing it takes the shown page down and builds nothing.
+// lParam, the key (24 bits) that page presses when shown, 0 for none. A page change
+// that the queue found superseded before it was shown carries kNoPage, an id no page
+// has: showing it takes the shown page down and builds nothing, and then presses the
+// superseded page's key, if it had one.
 inline constexpr qintptr kNoPage = 0x10000;
 
 // What a posted content event announces, copied when the frame was parsed: the reader
@@ -38,6 +39,8 @@ inline constexpr qintptr kNoPage = 0x10000;
 struct ListContent { // WM_DEV_LIST
     int listId = 0;
     QByteArrayList lines;
+    // List window lines only: how many older lines were dropped in front of `lines`.
+    qint64 droppedBefore = 0;
     bool operator==(const ListContent &) const = default;
 };
 struct TextContent { // WM_DEV_TEXT

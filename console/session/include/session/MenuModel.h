@@ -65,13 +65,17 @@ struct PageElement {
     QRect pixelRect() const;       // edges in units of 5 pixels
 };
 
+// Elements are shared so the controls made for them can keep them after a new upload
+// replaced the description they came from.
+using PageElementRef = std::shared_ptr<const PageElement>;
+
 struct Page {
-    std::array<std::unique_ptr<PageElement>, kMaxPageElements> elements;
+    std::array<PageElementRef, kMaxPageElements> elements;
     int elementCount = 0;
     std::uint32_t pageId = 0;
     std::uint32_t autoKey = 0; // 24 bits; 0 none
 
-    std::span<const std::unique_ptr<PageElement>> used() const { return {elements.data(), std::size_t(elementCount)}; }
+    std::span<const PageElementRef> used() const { return {elements.data(), std::size_t(elementCount)}; }
 };
 
 // The menu description uploaded in 'C' frames: raw bytes, then menu entries and pages.
@@ -83,8 +87,9 @@ struct Page {
 //   element       00 'O' id kind left top right bottom text '^' (00 '$' | k2 k1 k0 icon 00 '$')
 //
 // Only the bytes received are parsed, never stale bytes behind them. Entries beyond
-// 100, pages beyond 100 and elements beyond 200 a page are dropped; parsing again
-// adds to what is held (one upload per run).
+// 100, pages beyond 100 and elements beyond 200 a page are dropped. Each upload
+// replaces the entries and pages of the one before, so however often the unit
+// uploads, the tables hold one description.
 class MenuModel {
 public:
     MenuModel();

@@ -15,12 +15,15 @@ namespace orbanex {
 // - A posted text, progress, data or list content that supersedes one still waiting
 //   takes its place: the older one is dropped (for data, only the indices the newer one
 //   sets) and the newer one joins the end of the queue. Lines for the list window
-//   (list 0) are appended to the ones waiting for it instead.
+//   (list 0) are appended to the ones waiting for it instead, up to the lines the
+//   window keeps (kListWindowLines).
 // - A page change behind another one that waits with only contents for its page in
 //   between: the waiting page is never built. It becomes a change to no page
 //   (kNoPage), which takes the shown controls down as the later change would, and the
-//   contents for it go. A change to the page that waits already is dropped. A page that
-//   presses a key of its own (lParam 1) is always shown.
+//   contents for it go. A change to the page that waits already is dropped unless it
+//   presses a key. The key a superseded page presses (lParam) stays with its change
+//   to no page, so every key still reaches the unit, in order; a run of changes to no
+//   page keeps only those that press a key, or one.
 //
 // Merging never reaches past any other message (a window, a menu, a file progress, a
 // sent message): everything before such a message is shown before it.

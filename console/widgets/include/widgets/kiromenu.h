@@ -46,6 +46,8 @@ public:
     int AddBranch(const QString &text, int parentIndex);
     // The icon goes into the item's normal and hot looks, drawn at the given size.
     int AddItem(const QString &text, int commandId, int parentIndex, const QIcon &icon, int iconWidth, int iconHeight);
+    // Removes every entry and its button; the scroll offset stays.
+    void Clear();
 
     // Moves every entry button by (dx, dy) and adds the move to the offset the
     // contents keep through later layouts.

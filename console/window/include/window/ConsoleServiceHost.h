@@ -22,6 +22,7 @@ public:
     void startWorkBar() override;
     void stopWorkBar() override;
     MenuTreeTarget &menuTree() override { return *this; }
+    void clearMenuTree() override;
     PageSurface &pageSurface() override { return m_pageSurface; }
 
     // MenuTreeTarget: the menu window's tree menu; item icons 32 x 32.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/ListWindowRows.h"
 #include "services/UnitRequests.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ public:
 
     std::optional<RequestSlot> openRequested() override;
     void closeRequested() override;
-    void fillListWindow(const QByteArrayList &lines) override;
+    void fillListWindow(const ListContent &list) override;
     bool showFileProgress(int total, int position) override;
     void showTransportProgress(int total, int position) override;
     void saveReport(const QByteArray &text) override;
@@ -61,6 +62,7 @@ private:
     FileChooser &m_chooser;
     std::unique_ptr<CKiroMessageBox> m_messageBox;
     std::unique_ptr<CKiroListWnd> m_listWindow;
+    ListWindowRows m_listRows; // of the list window open now
     std::unique_ptr<CKiroStringWnd> m_textWindow;
     bool m_fileDialogOpen = false;
     std::unique_ptr<CTransportTool> m_transportPad;

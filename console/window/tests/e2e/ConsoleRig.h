@@ -68,6 +68,9 @@ struct ConsoleRig {
         window->SetFileChooser(chooser);
         window->Initialise();
         unit = std::make_unique<simunit::SimulatedUnit>(line);
+        // Replies that wait for the window (a read-back behind a flood, a sent event)
+        // may take long on a busy machine; no test here waits for a reply not to come.
+        unit->setReplyTimeout(kAnswerTimeoutMs);
         return QTest::qWaitForWindowExposed(window.get()) && line.waitForConsole(2000);
     }
 

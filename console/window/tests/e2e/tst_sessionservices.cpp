@@ -1,6 +1,8 @@
 // End to end on the real console window with the simulated unit on a pseudo-terminal: menu and pages, keys and busy,
 // every request letter, the transport pad, stored and fetched files, read-back and report.
 #include "ConsoleRig.h"
+#include "services/ListWindowRows.h"
+#include "session/ListWindowLines.h"
 #include "session/QtEventSink.h"
 #include "testing/CpuLoad.h"
 #include "widgets/CTransportTool.h"
@@ -90,7 +92,8 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-// Polls status until the window the unit asked for is open, at most two seconds.
+// Polls status until the window the unit asked for is open, or the window's answer
+// time has passed.
 std::optional<UnitStatus> waitOpen(SimulatedUnit &unit)
 {
     QElapsedTimer waited;
@@ -101,7 +104,7 @@ std::optional<UnitStatus> waitOpen(SimulatedUnit &unit)
         if (status && status->requestState == UnitStatus::kWindowOpen)
             break;
         QThread::msleep(10);
-    } while (waited.elapsed() < 2000);
+    } while (waited.elapsed() < kAnswerTimeoutMs);
     return status;
 }
 
@@ -336,97 +339,170 @@ private slots:
                     ++dataShown;
             });
         // The window thread does not run its event loop while the unit floods the line.
+        constexpr int kFrames = 1000;
         auto flood = std::async(std::launch::async, [this] {
-            QElapsedTimer clock;
-            clock.start();
-            int sent = 0;
-            for (; clock.elapsed() < 2000; ++sent) {
+            for (int sent = 0; sent < kFrames; ++sent) {
                 const QByteArray value = QByteArray::number(sent);
                 if (!m_rig->unit->sendData(1, 2, {"E" + value, "L" + value}))
-                    return -1;
+                    return false;
             }
-            return sent;
+            return true;
         });
-        const int sent = flood.get();
-        QVERIFY2(sent > 100, qPrintable(QString::number(sent)));
+        QVERIFY(flood.get());
         const auto readback = m_rig->unitDo([](SimulatedUnit &unit) { return unit.readBack(1, 1); });
         disconnect(counting);
-        const QByteArray last = QByteArray::number(sent - 1);
+        const QByteArray last = QByteArray::number(kFrames - 1);
         QCOMPARE(*readback, "E" + last + "^");
         QCOMPARE(m_rig->control<CKiroStatic>(1, 2)->text(), QString::fromLatin1("L" + last));
-        QVERIFY2(dataShown <= 2, qPrintable(QStringLiteral("%1 of %2 data frames shown").arg(dataShown).arg(sent)));
+        QCOMPARE(dataShown, 1);
     }
 
     // 256 page changes alternating between two pages while the window thread is held
     // up: the page is built once, the last one, and a read-back right after sees it.
+    // A page that presses its own key is not built either, but its key is pressed.
+    void floodOfPageChangesBuildsTheLastPage_data()
+    {
+        QTest::addColumn<quint16>("otherPage");
+        QTest::addColumn<bool>("pressesKey");
+        QTest::newRow("plain pages") << quint16(5) << false;
+        QTest::newRow("a page that presses its own key") << quint16(6) << true;
+    }
     void floodOfPageChangesBuildsTheLastPage()
     {
+        QFETCH(quint16, otherPage);
+        QFETCH(bool, pressesKey);
         auto *sink = dynamic_cast<QtEventSink *>(ConsoleTestAccess(*m_rig->window).session().notifyWindow());
         QVERIFY(sink);
         std::vector<qintptr> built;
+        int keysPressed = 0;
         const QMetaObject::Connection counting =
-            connect(sink, &QtEventSink::deviceEvent, this, [&built](const DeviceMessage &message) {
-                if (message.event == WM_DEV_SHOW_PAGE && message.wParam != kNoPage)
+            connect(sink, &QtEventSink::deviceEvent, this, [&](const DeviceMessage &message) {
+                if (message.event != WM_DEV_SHOW_PAGE)
+                    return;
+                if (message.wParam != kNoPage)
                     built.push_back(message.wParam);
+                keysPressed += message.lParam != 0 ? 1 : 0;
             });
-        auto flood = std::async(std::launch::async, [this] {
+        auto flood = std::async(std::launch::async, [this, otherPage] {
             for (int i = 0; i < 256; ++i) {
-                if (!m_rig->unit->showPage(i % 2 == 0 ? 5 : 7))
+                if (!m_rig->unit->showPage(i % 2 == 0 ? otherPage : 7))
                     return false;
             }
             return m_rig->unit->sendText(1, "last");
         });
         QVERIFY(flood.get());
-        const auto readback = m_rig->unitDo([](SimulatedUnit &unit) { return unit.readBack(1, 1); });
+        const auto [readback, status] = m_rig->unitDo([](SimulatedUnit &unit) {
+            const std::optional<QByteArray> answer = unit.readBack(1, 1);
+            return std::pair{answer, unit.status()};
+        });
         disconnect(counting);
         QCOMPARE(readback, std::optional<QByteArray>("last^"));
         QCOMPARE(built, std::vector<qintptr>{7});
+        QCOMPARE(keysPressed, pressesKey ? 128 : 0);
+        QVERIFY(status);
+        QCOMPARE(status->keyBytes, pressesKey ? (std::array<quint8, 3>{0xFF, 0xFF, 0x01}) : kNoKey);
+        QCOMPARE(m_rig->services().busy(), pressesKey);
         QVERIFY(m_rig->control<QLineEdit>(0, 2));
         QVERIFY(!m_rig->control<CKiroButton>(0, 0));
     }
 
-    // 300 list frames of 100 lines for the open list window while the window thread is
-    // held up: they reach the window as one append with every line in order.
-    void floodOfListWindowLinesKeepsEveryLine()
+    // The unit uploads its description again (it started anew, say): the new one
+    // replaces the old in the tree menu and in the pages, however often it comes, so
+    // showing a page builds its controls once.
+    void newUploadReplacesTheMenuAndThePages()
     {
+        QVERIFY(m_rig->unitDo([](SimulatedUnit &unit) { return unit.showPage(5); }));
+        QTRY_VERIFY(m_rig->control<CKiroButton>(0));
+        const auto controls = [this] {
+            return ConsoleTestAccess(*m_rig->window).clientWnd()->findChildren<QWidget *>();
+        };
+        const qsizetype onePage = controls().size();
+        const MenuTree &tree = ConsoleTestAccess(*m_rig->window).menuWnd()->treeMenu().tree();
+        const int entries = tree.count();
+        QVERIFY(m_rig->unitDo([this](SimulatedUnit &unit) {
+            for (int upload = 0; upload < 3; ++upload) {
+                if (!unit.uploadMenu(m_rig->menu, 60))
+                    return false;
+            }
+            return unit.showPage(5) && unit.sendText(3, "after") && unit.readBack(3, 3) == "after^";
+        }));
+        QCOMPARE(controls().size(), onePage);
+        QCOMPARE(tree.count(), entries);
+        QCOMPARE(m_rig->services().currentPageId(), 5u);
+        QCOMPARE(m_rig->control<CKiroButton>(0)->text(), QStringLiteral("START"));
+    }
+
+    // List frames of 100 lines for the open list window while the window thread is held
+    // up: they reach the window as one append with the newest lines in order, up to the
+    // lines the window keeps, behind one line that counts those dropped.
+    void floodOfListWindowLinesKeepsTheNewest_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::newRow("fewer lines than the window keeps") << 300;
+        QTest::newRow("more lines than the window keeps") << 1005;
+    }
+    void floodOfListWindowLinesKeepsTheNewest()
+    {
+        QFETCH(int, frames);
         auto *sink = dynamic_cast<QtEventSink *>(ConsoleTestAccess(*m_rig->window).session().notifyWindow());
         QVERIFY(sink);
         int appendsShown = 0;
-        QByteArrayList linesShown;
         const QMetaObject::Connection counting =
             connect(sink, &QtEventSink::deviceEvent, this, [&](const DeviceMessage &message) {
-                if (const auto *list = std::get_if<ListContent>(&message.content); list && list->listId == 0) {
+                if (const auto *list = std::get_if<ListContent>(&message.content); list && list->listId == 0)
                     ++appendsShown;
-                    linesShown += list->lines;
-                }
             });
+        // The window thread is held from before the first frame until after the last, so
+        // every frame finds the one append still waiting; the rows are read while the
+        // window is still open.
+        std::promise<void> held;
+        std::shared_future<void> windowHeld = held.get_future().share();
         std::promise<void> flooded;
         std::shared_future<void> floodDone = flooded.get_future().share();
+        std::atomic<bool> readBack = false;
+        std::promise<void> inspected;
+        std::shared_future<void> rowsRead = inspected.get_future().share();
+        QStringList rows;
         m_rig->whenReady([this] { return m_rig->requests().listWindow() != nullptr; },
-                         [floodDone] { floodDone.wait(); });
-        constexpr int kFrames = 300;
-        const auto readback = m_rig->unitDo([&flooded](SimulatedUnit &unit) {
+                         [&held, floodDone] {
+                             held.set_value();
+                             floodDone.wait_for(std::chrono::milliseconds(kUnitWorkTimeoutMs));
+                         });
+        m_rig->whenReady([&readBack] { return readBack.load(); },
+                         [this, &rows, &inspected] {
+                             const QListWidget *list = m_rig->requests().listWindow()->list();
+                             for (int row = 0; row < list->count(); ++row)
+                                 rows << list->item(row)->text();
+                             inspected.set_value();
+                         });
+        const bool answered = m_rig->unitDo([&, windowHeld, rowsRead](SimulatedUnit &unit) {
             unit.request('l', "Pick");
             waitOpen(unit);
-            for (int frame = 0; frame < kFrames; ++frame) {
+            if (windowHeld.wait_for(std::chrono::milliseconds(kAnswerTimeoutMs)) != std::future_status::ready)
+                return false;
+            for (int frame = 0; frame < frames; ++frame) {
                 QByteArrayList lines;
                 for (int line = 0; line < 100; ++line)
                     lines << QByteArray::number(frame * 100 + line);
                 unit.sendList(0, lines);
             }
             flooded.set_value();
-            const std::optional<QByteArray> answer = unit.readBack(1, 1);
-            unit.closeRequest();
-            return answer;
+            readBack = unit.readBack(1, 1).has_value();
+            const bool read =
+                rowsRead.wait_for(std::chrono::milliseconds(kAnswerTimeoutMs)) == std::future_status::ready;
+            return unit.closeRequest() && read;
         });
         disconnect(counting);
-        QVERIFY(readback);
-        QByteArrayList expected;
-        for (int line = 0; line < kFrames * 100; ++line)
-            expected << QByteArray::number(line);
-        QCOMPARE(linesShown, expected);
-        QVERIFY2(appendsShown <= 3,
-                 qPrintable(QStringLiteral("%1 appends for %2 frames").arg(appendsShown).arg(kFrames)));
+        QVERIFY(answered);
+        QCOMPARE(appendsShown, 1);
+        const int sent = frames * 100;
+        const int dropped = std::max(0, sent - int(kListWindowLines));
+        QStringList expected;
+        if (dropped > 0)
+            expected << ListWindowRows::noticeText(dropped);
+        for (int line = dropped; line < sent; ++line)
+            expected << QString::number(line);
+        QCOMPARE(rows, expected);
     }
 
     // While the reader holds sessionLock (waiting for a sent event, say), key presses
@@ -447,7 +523,9 @@ private slots:
                 const auto lock =
                     ConsoleTestAccess(*m_rig->window).session().lockSession(std::chrono::milliseconds(5000));
                 held.set_value(lock.owns_lock());
-                release.get_future().wait();
+                // Let go on its own after a while, so a press that waited without limit
+                // shows as a long wait instead of a hang.
+                release.get_future().wait_for(std::chrono::milliseconds(3 * kAnswerTimeoutMs));
             });
             const bool owned = held.get_future().get();
             QElapsedTimer waited;
@@ -459,10 +537,10 @@ private slots:
             return owned ? elapsed : qint64(-1);
         };
         const qint64 keyWait = pressWhileHeld(m_rig->control<CKiroButton>(0));
-        QVERIFY2(keyWait >= 900 && keyWait < 3000, qPrintable(QString::number(keyWait)));
+        QVERIFY2(keyWait >= 900 && keyWait < kAnswerTimeoutMs, qPrintable(QString::number(keyWait)));
         QVERIFY(!m_rig->services().busy());
         const qint64 transportWait = pressWhileHeld(m_rig->requests().transportPad()->keyButton(">>"));
-        QVERIFY2(transportWait >= 900 && transportWait < 3000, qPrintable(QString::number(transportWait)));
+        QVERIFY2(transportWait >= 900 && transportWait < kAnswerTimeoutMs, qPrintable(QString::number(transportWait)));
         const auto status = m_rig->status();
         QCOMPARE(status->keyBytes, (std::array<quint8, 3>{0xFF, 0xFF, 0xFF}));
     }
