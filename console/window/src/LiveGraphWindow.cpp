@@ -1,5 +1,6 @@
 #include "window/LiveGraphWindow.h"
 
+#include "graph/timeaxis.h"
 #include "live/LiveValues.h"
 #include "live/ValueRecorder.h"
 #include "services/UnitText.h"
@@ -34,15 +35,6 @@ QIcon swatch(const QColor &colour)
     QPainter painter(&picture);
     painter.fillRect(1, 6, 14, 4, colour);
     return QIcon(picture);
-}
-
-QString clockText(qint64 milliseconds)
-{
-    const qint64 seconds = milliseconds / kSecond;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -287,7 +279,7 @@ QString LiveGraphWindow::recordingText(const live::ValueRecorder &recorder)
 {
     if (recorder.running())
         return QStringLiteral("Recording to %1, %2")
-            .arg(QDir::toNativeSeparators(recorder.path()), clockText(recorder.duration()));
+            .arg(QDir::toNativeSeparators(recorder.path()), graph::timeLabel(recorder.duration() / kSecond, 1));
     if (!recorder.failure().isEmpty())
         return QStringLiteral("Not recording: %1").arg(recorder.failure());
     return {};

@@ -51,8 +51,8 @@ struct LiveCurve {
 // shown before keep theirs.
 class LiveHistory {
 public:
-    // Ten minutes of updates at 20 a second per curve, at most.
-    static constexpr size_t kCapacity = 12000;
+    // Thirty minutes, the longest span the graph shows, of updates at 20 a second.
+    static constexpr size_t kCapacity = 36000;
 
     // Another page is shown: its value boxes' curves, by caption, begin.
     void startPage(const QByteArrayList &captions);
