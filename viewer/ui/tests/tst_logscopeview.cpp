@@ -452,7 +452,8 @@ void TstLogscopeView::timeAxisAndLegendSwitch()
     QVERIFY2(gridX.size() >= 2, qPrintable(QString::number(gridX.size())));
     QCOMPARE(gridX[0], 0);
     const int stepSeconds = (gridX[1] - gridX[0]) / shown.view.xStep();
-    QVERIFY2(QList<int>({1, 2, 5, 10, 15, 30, 60, 120, 300, 600}).contains(stepSeconds), qPrintable(QString::number(stepSeconds)));
+    QVERIFY2(QList<int>({1, 2, 5, 10, 15, 30, 60, 120, 300, 600}).contains(stepSeconds),
+             qPrintable(QString::number(stepSeconds)));
     for (qsizetype i = 1; i < gridX.size(); ++i)
         QCOMPARE(gridX[i] - gridX[i - 1], stepSeconds * shown.view.xStep());
     auto bottomStripLit = [](const QImage &shot) {
