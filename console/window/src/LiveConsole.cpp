@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QShortcut>
 
 namespace orbanex {
@@ -75,8 +76,12 @@ bool LiveConsole::recordTo(const QString &path)
 
 void LiveConsole::openGraph()
 {
-    if (!m_graph)
+    if (!m_graph) {
         m_graph = std::make_unique<LiveGraphWindow>(m_values, m_recorder, [this] { return m_chooser(); });
+        // A small screen, or a large scale factor, gets a window that still fits it.
+        if (const QScreen *screen = m_window.screen())
+            m_graph->resize(m_graph->size().boundedTo(screen->availableGeometry().size() * 0.9));
+    }
     m_graph->show();
     m_graph->raise();
     m_graph->activateWindow();
