@@ -2,7 +2,8 @@
 // pseudo-terminal and the real session with its reader thread on the other side:
 // 'S' -> 'A' exchanges per second, the console's turnaround (median and 99th
 // percentile) with the trace off and on, and the fetch of a full file buffer with
-// reply size 250 against its wire time at 57600 baud.
+// reply size 250 against its wire time at 57600 baud; last, how long stopping the
+// reader takes while it waits for a byte of a silent unit (the console's exit).
 //
 // The turnaround is taken on the unit's side: from the return of the write call that
 // put the whole frame into the pseudo-terminal to the moment the unit's read returned
@@ -264,6 +265,16 @@ int main()
         return 1;
     measureFetch(unit, "on");
     session.CloseTrace();
+
+    // The unit falls silent, so the reader waits in a read; closing the console stops it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto stopping = std::chrono::steady_clock::now();
+    session.StopReader();
+    const double stopMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stopping).count();
+    std::printf("Stopping the reader while it waits for a byte: %.1f ms (a read waits up to %d ms; target < 50 ms, "
+                "%s)\n",
+                stopMs, orbanex::kByteTimeoutMs, stopMs < 50 ? "met" : "MISSED");
 
     session.ClosePort();
     session.setNotifyWindow(nullptr);

@@ -2,10 +2,14 @@
 // the whole open as the user waits for it (read, decode, the extremes pyramid
 // and everything up to the first paint), repaint cost against log length and
 // at every zoom out to the whole log, the pyramid's build time and memory,
-// CSV export speed, a plot of the whole log to PNG and peak memory per sample.
+// CSV export speed, a plot of the whole log to PNG, peak memory per sample,
+// the whole-log repaint of two million-record logs on one time axis, and the
+// cost of a derived channel: its computation, memory and repaint.
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/numberformat.h"
+#include "logscope_ui/cderiveddlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
 #include "logscope_ui/cmainframe.h"
@@ -17,6 +21,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -147,6 +153,9 @@ public:
     QString csvToSave(QWidget *, const QString &) override { return {}; }
     QString layoutToOpen(QWidget *, const QString &) override { return {}; }
     QString layoutToSave(QWidget *, const QString &) override { return {}; }
+    QString sessionToOpen(QWidget *, const QString &) override { return {}; }
+    QString sessionToSave(QWidget *, const QString &) override { return {}; }
+    std::optional<QString> markerNote(QWidget *, const QString &) override { return std::nullopt; }
     void showError(QWidget *, const QString &message) override { error = message; }
 };
 
@@ -211,8 +220,21 @@ public:
         return medianRepaintMs(view);
     }
 
+    // Adds the log beside the one shown, shifted `offset` seconds, and repaints the whole time axis.
+    double overlaidWholeRepaintMs(const QString &log, qint64 offset)
+    {
+        m_frame.addFile(log);
+        while (m_frame.isOpening())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        m_frame.setLogOffset(m_frame.document().logCount() - 1, offset);
+        m_frame.view()->showWholeLog();
+        QApplication::processEvents();
+        return medianRepaintMs(m_frame.view());
+    }
+
     qint32 samples() const { return m_frame.document().sampleCount(); }
     CLogscopeView *view() const { return m_frame.view(); }
+    CDerivedDlg *derivedChannels() const { return m_frame.derivedChannels(); }
     const CLogscopeDoc &document() const { return m_frame.document(); }
 
     const NumberFormat &numberFormat() const { return m_format; }
@@ -297,6 +319,37 @@ int main(int argc, char *argv[])
     const Timing pyramidBuild = taken(pyramidTimer);
     const double pyramidShare = double(pyramid.memoryBytes()) / (double(bench.samples()) * sizeof(LogSample));
     const ZoomRepaint millionZoom = repaintAtEveryZoom(bench.view(), bench.samples());
+    // A second million-record log beside the first, 1 000 s later, both drawn whole.
+    const double overlaidMs = bench.overlaidWholeRepaintMs(million, 1000);
+
+    // Derived channels over the million-record log: a difference of two channels and a
+    // conditional with a division, each computed whole as the window does when one is added.
+    struct DerivedFigure {
+        const char *name;
+        QString expression;
+        Timing compute;
+    };
+    std::vector<DerivedFigure> derivedFigures{
+        {"difference", QStringLiteral("{mainfold pressure} - {ambient pressure}"), {}},
+        {"conditional ratio", QStringLiteral("if({rpm} > 1000, {air flow} / {rpm} * 1000, 0)"), {}},
+    };
+    for (DerivedFigure &figure : derivedFigures) {
+        const auto compiled = DerivedExpression::compile(figure.expression);
+        StepTimer derivedTimer;
+        const std::vector<float> values =
+            computeDerived(std::get<DerivedExpression>(compiled), bench.document().loadedSamples());
+        figure.compute = taken(derivedTimer);
+    }
+    const double derivedShare = double(sizeof(float)) / double(sizeof(LogSample));
+    // The whole log with every channel and one derived channel drawn.
+    const double wholeLogPlain = medianRepaintMs(bench.view());
+    CDerivedDlg *derivedWindow = bench.derivedChannels();
+    derivedWindow->nameField()->setText(QStringLiteral("boost"));
+    derivedWindow->expressionField()->setText(derivedFigures[0].expression);
+    derivedWindow->addButton()->click();
+    QApplication::processEvents();
+    const double wholeLogDerived = medianRepaintMs(bench.view());
+    derivedWindow->removeButton()->click();
 
     // Ten million records: built in memory, since a 640 MB file would only time the disk.
     ZoomRepaint tenMillionZoom;
@@ -319,7 +372,10 @@ int main(int argc, char *argv[])
 
     // logscope --plot of the million-record log to PNG, run in this process.
     StepTimer plotTimer;
-    const QString plotFailure = plotLogFile(million, dir.filePath(QStringLiteral("million.png")), kDefaultPlotSize);
+    PlotRequest plotRequest;
+    plotRequest.logs = {million};
+    plotRequest.plotPath = dir.filePath(QStringLiteral("million.png"));
+    const QString plotFailure = plotLogFiles(plotRequest).failure;
     const Timing plot = taken(plotTimer);
     if (!plotFailure.isEmpty())
         std::fprintf(stderr, "plot failed: %s\n", qPrintable(plotFailure));
@@ -350,11 +406,20 @@ int main(int argc, char *argv[])
         std::printf("  %-20s %2d steps, slowest %6.2f ms, whole log %6.2f ms   target <= 5 ms: %s\n", name, zoom.steps,
                     zoom.worstMs, zoom.wholeLogMs, std::max(zoom.worstMs, zoom.wholeLogMs) <= 5 ? "met" : "MISSED");
     }
+    std::printf("whole-log repaint of two 1 000 000-record logs overlaid (median of 21, window thread's CPU)\n");
+    std::printf("  %8.2f ms   target <= 6 ms: %s\n", overlaidMs, overlaidMs <= 6 ? "met" : "MISSED");
     std::printf("extremes pyramid (1 000 000 records)\n");
     std::printf("  build               %8.1f ms wall, %8.1f ms CPU (part of the open: %.1f ms CPU in all)\n",
                 pyramidBuild.wallMs, pyramidBuild.cpuMs, again.open.cpuMs);
     std::printf("  memory              %8.1f %% of the samples   target <= 10 %%: %s\n", 100 * pyramidShare,
                 pyramidShare <= 0.1 ? "met" : "MISSED");
+    std::printf("derived channel over 1 000 000 samples\n");
+    for (const DerivedFigure &figure : derivedFigures)
+        whole(figure.name, figure.compute, 50.0);
+    std::printf("  memory              %8.1f %% of the samples   target <= 10 %%: %s\n", 100 * derivedShare,
+                derivedShare <= 0.1 ? "met" : "MISSED");
+    std::printf("  whole-log repaint   %8.2f ms without, %6.2f ms with one derived channel (window thread's CPU)\n",
+                wholeLogPlain, wholeLogDerived);
     std::printf("--plot of 1 000 000 records to PNG (%dx%d)\n", kDefaultPlotSize.width(), kDefaultPlotSize.height());
     whole("read, draw and save", plot, 500.0);
     std::printf("memory\n");

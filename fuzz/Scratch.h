@@ -37,7 +37,7 @@ inline QStringList folderEntries(const QString &path)
 // The folder stays, and only what it holds is removed: most inputs leave a file or none.
 inline QString emptyScratchFolder(const QString &name)
 {
-    const QString path = scratchFolder().filePath(name);
+    QString path = scratchFolder().filePath(name);
     const std::filesystem::path folder = QFile::encodeName(path).toStdString();
     std::filesystem::create_directories(folder);
     const std::vector<std::filesystem::directory_entry> left(std::filesystem::directory_iterator(folder), {});

@@ -130,11 +130,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setWindowIcon(programIcon());
     QApplication::setFont(DialogUnits::dialogFont());
-    if (commandLine.imageFolderGiven && imageFolderProblem(commandLine.imageFolder).isEmpty())
-        rememberImageFolder(commandLine.imageFolder);
     DialogSaveFileChooser saveChooser;
     DialogImageFolderChooser folderChooser;
     MapforgeWindow window(saveChooser, folderChooser, commandLine.imageFolder);
+    // Remembered only once the window has read the folder: a folder whose reading
+    // went wrong is not tried again at every later start.
+    if (commandLine.imageFolderGiven && imageFolderProblem(commandLine.imageFolder).isEmpty())
+        rememberImageFolder(commandLine.imageFolder);
     window.show();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 // writes the same bytes as GENERATE or exits with 1 and the reason on standard error, leaving no file behind.
 #include "mapforge_core/MapCatalogue.h"
 #include "mapforge_synth/SyntheticImages.h"
+#include "safefile_testing/SparseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,8 @@ private slots:
     void writes_data();
     void writes();
     void listsRememberedFolder();
+    void synthToolGivesHelp_data();
+    void synthToolGivesHelp();
 
 private:
     Outcome run(const QStringList &arguments) const;
@@ -134,6 +137,15 @@ void TestCommandLine::lists_data()
                        "sthle022-sttlp009\tNNN000120\t20-09-2001\tUNKNOWN\tMANUAL\tEUROPE\ttest data",
                        "sthle022-sttlp010\tNNN500020\t17-11-2002\tUNKNOWN\tMANUAL\tEUROPE\tmissing"}
         << QString();
+    QTest::newRow("a 64 GiB sparse image")
+        << images << FolderChange([](const QString &folder) {
+               QVERIFY(safefile::testing::makeSparseFile(folder + QStringLiteral("/svdxe003-svtnp003")));
+           })
+        << 0
+        << QStringList{"svdxe003-svtnp003\tNNN000120\t25-05-2001\tDISCO\tMANUAL\tEUROPE\tinvalid",
+                       "sthle022-sttlp009\tNNN000120\t20-09-2001\tUNKNOWN\tMANUAL\tEUROPE\ttest data",
+                       "sthle022-sttlp010\tNNN500020\t17-11-2002\tUNKNOWN\tMANUAL\tEUROPE\ttest data"}
+        << QString();
     QTest::newRow("folder gone") << images << FolderChange([](const QString &folder) {
         QVERIFY(QDir(folder).removeRecursively());
     }) << 1 << QStringList() << "does not exist";
@@ -191,6 +203,17 @@ void TestCommandLine::writes_data()
     QTest::newRow("missing image") << write("sthle022-sttlp010") << FolderChange([](const QString &folder) {
         QVERIFY(QFile::remove(folder + QStringLiteral("/sttlp010")));
     }) << 1 << "The main image \"sttlp010\" is missing from";
+    QTest::newRow("missing image: what to do") << write("sthle022-sttlp010") << FolderChange([](const QString &folder) {
+        QVERIFY(QFile::remove(folder + QStringLiteral("/sttlp010")));
+    }) << 1 << "Give the folder that holds the calibration images with --images DIR.";
+    // Known to be wrong by its length; reading it would take more memory than there is.
+    QTest::newRow("64 GiB sparse image") << write("sthle022-sttlp010") << FolderChange([](const QString &folder) {
+        QVERIFY(safefile::testing::makeSparseFile(folder + QStringLiteral("/sthle022-sttlp010")));
+    }) << 1 << "The variant image \"sthle022-sttlp010\" is 68719476736 bytes long instead of 10626.";
+    QTest::newRow("image that is a folder") << write("sthle022-sttlp010") << FolderChange([](const QString &folder) {
+        QVERIFY(QFile::remove(folder + QStringLiteral("/sttlp010")));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("sttlp010")));
+    }) << 1 << "/sttlp010\": Not a regular file.";
     QTest::newRow("wrong image") << write("sthle022-sttlp010") << FolderChange([](const QString &folder) {
         damage(folder + QStringLiteral("/sthle022-sttlp010"), 10000);
     }) << 1 << "The variant image \"sthle022-sttlp010\" is 10000 bytes long instead of 10626.";
@@ -226,6 +249,33 @@ void TestCommandLine::writes()
         QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(m_scratch->path()).entryList(QDir::Files), QStringList());
     }
+}
+
+// The synthetic image tool explains itself instead of writing into a folder named
+// after an option.
+void TestCommandLine::synthToolGivesHelp_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // a part of what it prints
+    QTest::newRow("--help") << "--help" << 0 << "Writes 49 synthetic variant images and 13 synthetic main images";
+    QTest::newRow("-h") << "-h" << 0 << "FOLDER";
+    QTest::newRow("an unknown option") << "--images" << 1 << "Unknown option 'images'";
+}
+
+void TestCommandLine::synthToolGivesHelp()
+{
+    QFETCH(QString, argument);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QProcess process;
+    process.setWorkingDirectory(m_scratch->path());
+    process.start(QStringLiteral(SYNTH_PROGRAM), {argument});
+    QVERIFY(process.waitForFinished(kProgramTimeoutMs));
+    QCOMPARE(process.exitCode(), exitCode);
+    const QString printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    QVERIFY2(printed.contains(said), qPrintable(printed));
+    QCOMPARE(QDir(m_scratch->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"images"});
 }
 
 // Without --images the command line uses the folder the window remembered.

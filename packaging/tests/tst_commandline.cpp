@@ -1,5 +1,6 @@
 // The programs' command lines as a user types them: --help and --version work without a display and name the program,
-// wrong arguments are refused, logscope's --plot draws a log without a display or exits 1 with the reason, its
+// wrong arguments are refused, logscope's --plot draws logs (or a session's) without a display or exits 1 with the
+// reason, its
 // export refuses a log without a record, and the console opens the device given by --device or ORBANEX_DEVICE.
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,6 +63,8 @@ private slots:
     void logscopePlots();
     void logscopeExportsNothingOfAnEmptyLog_data();
     void logscopeExportsNothingOfAnEmptyLog();
+    void logscopeDerivesChannels_data();
+    void logscopeDerivesChannels();
     void consoleOpensTheGivenDevice_data();
     void consoleOpensTheGivenDevice();
 };
@@ -91,9 +95,10 @@ void TstCommandLine::withoutWindow_data()
     QTest::newRow("orbanex --device without a path") << QStringLiteral(ORBANEX_PROGRAM) << QStringList{"--device"} << 1
                                                      << QStringLiteral("Missing value after '--device'");
     QTest::newRow("logscope --help names the log") << QStringLiteral(LOGSCOPE_PROGRAM) << QStringList{"--help"} << 0
-                                                   << QStringLiteral("\\[FILE\\].*\\.fu1 or \\.fue");
-    QTest::newRow("logscope two logs") << QStringLiteral(LOGSCOPE_PROGRAM) << QStringList{"a.fu1", "b.fu1"} << 1
-                                       << QStringLiteral("at most one log");
+                                                   << QStringLiteral("\\[FILE\\.\\.\\.\\].*\\.fu1 or \\.fue");
+    QTest::newRow("logscope --session without --plot")
+        << QStringLiteral(LOGSCOPE_PROGRAM) << QStringList{"--session", "a.session"} << 1
+        << QStringLiteral("--session goes with --plot");
     QTest::newRow("mapforge takes no file") << QStringLiteral(MAPFORGE_PROGRAM) << QStringList{"x.map"} << 1
                                             << QStringLiteral("Unexpected argument 'x.map'");
 }
@@ -138,6 +143,29 @@ void TstCommandLine::logscopePlots_data()
                                     << QStringLiteral("16 to 10000") << QString() << QSize();
     QTest::newRow("no picture named") << QStringList{"--plot", "LOG"} << 1 << QStringLiteral("usage: logscope --plot")
                                       << QString() << QSize();
+    QTest::newRow("two logs overlaid") << QStringList{"--plot", "LOG", "LOG2", "OUT/plot.png"} << 0 << QString()
+                                       << "plot.png" << QSize(1600, 900);
+    QTest::newRow("one channel by name") << QStringList{"--plot", "LOG", "LOG2", "OUT/plot.png", "--channels", "rpm"}
+                                         << 0 << QString() << "plot.png" << QSize(1600, 900);
+    QTest::newRow("channels by name and index")
+        << QStringList{"--plot", "LOG", "OUT/plot.png", "--channels", "Road_Speed, 11"} << 0 << QString() << "plot.png"
+        << QSize(1600, 900);
+    QTest::newRow("unknown channel") << QStringList{"--plot", "LOG", "OUT/plot.png", "--channels", "rpm,boost"} << 1
+                                     << QStringLiteral("\"boost\" is neither") << QString() << QSize();
+    QTest::newRow("empty channel list") << QStringList{"--plot", "LOG", "OUT/plot.png", "--channels", ""} << 1
+                                        << QStringLiteral("--channels takes") << QString() << QSize();
+    QTest::newRow("the session's logs, one gone")
+        << QStringList{"--plot", "OUT/plot.svg", "--session", "SESSION"} << 0
+        << QStringLiteral("left out of the plot: Cannot open \\S*gone\\.fu1") << "plot.svg" << QSize(1600, 900);
+    QTest::newRow("given logs with a session's look")
+        << QStringList{"--plot", "LOG2", "OUT/plot.png", "--session", "SESSION"} << 0 << QString() << "plot.png"
+        << QSize(1600, 900);
+    QTest::newRow("damaged session") << QStringList{"--plot", "LOG", "OUT/plot.png", "--session", "BADSESSION"} << 1
+                                     << QStringLiteral("not a session .*line 2: .*not a session setting") << QString()
+                                     << QSize();
+    QTest::newRow("log without a whole record")
+        << QStringList{"--plot", "LOG", "EMPTY", "OUT/plot.png"} << 1
+        << QStringLiteral("empty\\.fu1\" holds no whole record") << QString() << QSize();
     QTest::newRow("size without --plot") << QStringList{"--size", "640x200"} << 1
                                          << QStringLiteral("--size goes with --plot") << QString() << QSize();
     QTest::newRow("plot and CSV at once") << QStringList{"--plot", "LOG", "--export-csv", "LOG", "OUT/x"} << 1
@@ -160,12 +188,30 @@ void TstCommandLine::logscopePlots()
         record[2] = char(i % 120);
         log += record;
     }
-    const QString logPath = dir.filePath(QStringLiteral("drive.fu1"));
-    QFile file(logPath);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
-    file.close();
+    auto writeFile = [&dir](const char *name, const QByteArray &bytes) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeFile("drive.fu1", log));
+    QVERIFY(writeFile("other.fu1", log.left(2 + 64 * 3600)));
+    QVERIFY(writeFile("empty.fu1", log.left(65)));
+    // A session of the drive and a log that is gone, both logs beside it.
+    QByteArray session = "logscope-session 1\nlog \"drive.fu1\" label \"drive\" offset 0\n"
+                         "log \"gone.fu1\" label \"gone\" offset 60\nlanes yes\n";
+    for (int k = 0; k < 22; ++k)
+        session +=
+            QStringLiteral("channel %1 visible %2 range 0 100 colour %1\n").arg(k).arg(k < 3 ? "yes" : "no").toUtf8();
+    session += "marker 600 \"misfire here\"\ncursors 0 none\nzoom 5 1 0\n";
+    QVERIFY(writeFile("good.session", session));
+    QVERIFY(writeFile("bad.session", "logscope-session 1\nscale 5\n"));
+    const QMap<QString, QString> tokens{{QStringLiteral("LOG"), QStringLiteral("drive.fu1")},
+                                        {QStringLiteral("LOG2"), QStringLiteral("other.fu1")},
+                                        {QStringLiteral("EMPTY"), QStringLiteral("empty.fu1")},
+                                        {QStringLiteral("SESSION"), QStringLiteral("good.session")},
+                                        {QStringLiteral("BADSESSION"), QStringLiteral("bad.session")}};
     for (QString &argument : arguments)
-        argument = argument == u"LOG" ? logPath : argument.replace(QStringLiteral("OUT/"), dir.path() + u'/');
+        argument = tokens.contains(argument) ? dir.filePath(tokens[argument])
+                                             : argument.replace(QStringLiteral("OUT/"), dir.path() + u'/');
 
     const Outcome outcome = runToEnd(QStringLiteral(LOGSCOPE_PROGRAM), arguments, withoutDisplay());
     QVERIFY2(outcome.finished, qPrintable(outcome.output));
@@ -175,8 +221,11 @@ void TstCommandLine::logscopePlots()
         QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
     }
     if (written.isEmpty()) {
-        // Nothing but the log is left behind.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("drive.fu1")});
+        // No picture is left behind.
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList({QStringLiteral("*.png"), QStringLiteral("*.svg"), QStringLiteral("*.PNG")}, QDir::Files),
+            QStringList());
         return;
     }
     if (written.endsWith(QStringLiteral(".svg"))) {
@@ -218,6 +267,83 @@ void TstCommandLine::logscopeExportsNothingOfAnEmptyLog()
     QCOMPARE(outcome.output,
              QStringLiteral("logscope: \"%1\" holds no whole record; nothing was exported.\n").arg(logPath));
     QVERIFY(!QFile::exists(csv));
+}
+
+void TstCommandLine::logscopeDerivesChannels_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // LOG is a log of three records, OUT/ a scratch folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // a pattern the output must match
+    QTest::addColumn<bool>("exportsCsv");  // OUT/d.csv is written
+    QTest::newRow("two derived columns") << QStringList{"--export-csv",
+                                                        "LOG",
+                                                        "OUT/d.csv",
+                                                        "--derive",
+                                                        "boost={mainfold pressure}-{ambient pressure}",
+                                                        "--derive",
+                                                        "per speed=ch1/ch0"}
+                                         << 0 << QString() << true;
+    QTest::newRow("plot with a derived channel")
+        << QStringList{"--plot", "LOG", "OUT/p.png", "--derive", "boost=ch11-ch8"} << 0 << QString() << false;
+    QTest::newRow("bad expression") << QStringList{"--export-csv", "LOG", "OUT/d.csv", "--derive", "x=1+"} << 1
+                                    << QStringLiteral("logscope: --derive \"x=1\\+\": expression at character 3: ")
+                                    << false;
+    QTest::newRow("name of a log column") << QStringList{"--export-csv", "LOG", "OUT/d.csv", "--derive", "rpm=ch1"} << 1
+                                          << QStringLiteral("is a column of the log") << false;
+    QTest::newRow("one name twice") << QStringList{"--export-csv", "LOG",      "OUT/d.csv", "--derive",
+                                                   "a=1",          "--derive", "a=2"}
+                                    << 1 << QStringLiteral("names \"a\" twice") << false;
+    QTest::newRow("without an export or a plot")
+        << QStringList{"LOG", "--derive", "a=1"} << 1 << QStringLiteral("--derive goes with") << false;
+}
+
+void TstCommandLine::logscopeDerivesChannels()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QFETCH(bool, exportsCsv);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Engine speed 1500 and road speed 0, then 30: the first record's ratio has no value.
+    QByteArray log("\x5A\xA5", 2);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray record(64, '\0');
+        record[0] = char(1500 >> 8);
+        record[1] = char(1500 & 0xFF);
+        record[2] = char(30 * i);
+        log += record;
+    }
+    const QString logPath = dir.filePath(QStringLiteral("drive.fu1"));
+    QFile file(logPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
+    file.close();
+    for (QString &argument : arguments)
+        argument = argument == u"LOG" ? logPath : argument.replace(QStringLiteral("OUT/"), dir.path() + u'/');
+
+    const Outcome outcome = runToEnd(QStringLiteral(LOGSCOPE_PROGRAM), arguments, withoutDisplay());
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, exitCode);
+    if (!expected.isEmpty()) {
+        const QRegularExpression pattern(expected, QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY2(pattern.match(outcome.output).hasMatch(), qPrintable(outcome.output));
+    }
+    if (exitCode != 0) {
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("drive.fu1")});
+        return;
+    }
+    if (!exportsCsv) {
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("p.png"))));
+        return;
+    }
+    QFile csv(dir.filePath(QStringLiteral("d.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().split('\n');
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines[0].endsWith(";PWR balance 5;boost;per speed;"), lines[0].constData());
+    // 0 - 0 has a value, 1500 / 0 has none: its field is empty.
+    QVERIFY2(lines[1].startsWith("0;0;1500;0;") && lines[1].endsWith(";0;  0.000000;;"), lines[1].constData());
+    QVERIFY2(lines[2].endsWith(";0;  0.000000; 50.000000;"), lines[2].constData());
 }
 
 void TstCommandLine::consoleOpensTheGivenDevice_data()

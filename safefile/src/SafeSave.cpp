@@ -1,9 +1,9 @@
 #include "safefile/SafeSave.h"
 
-#include "safefile/FinalPath.h"
+#include "safefile/RegularFile.h"
+#include "safefile/TargetFolder.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -67,89 +67,162 @@ QString SaveFailure::action() const
     return targetExisted ? QStringLiteral("replace") : QStringLiteral("create");
 }
 
-QString linkOutsideFolderReason(const QString &finalPath)
-{
-    return QStringLiteral("It is a link to %1, outside its folder").arg(finalPath);
-}
-
-// A save file that writes without a buffer of its own and turns a short write
-// into a failure with the system's reason. A write that stops short (the disk
-// filled up) sets no error; writing the rest again makes the system call fail
-// and report why. Unbuffered, no write is held back until commit(), where a
-// failure could go unnoticed.
-class SafeSave::CheckedFile : public QSaveFile {
+// The temporary file: written without a buffer of its own, so no write is held
+// back until commit(), where a failure could go unnoticed. A write that stops
+// short (the disk filled up) sets no error; writing the rest again makes the
+// system call fail and say why. The first failure is the save's failure at once,
+// so a caller whose encoder gives up on it learns the system's reason.
+class SafeSave::CheckedFile : public QIODevice {
 public:
-    using QSaveFile::QSaveFile;
+    CheckedFile(int fd, std::optional<SaveFailure> &failure, bool targetExisted)
+        : m_fd(fd), m_failure(failure), m_targetExisted(targetExisted)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~CheckedFile() override { closeFile(); }
+    CheckedFile(const CheckedFile &) = delete;
+    CheckedFile &operator=(const CheckedFile &) = delete;
 
-    std::optional<QString> writeFailure;
+    bool isSequential() const override { return true; }
+    int handle() const { return m_fd; }
+    // 0 when the file was closed without an error, else the error.
+    int closeFile()
+    {
+        if (m_fd < 0)
+            return 0;
+        const int closed = ::close(m_fd);
+        m_fd = -1;
+        return closed == 0 || errno == EINTR ? 0 : errno;
+    }
 
 protected:
+    qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 size) override
     {
-        if (writeFailure)
+        if (m_failure || m_fd < 0)
             return -1;
         qint64 done = 0;
         while (done < size) {
-            const qint64 written = QSaveFile::writeData(data + done, size - done);
+            const ssize_t written = ::write(m_fd, data + done, size_t(size - done));
+            if (written < 0 && errno == EINTR)
+                continue;
             if (written <= 0) {
-                writeFailure = written < 0 ? errorString() : systemReason(EIO);
+                m_failure =
+                    SaveFailure{SaveFailure::Step::Write, m_targetExisted, systemReason(written < 0 ? errno : EIO)};
+                setErrorString(m_failure->reason);
                 return -1;
             }
             done += written;
         }
         return size;
     }
+
+private:
+    int m_fd;
+    std::optional<SaveFailure> &m_failure;
+    bool m_targetExisted;
 };
 
-SafeSave::SafeSave(const QString &path) : m_path(path) {}
+SafeSave::SafeSave(const QString &path, Interleave interleave) : m_path(path), m_interleave(std::move(interleave)) {}
 
-SafeSave::~SafeSave() = default;
+SafeSave::~SafeSave()
+{
+    discardTemporary();
+}
+
+void SafeSave::at(SaveMoment moment) const
+{
+    if (m_interleave)
+        m_interleave(moment);
+}
+
+void SafeSave::discardTemporary()
+{
+    if (m_file)
+        m_file->closeFile();
+    if (!m_temporaryName.isEmpty())
+        ::unlinkat(m_folder->fd(), m_temporaryName.constData(), 0);
+    m_temporaryName.clear();
+}
 
 void SafeSave::fail(SaveFailure::Step step, const QString &reason)
 {
     if (!m_failure)
         m_failure = SaveFailure{step, m_targetExisted, reason};
-    if (m_file)
-        m_file->cancelWriting();
+    discardTemporary();
     m_held.close();
 }
 
 bool SafeSave::open()
 {
-    m_finalPath = finalPath(m_path);
-    if (m_finalPath.isEmpty()) {
-        fail(SaveFailure::Step::Open, systemReason(ELOOP));
+    m_folder = std::make_unique<TargetFolder>(m_path, [this] { at(SaveMoment::Checked); });
+    if (!m_folder->refusal().isEmpty()) {
+        fail(SaveFailure::Step::Open, m_folder->refusal());
         return false;
     }
-    const QByteArray target = QFile::encodeName(m_finalPath);
     struct stat status {};
-    m_targetExisted = ::stat(target.constData(), &status) == 0;
-    if (!liesUnder(m_finalPath, resolvedFolder(QFileInfo(m_path).absolutePath()))) {
-        fail(SaveFailure::Step::Open, linkOutsideFolderReason(m_finalPath));
+    const int lookup =
+        ::fstatat(m_folder->fd(), m_folder->name().constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+    m_targetExisted = lookup == 0;
+    if (lookup != 0 && lookup != ENOENT) {
+        fail(SaveFailure::Step::Open, systemReason(lookup));
         return false;
     }
     if (m_targetExisted && S_ISDIR(status.st_mode)) {
         fail(SaveFailure::Step::Open, systemReason(EISDIR));
         return false;
     }
-    // A pipe or a device is no file to replace; writing to it could block.
-    if (m_targetExisted && !S_ISREG(status.st_mode)) {
-        fail(SaveFailure::Step::Open, QStringLiteral("Not a regular file"));
+    // Every link as the target was followed when the folder was opened; one found
+    // now was put there since, and is not followed.
+    if (m_targetExisted && S_ISLNK(status.st_mode)) {
+        fail(SaveFailure::Step::Open, systemReason(ELOOP));
         return false;
     }
-    if (m_targetExisted && ::access(target.constData(), W_OK) != 0) {
+    // A pipe or a device is no file to replace; writing to it could block.
+    if (m_targetExisted && !S_ISREG(status.st_mode)) {
+        fail(SaveFailure::Step::Open, kNotRegularFile);
+        return false;
+    }
+    if (m_targetExisted && ::faccessat(m_folder->fd(), m_folder->name().constData(), W_OK, 0) != 0) {
         fail(SaveFailure::Step::Open, systemReason(errno));
         return false;
     }
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_finalPath).path());
-    m_inPlace = m_targetExisted && ::access(folder.constData(), W_OK | X_OK) != 0 && errno == EACCES;
-    if (m_inPlace) {
-        m_held.open(QIODevice::WriteOnly);
-        return true;
+    at(SaveMoment::Creating);
+    return createTemporary(m_targetExisted ? &status : nullptr);
+}
+
+// The temporary file gets a name of its own beside the target, created only where
+// no entry of that name exists and never through a link. It takes the permissions
+// of the file it replaces; a new file gets those the user's file-creation mask
+// allows.
+bool SafeSave::createTemporary(const struct stat *replaced)
+{
+    constexpr int kAttempts = 100;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kAttempts; ++attempt) {
+        m_temporaryName =
+            QByteArrayLiteral(".saving-") + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        fd = ::openat(m_folder->fd(), m_temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    m_file = std::make_unique<CheckedFile>(m_finalPath);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        fail(SaveFailure::Step::Open, m_file->errorString());
+    if (fd < 0) {
+        const int error = errno;
+        m_temporaryName.clear();
+        // The user's own file in a folder the user may not write: only a rewrite in
+        // place can save it.
+        if (error == EACCES && replaced) {
+            m_inPlace = true;
+            m_held.open(QIODevice::WriteOnly);
+            return true;
+        }
+        fail(SaveFailure::Step::Open, systemReason(error));
+        return false;
+    }
+    m_file = std::make_unique<CheckedFile>(fd, m_failure, m_targetExisted);
+    if (replaced && ::fchmod(fd, replaced->st_mode & 0777) != 0) {
+        fail(SaveFailure::Step::Open, systemReason(errno));
         return false;
     }
     return true;
@@ -164,27 +237,43 @@ QIODevice &SafeSave::device()
 
 bool SafeSave::commit()
 {
-    if (m_failure || (!m_file && !m_inPlace))
-        return false;
-    if (m_inPlace)
-        return rewriteInPlace();
-    if (m_file->writeFailure) {
-        fail(SaveFailure::Step::Write, *m_file->writeFailure);
+    if (m_failure || (!m_file && !m_inPlace)) {
+        discardTemporary();
         return false;
     }
-    if (!m_file->flush()) {
-        fail(SaveFailure::Step::Write, m_file->errorString());
-        return false;
+    if (m_inPlace) {
+        at(SaveMoment::Replacing);
+        return rewriteInPlace();
     }
     // Some file systems report a full disk or quota only when the data goes to
-    // disk; commit() would ignore that.
+    // disk, or when the file is closed.
     if (::fdatasync(m_file->handle()) != 0 && errno != EINVAL && errno != EROFS) {
         fail(SaveFailure::Step::Write, systemReason(errno));
         return false;
     }
-    if (!m_file->commit()) {
-        fail(SaveFailure::Step::Write, m_file->errorString());
+    if (const int error = m_file->closeFile()) {
+        fail(SaveFailure::Step::Write, systemReason(error));
         return false;
+    }
+    return replaceTarget();
+}
+
+// The rename replaces whatever holds the target's name, a link too, and never
+// follows one. The folder is synced afterwards so the new name survives a crash;
+// a file system that cannot sync a folder has its new name already.
+bool SafeSave::replaceTarget()
+{
+    at(SaveMoment::Replacing);
+    const int folder = m_folder->fd();
+    if (::renameat(folder, m_temporaryName.constData(), folder, m_folder->name().constData()) != 0) {
+        fail(SaveFailure::Step::Write, systemReason(errno));
+        return false;
+    }
+    m_temporaryName.clear();
+    const int readable = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+        ::fsync(readable);
+        ::close(readable);
     }
     return true;
 }
@@ -196,7 +285,7 @@ bool SafeSave::rewriteInPlace()
 {
     const QByteArray bytes = m_held.data();
     m_held.close();
-    const int fd = ::open(QFile::encodeName(m_finalPath).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(m_folder->fd(), m_folder->name().constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         fail(SaveFailure::Step::Open, systemReason(errno));
         return false;

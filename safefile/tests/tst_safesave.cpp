@@ -3,9 +3,11 @@
 #include "safefile/SafeSave.h"
 #include "safefile_testing/FilePermissions.h"
 #include "safefile_testing/FullDisk.h"
+#include "safefile_testing/LinkRace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 
 using safefile::SafeSave;
 using safefile::SaveFailure;
+using safefile::SaveMoment;
 
 namespace {
 
@@ -351,6 +354,114 @@ private slots:
         QVERIFY(failure);
         QVERIFY2(failure->reason.contains(QStringLiteral("outside its folder")), qPrintable(failure->reason));
         QVERIFY2(failure->reason.contains(outside), qPrintable(failure->reason));
+    }
+
+    // Another program puts a link to a file outside in the way at each moment of a
+    // save: between the check of the links and the opening of the folder, before
+    // the temporary file is created, before the new file takes the name (or the
+    // file is opened to be rewritten in place). Nothing is ever written outside;
+    // where the save goes on, its file lands in the folder, and where it cannot,
+    // it says so.
+    void linkSwappedInAtEachMoment_data()
+    {
+        QTest::addColumn<QString>("target");      // what is saved, in the fixture below
+        QTest::addColumn<int>("moment");          // when the link is put in the way
+        QTest::addColumn<QString>("swapped");     // the entry that becomes a link
+        QTest::addColumn<QString>("linkTo");      // where that link leads
+        QTest::addColumn<QString>("landed");      // where the new contents end up, empty when refused
+        QTest::addColumn<QString>("reason");      // the refusal's reason
+        QTest::addColumn<bool>("readOnlyFolder"); // the file is rewritten in place
+        const auto row = [](const char *name, const char *target, SaveMoment moment, const char *swapped,
+                            const char *landed, const QString &reason, bool readOnlyFolder = false) {
+            const QString linkTo =
+                QString::fromUtf8(swapped).endsWith(QStringLiteral("sub")) ? "outside" : "outside/victim";
+            QTest::newRow(name) << QString::fromUtf8(target) << int(moment) << QString::fromUtf8(swapped) << linkTo
+                                << QString::fromUtf8(landed) << reason << readOnlyFolder;
+        };
+        row("new file: link at its name after the check", "folder/new.fu1", SaveMoment::Checked, "folder/new.fu1", "",
+            systemText(ELOOP));
+        row("new file: link at its name before the temporary file", "folder/new.fu1", SaveMoment::Creating,
+            "folder/new.fu1", "folder/new.fu1", {});
+        row("old file: link at its name before the rename", "folder/old.fu1", SaveMoment::Replacing, "folder/old.fu1",
+            "folder/old.fu1", {});
+        row("link in the folder: its subfolder becomes a link after the check", "folder/INSUB.FU1", SaveMoment::Checked,
+            "folder/sub", "", systemText(ENOTDIR));
+        row("link in the folder: the file it names becomes a link before the rename", "folder/BESIDE.FU1",
+            SaveMoment::Replacing, "folder/real.fu1", "folder/real.fu1", {});
+        row("in place: the file becomes a link before it is opened", "ro/mine.csv", SaveMoment::Replacing,
+            "ro/mine.csv", "", systemText(ELOOP), true);
+    }
+    void linkSwappedInAtEachMoment()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, moment);
+        QFETCH(QString, swapped);
+        QFETCH(QString, linkTo);
+        QFETCH(QString, landed);
+        QFETCH(QString, reason);
+        QFETCH(bool, readOnlyFolder);
+        if (readOnlyFolder && !m_permissionsApply)
+            QSKIP("this process writes regardless of permissions");
+        QTemporaryDir dir;
+        QDir root(dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("folder/sub")) && root.mkdir(QStringLiteral("outside")));
+        const QString victim = dir.filePath(QStringLiteral("outside/victim"));
+        writeFile(victim, kOld);
+        writeFile(dir.filePath(QStringLiteral("folder/old.fu1")), kOld);
+        writeFile(dir.filePath(QStringLiteral("folder/real.fu1")), kOld);
+        QVERIFY(QFile::link(QStringLiteral("real.fu1"), dir.filePath(QStringLiteral("folder/BESIDE.FU1"))));
+        QVERIFY(QFile::link(QStringLiteral("sub/new.fu1"), dir.filePath(QStringLiteral("folder/INSUB.FU1"))));
+        std::optional<ReadOnlyFolder> readOnly;
+        if (readOnlyFolder)
+            readOnly.emplace(dir.path(), kOld);
+
+        // The entry is moved aside (the folder made writable for the moment) and a
+        // link to the file outside takes its place.
+        const auto putLinkInTheWay = [&](const QString &entry) {
+            const QString path = dir.filePath(entry);
+            const QString parent = QFileInfo(path).path();
+            const auto permissions = QFile::permissions(parent);
+            QFile::setPermissions(parent, permissions | QFile::WriteOwner);
+            if (QFileInfo(path).isDir())
+                root.rename(entry, entry + QStringLiteral(".moved"));
+            else
+                QFile::remove(path);
+            QFile::link(QDir(parent).relativeFilePath(dir.filePath(linkTo)), path);
+            QFile::setPermissions(parent, permissions);
+        };
+        const auto interleave = [&](SaveMoment now) {
+            if (int(now) == moment)
+                putLinkInTheWay(swapped);
+        };
+        SafeSave save(dir.filePath(target), interleave);
+        if (save.open()) {
+            save.device().write("new contents");
+            save.commit();
+        }
+
+        QCOMPARE(readFile(victim), kOld);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("outside"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"victim"});
+        if (landed.isEmpty()) {
+            QVERIFY(save.failure());
+            QCOMPARE(save.failure()->reason, reason);
+            return;
+        }
+        QVERIFY2(!save.failure(), save.failure() ? qPrintable(save.failure()->reason) : "");
+        QVERIFY(!QFileInfo(dir.filePath(landed)).isSymLink());
+        QCOMPARE(readFile(dir.filePath(landed)), QByteArray("new contents"));
+    }
+
+    // The same race as another program would run it: a link to a file outside
+    // appears and goes at the target's name while the save runs again and again.
+    // Whichever way they interleave, the file outside keeps its contents and no
+    // temporary file is left behind.
+    void savesWhileALinkFlips()
+    {
+        safefile::testing::LinkRace race;
+        race.run(QStringLiteral("target.fu1"), [](const QString &path) { safefile::saveFile(path, "new contents"); });
+        QVERIFY(race.outsideUntouched());
+        QCOMPARE(QDir(race.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
     }
 };
 

@@ -2,10 +2,13 @@
 
 #include "LinkLog.h"
 
-#include <QFileInfo>
+#include "safefile/TargetFolder.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <climits>
+#include <unistd.h>
 
 namespace orbanex {
 
@@ -34,6 +37,7 @@ bool DeviceLink::OpenPort(int number)
 bool DeviceLink::OpenDevice(const std::string &path)
 {
     ClosePort();
+    m_deviceGone = false;
     if (m_port->open(path)) {
         m_openError = {};
         qCInfo(lcLink) << "Opened" << path.c_str();
@@ -41,8 +45,8 @@ bool DeviceLink::OpenDevice(const std::string &path)
     }
     m_openError = m_port->error();
     qCInfo(lcLink).noquote() << QStringLiteral("Cannot open %1: %2 (errno %3)")
-                                    .arg(QString::fromStdString(path), m_openError.text)
-                                    .arg(m_openError.code);
+                                    .arg(QString::fromStdString(path), m_openError.text,
+                                         QString::number(m_openError.code));
     return false;
 }
 
@@ -65,9 +69,11 @@ void DeviceLink::StopReader()
             return;
         }
         m_stopEvent.set();
+        m_port->cancelWaits();
         m_handler.readerStopping();
         m_reader.join();
         m_reader = {};
+        m_port->resumeWaits();
     }
     m_linkAlive = false;
 }
@@ -95,7 +101,7 @@ void DeviceLink::ReaderLoop()
             std::lock_guard lock(m_sessionLock);
             result = PollStep();
         }
-        if (result == 0)
+        if (result == 0 || m_deviceGone.load())
             break;
         HandOverToWaiters();
         m_handler.betweenSteps();
@@ -150,6 +156,14 @@ int DeviceLink::PollStep()
     if (!m_port->isOpen())
         return 0;
     if (!ReadFrame()) {
+        // A device the system took away answers no more reads: the link is lost now,
+        // not after the failed reads a silent line is allowed.
+        if (m_port->deviceGone()) {
+            if (!m_deviceGone.exchange(true))
+                qCInfo(lcLink) << "Link lost: the system reports the device gone";
+            m_linkAlive = false;
+            return 1;
+        }
         const int failed = m_failCount.load();
         if (failed < INT_MAX)
             m_failCount = failed + 1;
@@ -201,15 +215,19 @@ TraceOpenResult DeviceLink::OpenTrace(const QString &path)
         qCInfo(lcLink).noquote() << "Trace file" << path << "not created:" << reason;
         return TraceOpenResult::FileNotCreated;
     };
-    // A pipe or a device would hold this thread, and the reader with it, until
-    // someone reads at the other end.
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return notCreated(QStringLiteral("Not a regular file"));
+    // Opened in its folder without following a link, and without waiting: a pipe
+    // or a device would hold this thread, and the reader with it, until someone
+    // reads at the other end.
+    QString refusal;
+    const int fd = safefile::openTruncated(path, refusal);
+    if (fd < 0)
+        return notCreated(refusal);
     auto file = std::make_unique<QFile>(path);
     // Unbuffered: each record goes to the file in the write that carries it.
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return notCreated(file->errorString());
+    }
     m_traceFile = std::move(file);
     m_traceWriteFailed = false;
     qCInfo(lcLink).noquote() << "Tracing to" << path;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace orbanex {
@@ -26,14 +27,45 @@ void sleepUntil(Clock::time_point deadline)
     }
 }
 
+bool failedForGood(int error)
+{
+    return error == EIO || error == ENODEV || error == ENXIO;
+}
+
 } // namespace
 
-FdChannel::FdChannel(int fd, int timeoutMs) : m_fd(fd), m_timeoutMs(timeoutMs) {}
+FdChannel::FdChannel(int fd, int timeoutMs)
+    : m_fd(fd), m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), m_timeoutMs(timeoutMs)
+{
+}
+
+FdChannel::~FdChannel()
+{
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
 
 void FdChannel::setFd(int fd)
 {
     m_fd.store(fd);
+    m_hungUp = false;
     discardBuffered();
+}
+
+void FdChannel::cancelWaits()
+{
+    m_cancelled = true;
+    const std::uint64_t one = 1;
+    if (m_wakeFd >= 0) [[maybe_unused]]
+        const ssize_t written = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void FdChannel::resumeWaits()
+{
+    m_cancelled = false;
+    std::uint64_t count = 0;
+    if (m_wakeFd >= 0) [[maybe_unused]]
+        const ssize_t drained = ::read(m_wakeFd, &count, sizeof count);
 }
 
 void FdChannel::discardBuffered()
@@ -55,10 +87,10 @@ bool FdChannel::refill()
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_timeoutMs);
     for (;;) {
         const int fd = m_fd.load();
-        if (fd < 0)
+        if (fd < 0 || m_cancelled.load() || m_hungUp.load())
             return false;
-        pollfd entry{fd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, remainingMs(deadline));
+        pollfd entries[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        const int ready = ::poll(entries, m_wakeFd >= 0 ? 2 : 1, remainingMs(deadline));
         if (ready == 0)
             return false;
         if (ready < 0) {
@@ -67,6 +99,9 @@ bool FdChannel::refill()
             sleepUntil(deadline);
             return false;
         }
+        if (m_cancelled.load())
+            return false;
+        const pollfd &entry = entries[0];
         if (entry.revents & POLLIN) {
             const ssize_t got = ::read(fd, m_buffer.data(), m_buffer.size());
             if (got > 0) {
@@ -76,8 +111,15 @@ bool FdChannel::refill()
             }
             if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
+            if (got == 0 || failedForGood(errno)) {
+                m_hungUp = true;
+                return false;
+            }
+        } else if (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            m_hungUp = true;
+            return false;
         }
-        // Hang-up, error or end of file: nothing will come before the timeout.
+        // Any other error: nothing will come before the timeout.
         sleepUntil(deadline);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orbanex {
@@ -64,8 +65,28 @@ bool TermiosPort::open(const std::string &path)
         releaseAndClose(fd);
         return false;
     }
+    // What the path leads to now, to tell later whether it still does. Taken from the
+    // path rather than the descriptor, which a device emulated for tests may not share.
+    struct stat opened {};
+    m_identity = ::stat(path.c_str(), &opened) == 0
+                     ? std::optional<Identity>(Identity{opened.st_dev, opened.st_ino, opened.st_rdev})
+                     : std::nullopt;
+    m_path = path;
     m_channel.setFd(fd);
     return true;
+}
+
+bool TermiosPort::deviceGone() const
+{
+    if (!isOpen())
+        return false;
+    if (m_channel.hungUp())
+        return true;
+    struct stat now {};
+    if (::stat(m_path.c_str(), &now) != 0)
+        return errno == ENOENT || errno == ENOTDIR || errno == ENODEV || errno == ENXIO;
+    return m_identity
+           && (now.st_dev != m_identity->device || now.st_ino != m_identity->node || now.st_rdev != m_identity->rdev);
 }
 
 bool TermiosPort::close()

@@ -1,5 +1,6 @@
-// The reader side of the link: poll step, link-alive counting, the reader thread's
-// start and stop, the bounded session lock, and port open/close results.
+// The reader side of the link: poll step, link-alive counting, a device the system takes
+// away, the reader thread's start and stop, the bounded session lock, and port open/close
+// results.
 #include "link/DeviceLink.h"
 #include "testing/CpuLoad.h"
 #include "testing/MemoryPort.h"
@@ -78,6 +79,7 @@ private slots:
     void pollOnceIsRefusedWhileTheLockIsHeld();
     void portClosedElsewhereEndsTheReader();
     void stopReaderWhileWaitingForAByte();
+    void deviceTakenAwayLosesTheLinkAtOnce();
     void windowThreadGetsTheLockWhileTheReaderWaits();
     void waiterGetsTheLockAtTheNextStepBoundary();
     void failedOpenLeavesNoPort();
@@ -195,20 +197,53 @@ void TestDeviceLink::portClosedElsewhereEndsTheReader()
 
 void TestDeviceLink::stopReaderWhileWaitingForAByte()
 {
+    // A read that would wait a minute: stopping must not wait it out.
+    constexpr std::chrono::minutes kLongRead{1};
     Fixture f;
-    f.port->setReadTimeout(std::chrono::milliseconds(kByteTimeoutMs));
+    f.port->setReadTimeout(kLongRead);
     f.port->feed(kFrameS);
     f.link->StartReader();
     QTRY_VERIFY(f.link->IsLinkAlive());
     QElapsedTimer clock;
     clock.start();
     f.link->StopReader();
-    // A reader blocked in a read notices the stop after that read's timeout; the bound
-    // is loose so a busy machine cannot break it, yet far below the test's own limit.
-    QVERIFY2(clock.elapsed() < 20 * kByteTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < std::chrono::milliseconds(kLongRead).count() / 2,
+             qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!f.link->isReaderRunning());
     QVERIFY(!f.link->IsLinkAlive());
     QVERIFY(f.link->isPortOpen());
+
+    // Reads wait again for the next reader.
+    f.port->setReadTimeout(std::chrono::milliseconds(0));
+    f.port->feed(kFrameS);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
+    QVERIFY(f.link->IsLinkAlive());
+}
+
+// The link is lost on the first read that finds the device gone, not after the failed
+// reads a silent line is allowed; the reader ends, and the next open starts afresh.
+void TestDeviceLink::deviceTakenAwayLosesTheLinkAtOnce()
+{
+    Fixture f;
+    f.port->setReadTimeout(std::chrono::minutes(1));
+    f.port->feed(kFrameS);
+    f.link->StartReader();
+    QTRY_VERIFY(f.link->IsLinkAlive());
+    QVERIFY(!f.link->isDeviceGone());
+    f.port->takeDeviceAway();
+    QTRY_VERIFY(!f.link->isReaderRunning());
+    QVERIFY(!f.link->IsLinkAlive());
+    QVERIFY(f.link->isDeviceGone());
+    QVERIFY(f.link->failCount() < kFailedReadsTolerated);
+    QVERIFY(f.link->isPortOpen());
+
+    QCOMPARE(f.link->ClosePort(), 1);
+    QVERIFY(f.link->OpenDevice("/dev/memory"));
+    QVERIFY(!f.link->isDeviceGone());
+    f.port->setReadTimeout(std::chrono::milliseconds(0));
+    f.port->feed(kFrameS);
+    QCOMPARE(f.link->PollOnce(), PollResult::Stepped);
+    QVERIFY(f.link->IsLinkAlive());
 }
 
 void TestDeviceLink::windowThreadGetsTheLockWhileTheReaderWaits()

@@ -1,17 +1,22 @@
 // The termios serial port: open failures carry the system's error number and text and
-// leak nothing, and an opened terminal is put into the link's raw 57600 8N1 mode with
-// stale input gone.
+// leak nothing, an opened terminal is put into the link's raw 57600 8N1 mode with stale
+// input gone, a device the system takes away is reported gone, and a waiting read can be
+// cut short.
 #include "link/TermiosPort.h"
+
+#include <QFile>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace orbanex;
@@ -94,6 +99,10 @@ private slots:
     void terminalIsSetUpForTheLink();
     void bytesTravelBothWays();
     void readWaitsAtMostTheByteTimeout();
+    void hangUpMeansGone();
+    void pathThatStopsLeadingToTheDevice_data();
+    void pathThatStopsLeadingToTheDevice();
+    void cancelledWaitEndsAtOnce();
 };
 
 namespace {
@@ -146,8 +155,9 @@ void TestTermiosPort::failedOpensLeaveNothingOpen()
         QVERIFY(holder.open(pty.path));
         break;
     }
-    const int before = openDescriptorCount();
+    // The port keeps a descriptor of its own for cutting waits short; the open adds none.
     TermiosPort port;
+    const int before = openDescriptorCount();
     {
         const AsOrdinaryUser user;
         if (!user.ok())
@@ -238,6 +248,96 @@ void TestTermiosPort::readWaitsAtMostTheByteTimeout()
     // The upper bound is loose so a busy machine cannot break it; a read without a
     // timeout would not return at all.
     QVERIFY2(waited >= kByteTimeoutMs - 50 && waited < 20 * kByteTimeoutMs, qPrintable(QString::number(waited)));
+}
+
+// The other side of the line closing is what pulling a USB adapter looks like: the read
+// fails at once and the device counts as gone.
+void TestTermiosPort::hangUpMeansGone()
+{
+    Pty pty;
+    TermiosPort port;
+    QVERIFY(port.open(pty.path));
+    QVERIFY(!port.deviceGone());
+    ::close(pty.master);
+    pty.master = -1;
+    std::uint8_t byte = 0;
+    QVERIFY(!port.readByte(byte));
+    QVERIFY(port.deviceGone());
+    QVERIFY(port.close());
+    QVERIFY(!port.deviceGone());
+}
+
+namespace {
+enum class LinkChange { LeftAlone, Removed, MovedToAnotherTerminal, RemadeToTheSameTerminal };
+}
+
+void TestTermiosPort::pathThatStopsLeadingToTheDevice_data()
+{
+    QTest::addColumn<LinkChange>("change");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("left alone") << LinkChange::LeftAlone << false;
+    QTest::newRow("removed") << LinkChange::Removed << true;
+    QTest::newRow("moved to another terminal") << LinkChange::MovedToAnotherTerminal << true;
+    QTest::newRow("made again to the same terminal") << LinkChange::RemadeToTheSameTerminal << false;
+}
+
+// A port opened through a path that is removed, or comes to name another device, is
+// gone although its descriptor still works.
+void TestTermiosPort::pathThatStopsLeadingToTheDevice()
+{
+    QFETCH(LinkChange, change);
+    QFETCH(bool, gone);
+    QTemporaryDir folder;
+    Pty first;
+    Pty second;
+    const QString link = folder.filePath(QStringLiteral("unit"));
+    QVERIFY(QFile::link(QString::fromStdString(first.path), link));
+    TermiosPort port;
+    QVERIFY(port.open(link.toStdString()));
+    switch (change) {
+    case LinkChange::LeftAlone:
+        break;
+    case LinkChange::Removed:
+        QVERIFY(QFile::remove(link));
+        break;
+    case LinkChange::MovedToAnotherTerminal:
+        QVERIFY(QFile::remove(link) && QFile::link(QString::fromStdString(second.path), link));
+        break;
+    case LinkChange::RemadeToTheSameTerminal:
+        QVERIFY(QFile::remove(link) && QFile::link(QString::fromStdString(first.path), link));
+        break;
+    }
+    QCOMPARE(port.deviceGone(), gone);
+}
+
+// A read that would wait a minute ends as soon as its waits are cancelled; after
+// resumeWaits reads wait for bytes again.
+void TestTermiosPort::cancelledWaitEndsAtOnce()
+{
+    int ends[2] = {-1, -1};
+    QVERIFY(::pipe(ends) == 0);
+    FdChannel channel(ends[0], 60000);
+    std::atomic<bool> done{false};
+    bool gotByte = true;
+    std::thread reader([&] {
+        std::uint8_t byte = 0;
+        gotByte = channel.readByte(byte);
+        done = true;
+    });
+    channel.cancelWaits();
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 20000);
+    reader.join();
+    QVERIFY(!gotByte);
+    QVERIFY(!channel.hungUp());
+
+    channel.resumeWaits();
+    const std::uint8_t sent = 0x5A;
+    QVERIFY(::write(ends[1], &sent, 1) == 1);
+    std::uint8_t byte = 0;
+    QVERIFY(channel.readByte(byte));
+    QCOMPARE(byte, sent);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 QTEST_GUILESS_MAIN(TestTermiosPort)

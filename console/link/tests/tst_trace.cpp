@@ -1,6 +1,7 @@
 // The traffic trace: the exact bytes of a record, and opening/closing the trace file.
 #include "link/DeviceLink.h"
 #include "link/TraceRecord.h"
+#include "safefile_testing/LinkRace.h"
 #include "testing/MemoryPort.h"
 
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private slots:
     void uncreatableTraceIsReportedAsFailure_data();
     void uncreatableTraceIsReportedAsFailure();
     void secondOpenKeepsTheTraceOpen();
+    void linkFlippingAtTheNameIsNeverFollowed();
 };
 
 void TestTrace::recordBytes_data()
@@ -151,6 +153,8 @@ void TestTrace::uncreatableTraceIsReportedAsFailure_data()
     // Opening a pipe for writing would wait for a reader with the session lock held.
     QTest::newRow("named pipe, refused at once") << "pipe"
                                                  << "Not a regular file";
+    QTest::newRow("folder") << "folder"
+                            << "Not a regular file";
 }
 
 void TestTrace::uncreatableTraceIsReportedAsFailure()
@@ -158,6 +162,7 @@ void TestTrace::uncreatableTraceIsReportedAsFailure()
     QFETCH(QString, entry);
     QTemporaryDir dir;
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
     EchoLink echo(std::make_unique<MemoryPort>());
     DeviceLink &link = echo.link;
     QCOMPARE(link.OpenTrace(dir.filePath(entry)), TraceOpenResult::FileNotCreated);
@@ -184,6 +189,27 @@ void TestTrace::secondOpenKeepsTheTraceOpen()
     QCOMPARE(link.PollOnce(), PollResult::Stepped);
     QVERIFY(link.CloseTrace());
     QVERIFY(QFileInfo(dir.filePath("First.txt")).size() > 0);
+}
+
+// A link to a file outside flips in and out at the trace file's name while the
+// trace is switched on and off again and again: the file outside is never
+// emptied nor written.
+void TestTrace::linkFlippingAtTheNameIsNeverFollowed()
+{
+    safefile::testing::LinkRace race;
+    auto owned = std::make_unique<MemoryPort>();
+    MemoryPort *port = owned.get();
+    EchoLink echo(std::move(owned));
+    DeviceLink &link = echo.link;
+    QVERIFY(link.OpenDevice("/dev/memory"));
+    race.run(QStringLiteral("Verbose.txt"), [&](const QString &path) {
+        if (link.OpenTrace(path) != TraceOpenResult::Opened)
+            return;
+        port->feed(encodeFrame('D', 0, Bytes{6}));
+        QCOMPARE(link.PollOnce(), PollResult::Stepped);
+        QVERIFY(link.CloseTrace());
+    });
+    QVERIFY(race.outsideUntouched());
 }
 
 QTEST_GUILESS_MAIN(TestTrace)

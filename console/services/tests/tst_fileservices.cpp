@@ -1,6 +1,8 @@
 // Files stored and fetched for the unit: names the unit proposes, dialog filters, byte-identical reading and writing,
 // and every failure ending the request with 4 and a message naming the file and the system's reason.
 #include "safefile_testing/FullDisk.h"
+#include "safefile_testing/LinkRace.h"
+#include "safefile_testing/SparseFile.h"
 #include "services/FileServices.h"
 #include "session/DeviceSession.h"
 #include "testing/MemoryPort.h"
@@ -131,23 +133,29 @@ private slots:
     // Request 'o': what the unit then finds in the file buffer and the state it reads.
     void fetch_data()
     {
-        QTest::addColumn<int>("size");
+        QTest::addColumn<qint64>("size");
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("tooLong");
-        QTest::newRow("small file") << 130 << 2 << false;
-        QTest::newRow("empty file") << 0 << 2 << false;
-        QTest::newRow("exactly the buffer") << kFileBufferBytes << 2 << false;
-        QTest::newRow("one byte too long") << kFileBufferBytes + 1 << 4 << true;
+        QTest::newRow("small file") << qint64(130) << 2 << false;
+        QTest::newRow("empty file") << qint64(0) << 2 << false;
+        QTest::newRow("exactly the buffer") << qint64(kFileBufferBytes) << 2 << false;
+        QTest::newRow("one byte too long") << qint64(kFileBufferBytes) + 1 << 4 << true;
+        // Refused by its length alone: reading it would take more memory than there is.
+        QTest::newRow("64 GiB sparse file") << safefile::testing::kHugeFileBytes << 4 << true;
     }
     void fetch()
     {
-        QFETCH(int, size);
+        QFETCH(qint64, size);
         QFETCH(int, state);
         QFETCH(bool, tooLong);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ECU.map"));
-        const QByteArray bytes = randomBytes(size);
-        writeFile(path, bytes);
+        const bool huge = size > 2 * kFileBufferBytes;
+        const QByteArray bytes = huge ? QByteArray() : randomBytes(int(size));
+        if (huge)
+            QVERIFY(safefile::testing::makeSparseFile(path, size));
+        else
+            writeFile(path, bytes);
         DeviceSession session(std::make_unique<MemoryPort>());
         storeInSession(session, "OLD.BIN", "old contents");
         ScriptedFileChooser chooser;
@@ -168,7 +176,7 @@ private slots:
             return std::pair{models.file.name(), models.file.declaredSize()};
         });
         QCOMPARE(name, QByteArray("ECU.map"));
-        QCOMPARE(declared, size);
+        QCOMPARE(qint64(declared), size);
     }
 
     // A regular file whose size the system gives as 0 (as for files under /proc) is read
@@ -383,6 +391,33 @@ private slots:
         QVERIFY2(chooser.messages[0].contains(QStringLiteral("is a link to")), qPrintable(chooser.messages[0]));
         QCOMPARE(QDir(dir.filePath(QStringLiteral("outside"))).entryList(QDir::Files), QStringList{"old.fu1"});
         QCOMPARE(readAll(dir.filePath(QStringLiteral("outside/old.fu1"))), QByteArray("old"));
+    }
+
+    // A link to a file outside flips in and out at the chosen name while the unit's
+    // file or a report is stored again and again: nothing lands outside the folder,
+    // though the name passed the check against the folder the dialog showed.
+    void storeWhileALinkFlips_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("stored file") << false;
+        QTest::newRow("report") << true;
+    }
+    void storeWhileALinkFlips()
+    {
+        QFETCH(bool, report);
+        safefile::testing::LinkRace race;
+        DeviceSession session(std::make_unique<MemoryPort>());
+        storeInSession(session, "LOG01.FU1", randomBytes(1500));
+        race.run(QStringLiteral("LOG01.FU1"), [&](const QString &path) {
+            ScriptedFileChooser chooser;
+            chooser.shownFolder = race.folder();
+            chooser.answers << path;
+            if (report)
+                saveReport(chooser, "report");
+            else
+                runSaveRequest(session, chooser, "");
+        });
+        QVERIFY(race.outsideUntouched());
     }
 
     // Whatever the dialog made of the unit's name, a path outside the folder it

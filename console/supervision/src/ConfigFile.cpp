@@ -1,6 +1,7 @@
 #include "supervision/ConfigFile.h"
 
 #include "SupervisionLog.h"
+#include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 
 #include <QDir>
@@ -83,9 +84,10 @@ ConsoleConfig ConfigFile::Read() const
     ConsoleConfig config;
     if (!Exists())
         return config;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSupervision).noquote() << "Cannot read" << m_path << ":" << file.errorString();
+    // A pipe in its place would hold the start until someone writes to it.
+    QFile file;
+    if (const QString refusal = safefile::openRegularFile(file, m_path); !refusal.isEmpty()) {
+        qCWarning(lcSupervision).noquote() << "Cannot read" << m_path << ":" << refusal;
         return config;
     }
     const QByteArray head = file.read(kDeviceLineRead);

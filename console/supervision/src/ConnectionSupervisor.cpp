@@ -4,6 +4,8 @@
 #include "supervision/ConfigFile.h"
 #include "supervision/PortDiscovery.h"
 
+#include "link/SerialPort.h"
+
 #include <QtGlobal>
 
 #include <cerrno>
@@ -12,23 +14,33 @@ namespace orbanex {
 
 namespace {
 
-QString WithAdvice(const SystemError &error)
+// The system's reasons that say the device is not there (rather than refused or busy).
+bool DeviceAbsent(const SystemError &error)
 {
-    if (error.code != EACCES)
-        return error.text;
-    return error.text + QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
+    return error.code == ENOENT || error.code == ENODEV || error.code == ENXIO;
+}
+
+QString WithAdvice(const SystemError &error, const QString &absentAdvice = {})
+{
+    if (error.code == EACCES)
+        return error.text + QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
+    if (DeviceAbsent(error) && !absentAdvice.isEmpty())
+        return error.text + QStringLiteral("\n\n") + absentAdvice;
+    return error.text;
 }
 
 } // namespace
 
 QString SupervisionText::ErrorOpeningCom(int number, const SystemError &error)
 {
-    return QStringLiteral("Error opening COM%1:\n%2").arg(number).arg(WithAdvice(error));
+    return QStringLiteral("Error opening COM%1 (%2):\n%3")
+        .arg(number)
+        .arg(QString::fromStdString(comDevicePath(number)), WithAdvice(error));
 }
 
 QString SupervisionText::ErrorOpeningDevice(const QString &deviceName, const SystemError &error)
 {
-    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, WithAdvice(error));
+    return QStringLiteral("Error opening %1:\n%2").arg(deviceName, WithAdvice(error, kWatchingAdvice));
 }
 
 ConnectionSupervisor::ConnectionSupervisor(const PortDiscovery &discovery, HotplugMonitor &hotplug,
@@ -70,8 +82,15 @@ void ConnectionSupervisor::Start(const PortSetting &port, int windowState, const
 
 void ConnectionSupervisor::StartOnDevice(const QString &deviceName)
 {
-    if (const std::optional<SystemError> failure = m_port.OpenDevice(deviceName)) {
+    m_lineDevice = deviceName;
+    if (const std::optional<SystemError> failure = OpenLine()) {
         m_view.ShowMessage(SupervisionText::ErrorOpeningDevice(deviceName, *failure));
+        // A device not plugged in yet is waited for; one that refuses is not retried.
+        if (DeviceAbsent(*failure)) {
+            m_waitingForLine = true;
+            m_lastRetryError = failure->code;
+            m_view.StartTimer(kRetryPeriodMs);
+        }
         return;
     }
     m_port.StartReader();
@@ -80,12 +99,44 @@ void ConnectionSupervisor::StartOnDevice(const QString &deviceName)
 
 void ConnectionSupervisor::StartComMode()
 {
-    if (const std::optional<SystemError> failure = m_port.OpenPort(m_setting.comPort)) {
+    m_lineDevice.clear();
+    if (const std::optional<SystemError> failure = OpenLine()) {
         m_view.ShowMessage(SupervisionText::ErrorOpeningCom(m_setting.comPort, *failure));
         return;
     }
     m_port.StartReader();
     m_view.StartTimer(kTimerPeriodMs);
+}
+
+std::optional<SystemError> ConnectionSupervisor::OpenLine()
+{
+    return m_lineDevice.isEmpty() ? m_port.OpenPort(m_setting.comPort) : m_port.OpenDevice(m_lineDevice);
+}
+
+void ConnectionSupervisor::LoseLine()
+{
+    qCInfo(lcSupervision) << "The system reports the port's device gone; waiting for it to come back";
+    m_port.ClosePort();
+    m_connectedShown = false;
+    m_waitingForLine = true;
+    m_lastRetryError = 0;
+    m_view.ShowStatus(SupervisionText::kNotConnected, StatusPicture::Busy);
+    m_view.StartTimer(kRetryPeriodMs);
+}
+
+void ConnectionSupervisor::RetryLine()
+{
+    if (const std::optional<SystemError> failure = OpenLine()) {
+        if (failure->code != m_lastRetryError)
+            qCInfo(lcSupervision).noquote() << "The port did not open again yet:" << failure->text;
+        m_lastRetryError = failure->code;
+        return;
+    }
+    qCInfo(lcSupervision) << "The port is back";
+    m_waitingForLine = false;
+    m_port.StartReader();
+    m_view.StartTimer(kTimerPeriodMs);
+    m_view.ShowStatus(SupervisionText::kOpen, StatusPicture::Ready);
 }
 
 void ConnectionSupervisor::StartUsbMode()
@@ -128,11 +179,23 @@ bool ConnectionSupervisor::OpenUnitPort(const QString &deviceName)
 void ConnectionSupervisor::OnTimer()
 {
     if (!m_usbMode) {
-        TrackLink(SupervisionText::kNotConnected);
+        if (m_waitingForLine)
+            RetryLine();
+        else if (m_port.IsPortOpen() && m_port.IsDeviceGone())
+            LoseLine();
+        else
+            TrackLink(SupervisionText::kNotConnected);
         return;
     }
     if (!m_unitPresent)
         return;
+    if (m_port.IsPortOpen() && m_port.IsDeviceGone()) {
+        // Gone before the removal notice, or with none: the port is searched for again below.
+        qCInfo(lcSupervision) << "The system reports the unit's port gone";
+        m_port.ClosePort();
+        m_connectedShown = false;
+        m_view.ShowStatus(SupervisionText::kIsUnplugged, StatusPicture::Busy);
+    }
     if (!m_port.IsPortOpen()) {
         const QString unitPort = FindUnitPort(m_discovery);
         m_unitPresent = !unitPort.isEmpty();

@@ -58,8 +58,7 @@ void SystemHotplugMonitor::Register(NoticeHandler handler)
     if (StartUdev(reason))
         return;
     m_log(QStringLiteral("USB hot-plug notices are not available (%1); looking for the unit's port every %2 ms instead")
-              .arg(reason)
-              .arg(PollingHotplugMonitor::kPollPeriodMs));
+              .arg(reason, QString::number(PollingHotplugMonitor::kPollPeriodMs)));
     m_polling = std::make_unique<PollingHotplugMonitor>(m_discovery, m_vendorId, m_productId);
     m_polling->Register([this](const UsbDeviceNotice &notice) { m_handler(notice); });
 }

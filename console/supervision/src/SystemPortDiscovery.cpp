@@ -198,12 +198,26 @@ QList<SerialPortEntry> SystemPortDiscovery::ReadRecord() const
     QFile file;
     if (!safefile::openRegularFile(file, m_locations.recordPath, QIODevice::ReadOnly | QIODevice::Text).isEmpty())
         return {};
-    return ParseRecord(file.readAll());
+    // Its size is checked before a byte is read; the read stops one byte past the
+    // limit in case the file grows meanwhile.
+    const QByteArray text = file.size() > kMaxRecordBytes ? QByteArray() : file.read(kMaxRecordBytes + 1);
+    if (file.size() > kMaxRecordBytes || text.size() > kMaxRecordBytes) {
+        qCWarning(lcSupervision).noquote()
+            << "The remembered USB serial ports in" << m_locations.recordPath << "are passed over: the file is"
+            << file.size() << "bytes long, more than the" << kMaxRecordBytes << "a list may take";
+        return {};
+    }
+    return ParseRecord(text);
 }
 
 void SystemPortDiscovery::WriteRecord(const QList<SerialPortEntry> &ports) const
 {
-    const QByteArray text = FormatRecord(ports);
+    QList<SerialPortEntry> kept = ports;
+    QByteArray text = FormatRecord(kept);
+    while (text.size() > kMaxRecordBytes && !kept.isEmpty()) {
+        kept.removeFirst();
+        text = FormatRecord(kept);
+    }
     QDir().mkpath(QFileInfo(m_locations.recordPath).absolutePath());
     if (const auto failed = safefile::saveFile(m_locations.recordPath, text))
         qCWarning(lcSupervision).noquote()

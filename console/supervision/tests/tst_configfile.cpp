@@ -1,6 +1,7 @@
 // The configuration file orbanex.cfg: what the console reads from it (COM numbers, USB, named devices, damaged
 // lines), that what it writes reads back the same, and how a rewrite replaces it.
 #include "safefile_testing/FullDisk.h"
+#include "safefile_testing/SparseFile.h"
 #include "supervision/ConfigFile.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@ using namespace orbanex;
 
 namespace {
 const PortSetting kUsb = PortSetting::Com(0);
+// Stands for a sparse file of 64 GiB.
+const QByteArray kHugeContent("<64 GiB sparse>");
 PortSetting device(const char *path)
 {
     return PortSetting::Device(QString::fromUtf8(path));
@@ -50,7 +53,9 @@ QString TestConfigFile::WriteFile(const QByteArray &content)
 {
     const QString path = m_dir.filePath(QStringLiteral("orbanex.cfg"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+    if (content == kHugeContent
+            ? !safefile::testing::makeSparseFile(path)
+            : !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         qFatal("cannot prepare %s", qPrintable(path));
     return path;
 }
@@ -87,6 +92,8 @@ void TestConfigFile::read_data()
     QTest::newRow("path that is not UTF-8") << QByteArray("/dev/tty\xff,1") << kUsb << 0;
     QTest::newRow("relative path") << QByteArray("COM/ttyUSB0,1") << kUsb << 0;
     QTest::newRow("path longer than the system takes") << (QByteArray("/") + QByteArray(4095, 'a') + ",1") << kUsb << 0;
+    // Only its first line is read, however long the file says it is.
+    QTest::newRow("64 GiB of zeros") << kHugeContent << kUsb << 0;
 }
 
 void TestConfigFile::read()

@@ -25,6 +25,7 @@ public:
     bool openable = true;
     SystemError refusal = SystemError::fromCode(ENOENT);
     bool linkAlive = false;
+    bool deviceGone = false;
     bool open = false;
     bool readerRunning = false;
     bool misused = false; // opened over an open port, or a reader started without one
@@ -54,12 +55,14 @@ public:
     }
     bool IsPortOpen() const override { return open; }
     bool IsLinkAlive() const override { return linkAlive; }
+    bool IsDeviceGone() const override { return deviceGone; }
 
 private:
     std::optional<SystemError> Open()
     {
         misused = misused || open;
         open = openable;
+        deviceGone = false;
         if (!openable)
             return refusal;
         return std::nullopt;
@@ -103,6 +106,9 @@ enum class Event {
     UnitRefusesOpen, // the unit is switched off or in standby
     UnitAcceptsOpen,
     WindowShowsReady, // the session shows "Orbanex ready..." meanwhile
+    DeviceTakenAway,  // timer tick after the system reported the port's device gone and removed its node
+    DeviceBack,       // timer tick after a device appeared under the port's path again
+    LineHungUp,       // timer tick after the system hung the line up; the device is still there
 };
 
 struct Step {
@@ -146,6 +152,7 @@ private slots:
 
     void namedDevice_data();
     void namedDevice();
+    void namedDeviceNotThereAtStart();
     void deviceOverrideThatCannotBeOpened();
 
 private:
@@ -225,6 +232,23 @@ void TestConnectionSupervisor::Run(const Script &script)
         case Event::WindowShowsReady:
             m_view.ShowStatus(kReady, Ready);
             break;
+        case Event::DeviceTakenAway:
+            m_port.deviceGone = m_port.open;
+            m_port.linkAlive = false;
+            m_port.openable = false;
+            m_discovery.Unplug();
+            m_supervisor->OnTimer();
+            break;
+        case Event::LineHungUp:
+            m_port.deviceGone = m_port.open;
+            m_port.linkAlive = false;
+            m_supervisor->OnTimer();
+            break;
+        case Event::DeviceBack:
+            m_port.openable = true;
+            m_discovery.Plug(unitPort);
+            m_supervisor->OnTimer();
+            break;
         }
         const QByteArray where = QByteArray("step ") + QByteArray::number(i);
         QVERIFY2(m_view.status == step.status, where + ": status " + m_view.status.toUtf8());
@@ -260,6 +284,33 @@ void TestConnectionSupervisor::comMode_data()
         {Event::TickAlive, connected, Ready, 50, true},
         {Event::Pull, connected, Ready, 50, true},
     };
+    // The port closes on the first tick after the system reported it gone, the
+    // failed reads of a silent line not waited for, and opens again once a second.
+    QTest::newRow("device gone while connected, back later") << Script{
+        {Event::TickAlive, connected, Ready, 50, true},
+        {Event::DeviceTakenAway, notConnected, Busy, 1000, false},
+        {Event::TickSilent, notConnected, Busy, 1000, false},
+        {Event::DeviceBack, SupervisionText::kOpen, Ready, 50, true},
+        {Event::TickSilent, SupervisionText::kOpen, Ready, 50, true},
+        {Event::TickAlive, connected, Ready, 50, true},
+    };
+    QTest::newRow("device gone while the session shows its own text") << Script{
+        {Event::TickAlive, connected, Ready, 50, true},
+        {Event::WindowShowsReady, kReady, Ready, 50, true},
+        {Event::DeviceTakenAway, notConnected, Busy, 1000, false},
+        {Event::DeviceBack, SupervisionText::kOpen, Ready, 50, true},
+    };
+    QTest::newRow("line hung up, device still there") << Script{
+        {Event::TickAlive, connected, Ready, 50, true},
+        {Event::LineHungUp, notConnected, Busy, 1000, false},
+        {Event::TickSilent, SupervisionText::kOpen, Ready, 50, true},
+    };
+    QTest::newRow("device gone before the unit answered") << Script{
+        {Event::DeviceTakenAway, notConnected, Busy, 1000, false},
+        {Event::DeviceBack, SupervisionText::kOpen, Ready, 50, true},
+        {Event::DeviceTakenAway, notConnected, Busy, 1000, false},
+        {Event::DeviceBack, SupervisionText::kOpen, Ready, 50, true},
+    };
 }
 
 void TestConnectionSupervisor::comMode()
@@ -282,17 +333,18 @@ void TestConnectionSupervisor::comPortThatCannotBeOpened_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     const QString advice = QStringLiteral("\n\n") + SupervisionText::kPermissionAdvice;
+    // The message names the device behind the number, which the user can look up.
     QTest::newRow("missing") << ENOENT << QStringLiteral("No such file or directory")
-                             << QStringLiteral("Error opening COM7:\nNo such file or directory");
+                             << QStringLiteral("Error opening COM7 (/dev/ttyS6):\nNo such file or directory");
     QTest::newRow("permission denied says what to do")
         << EACCES << QStringLiteral("Permission denied")
-        << QStringLiteral("Error opening COM7:\nPermission denied") + advice;
+        << QStringLiteral("Error opening COM7 (/dev/ttyS6):\nPermission denied") + advice;
     // The advice follows the error number, whatever language the system's text is in.
     QTest::newRow("permission denied in another language")
         << EACCES << QStringLiteral("Keine Berechtigung")
-        << QStringLiteral("Error opening COM7:\nKeine Berechtigung") + advice;
+        << QStringLiteral("Error opening COM7 (/dev/ttyS6):\nKeine Berechtigung") + advice;
     QTest::newRow("busy") << EBUSY << QStringLiteral("Device or resource busy")
-                          << QStringLiteral("Error opening COM7:\nDevice or resource busy");
+                          << QStringLiteral("Error opening COM7 (/dev/ttyS6):\nDevice or resource busy");
 }
 
 void TestConnectionSupervisor::comPortThatCannotBeOpened()
@@ -343,6 +395,23 @@ void TestConnectionSupervisor::usbMode_data()
                {Event::TickAlive, connected, Ready, 50, true},
                {Event::Pull, unplugged, Busy, 50, false},
                {Event::TickAlive, unplugged, Busy, 50, false},
+           };
+    QTest::newRow("port gone before its removal notice")
+        << true << true << SupervisionText::kOpenPushKey << Ready << 50
+        << Script{
+               {Event::TickAlive, connected, Ready, 50, true},
+               {Event::DeviceTakenAway, SupervisionText::kIsUnplugged, Busy, 50, false},
+               {Event::Pull, unplugged, Busy, 50, false},
+               {Event::UnitAcceptsOpen, unplugged, Busy, 50, false},
+               {Event::Plug, open, Ready, 50, true},
+               {Event::TickAlive, connected, Ready, 50, true},
+           };
+    QTest::newRow("line hung up with the unit still there, opened again at once")
+        << true << true << SupervisionText::kOpenPushKey << Ready << 50
+        << Script{
+               {Event::TickAlive, connected, Ready, 50, true},
+               {Event::LineHungUp, open, Ready, 50, true},
+               {Event::TickAlive, connected, Ready, 50, true},
            };
     QTest::newRow("present at start in standby, retried every second until it opens")
         << true << false << SupervisionText::kStandbyTurnOn << Busy << 1000
@@ -540,6 +609,28 @@ void TestConnectionSupervisor::namedDevice()
     Run(Script{
         {Event::TickAlive, SupervisionText::kConnected, Ready, 50, true},
         {Event::TickSilent, SupervisionText::kNotConnected, Busy, 50, true},
+        {Event::DeviceTakenAway, SupervisionText::kNotConnected, Busy, 1000, false},
+        {Event::DeviceBack, SupervisionText::kOpen, Ready, 50, true},
+    });
+    // The same path each time, never a port found by discovery.
+    QVERIFY(m_port.openedPorts.isEmpty());
+    QCOMPARE(m_port.openedDevices, (QStringList{opened, opened}));
+}
+
+// A named device that is not there at start is said so once and then waited for; one
+// that refuses this user is not retried.
+void TestConnectionSupervisor::namedDeviceNotThereAtStart()
+{
+    m_port.openable = false;
+    m_supervisor->Start(PortSetting::Device(QStringLiteral("/dev/ttyUSB0")), 0);
+    QCOMPARE(m_view.messages, QStringList{QStringLiteral("Error opening /dev/ttyUSB0:\n") + m_port.refusal.text + "\n\n"
+                                          + SupervisionText::kWatchingAdvice});
+    m_view.messages.clear();
+    QVERIFY(m_supervisor->waitingForLine());
+    Run(Script{
+        {Event::TickSilent, SupervisionText::kNotConnected, Busy, 1000, false},
+        {Event::DeviceBack, SupervisionText::kOpen, Ready, 50, true},
+        {Event::TickAlive, SupervisionText::kConnected, Ready, 50, true},
     });
 }
 

@@ -1,5 +1,6 @@
 // Finding the unit among the serial ports: the registered-port and present-port matches, the driver check, and the
 // sysfs and record lookups of the system discovery.
+#include "safefile_testing/SparseFile.h"
 #include "supervision/PortDiscovery.h"
 #include "supervision/SystemPortDiscovery.h"
 #include "supervision/UnitIdentity.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +59,7 @@ private slots:
     void unpluggedUsbPortStaysRegistered();
     void rememberedPortsReadOnlyFromARegularFile_data();
     void rememberedPortsReadOnlyFromARegularFile();
+    void fullListForgetsItsOldestPort();
     void rememberedPortReadsBackAsWritten_data();
     void rememberedPortReadsBackAsWritten();
     void stableLinkPreferredForItsPort_data();
@@ -272,6 +275,38 @@ void TestPortDiscovery::unpluggedUsbPortStaysRegistered()
     QCOMPARE(FindUnitPort(unplugged), QString());
 }
 
+// A list at its limit makes room for a newly seen port by forgetting its oldest,
+// so the console always reads back the list it wrote.
+void TestPortDiscovery::fullListForgetsItsOldestPort()
+{
+    QTemporaryDir root;
+    const QString record = root.filePath(QStringLiteral("usb-ports"));
+    QByteArray text;
+    for (int n = 0;; ++n) {
+        const QByteArray line = "ttyOLD" + QByteArray::number(n) + "\tftdi_sio\tOld adapter\t0403\t6001\n";
+        if (text.size() + line.size() > SystemPortDiscovery::kMaxRecordBytes)
+            break;
+        text += line;
+    }
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    const SystemPortDiscovery::Locations locations{root.filePath(QStringLiteral("sys")),
+                                                   root.filePath(QStringLiteral("modules")), record};
+
+    SystemDiscoveryWithPorts plugged(locations);
+    plugged.present = {ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription)};
+    const qsizetype known = plugged.RegisteredPorts().size();
+    QVERIFY(QFileInfo(record).size() <= SystemPortDiscovery::kMaxRecordBytes);
+
+    SystemDiscoveryWithPorts unplugged(locations);
+    const QList<SerialPortEntry> registered = unplugged.RegisteredPorts();
+    QVERIFY(registered.size() < known);
+    QCOMPARE(registered.last().portName, QStringLiteral("ttyACM0"));
+    QVERIFY(registered.first().portName.startsWith(QStringLiteral("ttyOLD")));
+    QVERIFY(registered.first().portName != QStringLiteral("ttyOLD0"));
+}
+
 void TestPortDiscovery::rememberedPortReadsBackAsWritten_data()
 {
     QTest::addColumn<QString>("portName");
@@ -337,20 +372,33 @@ void TestPortDiscovery::stableLinkPreferredForItsPort()
 // their place is passed over at once instead of holding up the start.
 void TestPortDiscovery::rememberedPortsReadOnlyFromARegularFile_data()
 {
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("named pipe") << true;
-    QTest::newRow("folder") << false;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << QStringLiteral("pipe");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    // Larger than any list of ports: passed over by its length, never read.
+    QTest::newRow("64 GiB sparse file") << QStringLiteral("huge");
+    QTest::newRow("one byte longer than a list may be") << QStringLiteral("long");
 }
 
 void TestPortDiscovery::rememberedPortsReadOnlyFromARegularFile()
 {
-    QFETCH(bool, pipe);
+    QFETCH(QString, kind);
     QTemporaryDir root;
     const QString record = root.filePath(QStringLiteral("usb-ports"));
-    if (pipe)
+    if (kind == u"pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
-    else
+    } else if (kind == u"folder") {
         QVERIFY(QDir(root.path()).mkdir(QStringLiteral("usb-ports")));
+    } else if (kind == u"huge") {
+        QVERIFY(safefile::testing::makeSparseFile(record));
+    } else {
+        // Whole lines of a port the unplugged unit left behind, cut at the limit.
+        const QByteArray line = "ttyUSB9\tftdi_sio\tOld adapter\t0403\t6001\n";
+        QByteArray text = line.repeated(int(SystemPortDiscovery::kMaxRecordBytes / line.size()) + 1);
+        text.truncate(SystemPortDiscovery::kMaxRecordBytes + 1);
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    }
     SystemDiscoveryWithPorts discovery(
         {root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("modules")), record});
     discovery.present = {ScriptedPortDiscovery::UnitPort(QStringLiteral("ttyACM0"), UnitIdentity::kDescription)};

@@ -15,6 +15,7 @@ bool MemoryPort::open(const std::string &path)
     m_error = {};
     m_path = path;
     m_open = true;
+    m_gone = false;
     m_input.clear();
     return true;
 }
@@ -38,9 +39,10 @@ bool MemoryPort::isOpen() const
 bool MemoryPort::readByte(std::uint8_t &byte)
 {
     std::unique_lock lock(m_mutex);
-    if (!m_inputArrived.wait_for(lock, m_readTimeout, [this] { return !m_input.empty() || !m_open; }))
+    const auto nothingWillCome = [this] { return !m_open || m_gone || m_waitsCancelled; };
+    if (!m_inputArrived.wait_for(lock, m_readTimeout, [&] { return !m_input.empty() || nothingWillCome(); }))
         return false;
-    if (!m_open || m_input.empty())
+    if (nothingWillCome() || m_input.empty())
         return false;
     byte = m_input.front();
     m_input.pop_front();
@@ -99,6 +101,36 @@ std::string MemoryPort::openedPath() const
 {
     std::lock_guard lock(m_mutex);
     return m_path;
+}
+
+bool MemoryPort::deviceGone() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_open && m_gone;
+}
+
+void MemoryPort::cancelWaits()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_waitsCancelled = true;
+    }
+    m_inputArrived.notify_all();
+}
+
+void MemoryPort::resumeWaits()
+{
+    std::lock_guard lock(m_mutex);
+    m_waitsCancelled = false;
+}
+
+void MemoryPort::takeDeviceAway()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_gone = true;
+    }
+    m_inputArrived.notify_all();
 }
 
 } // namespace orbanex

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
@@ -34,14 +35,14 @@ constexpr int kDefaultWindowState = 0;
 // The lines after the numbers carry their device path.
 constexpr int kDeviceRole = Qt::UserRole;
 
-// A port the numbers of the list already reach.
-bool IsNumberedPort(const QString &device)
+// The number that reaches a port, or 0 when no number of the list does.
+int NumberOfPort(const QString &device)
 {
     for (int port = 1; port <= CComSetting::kLastComPort; ++port) {
         if (device == QString::fromStdString(comDevicePath(port)))
-            return true;
+            return port;
     }
-    return false;
+    return 0;
 }
 
 // The device's own text shown on one line.
@@ -62,6 +63,12 @@ QString ComSettingText::PortLine(const QString &device, const QString &descripti
     return shown.isEmpty() ? device : device + QStringLiteral(" \u2014 ") + shown;
 }
 
+QString ComSettingText::NumberLine(int number, const QString &presentPortLine)
+{
+    const QString digits = QString::asprintf("%02d", number);
+    return presentPortLine.isEmpty() ? digits : digits + QStringLiteral(": ") + presentPortLine;
+}
+
 CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialogs &dialogs)
     : CKiroDialog(owner, true), m_config(config), m_dialogs(dialogs)
 {
@@ -77,13 +84,14 @@ CComSetting::CComSetting(QWidget *owner, const ConfigFile &config, ConsoleDialog
     m_portList->setInsertPolicy(QComboBox::NoInsert);
     m_portList->insertItem(0, ComSettingText::kUsb);
     for (int port = 1; port <= kLastComPort; ++port)
-        m_portList->insertItem(port, QString::asprintf("%02d", port));
+        m_portList->insertItem(port, ComSettingText::NumberLine(port));
     const QRect listRect =
         kiro::dluToPixels(kPortListDlu.x(), kPortListDlu.y(), kPortListDlu.width(), kPortListDlu.height());
     const int boxHeight = m_portList->sizeHint().height();
     m_portList->setGeometry(listRect.x(), listRect.y(), listRect.width(), boxHeight);
     const int rowHeight = qMax(1, m_portList->fontMetrics().height() + 2);
     m_portList->setMaxVisibleItems(qMax(1, (listRect.height() - boxHeight) / rowHeight));
+    connect(m_portList, &QComboBox::currentIndexChanged, this, &CComSetting::ShowLineFromItsStart);
 
     const QRect box = m_portList->geometry();
     const int boxBottom = box.y() + box.height();
@@ -113,10 +121,16 @@ void CComSetting::setSystemPorts(const QList<SerialPortEntry> &ports)
 {
     while (m_portList->count() > kLastComPort + 1)
         m_portList->removeItem(m_portList->count() - 1);
+    for (int number = 1; number <= kLastComPort; ++number)
+        m_portList->setItemText(number, ComSettingText::NumberLine(number));
     for (const SerialPortEntry &port : ports) {
-        if (port.systemLocation.isEmpty() || IsNumberedPort(port.systemLocation))
+        if (port.systemLocation.isEmpty())
             continue;
-        m_portList->addItem(ComSettingText::PortLine(port.systemLocation, port.description), port.systemLocation);
+        const QString line = ComSettingText::PortLine(port.systemLocation, port.description);
+        if (const int number = NumberOfPort(port.systemLocation))
+            m_portList->setItemText(number, ComSettingText::NumberLine(number, line));
+        else
+            m_portList->addItem(line, port.systemLocation);
     }
     // The box is as narrow as the window; its open list is as wide as its longest line
     // (the screen still bounds it), so a port's whole description can be read there.
@@ -143,6 +157,7 @@ void CComSetting::OnInitDialog()
         m_selection = PortSetting::Device(m_deviceInUse);
 
     Select(m_unsavedChoice.value_or(m_selection));
+    ShowLineFromItsStart();
     m_portList->repaint();
 
     m_traceAction->setChecked(m_traceShown);
@@ -164,6 +179,12 @@ void CComSetting::Select(const PortSetting &port)
         m_portList->setCurrentIndex(-1);
         m_portList->setEditText(QString());
     }
+}
+
+void CComSetting::ShowLineFromItsStart()
+{
+    // The box is narrower than a long line; its text field would show the line's end.
+    m_portList->lineEdit()->setCursorPosition(0);
 }
 
 PortSetting CComSetting::SettingAt(int index) const
@@ -229,7 +250,7 @@ void CComSetting::OnCommand(int id)
         break;
     case kiro::IDCANCEL:
     case CloseCommand:
-        // Only OK, or the trace switch, ends this window.
+        done(kiro::IDCANCEL);
         break;
     default:
         CKiroDialog::OnCommand(id);
@@ -239,7 +260,8 @@ void CComSetting::OnCommand(int id)
 
 void CComSetting::reject()
 {
-    // Escape and the window system's close request end nothing here.
+    // Escape and the window system's close request leave the port as it was.
+    done(kiro::IDCANCEL);
 }
 
 void CComSetting::mousePressEvent(QMouseEvent *event)

@@ -44,4 +44,9 @@ bool SessionSupervisedPort::IsLinkAlive() const
     return m_session.IsLinkAlive();
 }
 
+bool SessionSupervisedPort::IsDeviceGone() const
+{
+    return m_session.isDeviceGone();
+}
+
 } // namespace orbanex

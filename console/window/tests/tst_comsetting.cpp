@@ -103,9 +103,10 @@ private slots:
     void systemPortsFollowTheNumbers_data();
     void systemPortsFollowTheNumbers();
     void openListShowsALongPortLineWhole();
+    void closedBoxShowsTheDeviceFirst();
     void failedWriteKeepsTheWindowOpen();
-    void escapeAndCloseDoNothing_data();
-    void escapeAndCloseDoNothing();
+    void escapeAndCloseLeaveThePortAsItWas_data();
+    void escapeAndCloseLeaveThePortAsItWas();
     void rightClickOffersTheTraceSwitch_data();
     void rightClickOffersTheTraceSwitch();
 
@@ -286,10 +287,13 @@ void TestComSetting::systemPortsFollowTheNumbers_data()
     QTest::addColumn<QByteArray>("fileAfter");
 
     const QString usbSerial = QStringLiteral("/dev/ttyUSB0 \u2014 FT232R USB UART");
-    QTest::newRow("listed port picked") << QByteArray("COM01,0") << QString() << QString() << "01" << usbSerial
+    const QString com1 = QStringLiteral("01: /dev/ttyS0 \u2014 16550A");
+    QTest::newRow("listed port picked") << QByteArray("COM01,0") << QString() << QString() << com1 << usbSerial
                                         << kiro::IDOK << QByteArray("/dev/ttyUSB0,1");
-    QTest::newRow("listed port typed by its device") << QByteArray("COM01,0") << QString() << QString() << "01"
+    QTest::newRow("listed port typed by its device") << QByteArray("COM01,0") << QString() << QString() << com1
                                                      << "/dev/rfcomm0" << kiro::IDOK << QByteArray("/dev/rfcomm0,1");
+    QTest::newRow("present numbered port picked") << QByteArray("/dev/ttyUSB0,2") << QString() << QString() << usbSerial
+                                                  << com1 << kiro::IDOK << QByteArray("COM01,1");
     QTest::newRow("number again after a device") << QByteArray("/dev/ttyUSB0,2") << QString() << QString() << usbSerial
                                                  << "05" << kiro::IDOK << QByteArray("COM05,1");
     // An unplugged adapter still shows as the choice, by its path.
@@ -300,7 +304,7 @@ void TestComSetting::systemPortsFollowTheNumbers_data()
     QTest::newRow("device in use") << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4"
                                    << "/dev/pts/4"
                                    << "/dev/pts/4" << kiro::IDOK << QByteArray("COM01,0");
-    QTest::newRow("device in use, a number picked")
+    QTest::newRow("device in use, a number typed")
         << QByteArray("COM01,0") << QStringLiteral("/dev/pts/4") << "/dev/pts/4"
         << "/dev/pts/4"
         << "01" << kiro::IDOK << QByteArray("COM01,1");
@@ -309,7 +313,8 @@ void TestComSetting::systemPortsFollowTheNumbers_data()
 }
 
 // After "USB" and "01" to "50" come the system's serial ports by device and description;
-// a port the numbers reach (COM 1 is /dev/ttyS0) is not listed twice.
+// a port the numbers reach (COM 1 is /dev/ttyS0) is not listed twice, its number shows
+// that it is there.
 void TestComSetting::systemPortsFollowTheNumbers()
 {
     QFETCH(QByteArray, fileBefore);
@@ -333,8 +338,11 @@ void TestComSetting::systemPortsFollowTheNumbers()
                            port("/dev/rfcomm0", ""), port("/dev/ttyACM0", "ORBANEX diagnostic\ntool")});
     window.setDeviceInUse(deviceInUse);
     QStringList lines;
+    QStringList numbers;
     QString shownAtOpening;
     const int ended = runModal(window, [&](CComSetting &w) {
+        for (int line = 1; line <= 50; ++line)
+            numbers << w.portList()->itemText(line);
         for (int line = 51; line < w.portList()->count(); ++line)
             lines << w.portList()->itemText(line);
         shownAtOpening = w.portList()->currentText();
@@ -346,6 +354,10 @@ void TestComSetting::systemPortsFollowTheNumbers()
     if (!addedLine.isEmpty())
         expected << addedLine;
     QCOMPARE(lines, expected);
+    QStringList expectedNumbers{QStringLiteral("01: /dev/ttyS0 \u2014 16550A")};
+    for (int number = 2; number <= 50; ++number)
+        expectedNumbers << QString::asprintf("%02d", number);
+    QCOMPARE(numbers, expectedNumbers);
     QCOMPARE(shownAtOpening, shown);
     QCOMPARE(ended, result);
     QCOMPARE(contentsOf(m_config->path()), fileAfter);
@@ -377,6 +389,32 @@ void TestComSetting::openListShowsALongPortLineWhole()
     QCOMPARE(cut, QStringList());
 }
 
+// The closed box is narrower than a long line: it shows the line from its start, the
+// device, whether the line was chosen at opening or picked from the list.
+void TestComSetting::closedBoxShowsTheDeviceFirst()
+{
+    SerialPortEntry adapter;
+    adapter.systemLocation = QStringLiteral("/dev/ttyUSB0");
+    adapter.description = QStringLiteral("USB to serial adapter, Extended Temperature Range Rev C");
+    writeFile(m_config->path(), "/dev/ttyUSB0,0");
+    CComSetting window(m_owner.get(), *m_config, m_dialogs);
+    window.setSystemPorts({adapter});
+    QList<int> shownFrom;
+    QString line;
+    runModal(window, [&](CComSetting &w) {
+        QComboBox &box = *w.portList();
+        line = box.currentText();
+        shownFrom << box.lineEdit()->cursorPosition();
+        box.setCurrentIndex(3);
+        box.setCurrentIndex(box.count() - 1);
+        shownFrom << box.lineEdit()->cursorPosition();
+        clickButton(w.okButton());
+    });
+    QVERIFY2(line.startsWith(adapter.systemLocation), qPrintable(line));
+    QVERIFY(window.portList()->width() < window.portList()->fontMetrics().horizontalAdvance(line));
+    QCOMPARE(shownFrom, (QList<int>{0, 0}));
+}
+
 void TestComSetting::failedWriteKeepsTheWindowOpen()
 {
     writeFile(m_config->path(), "COM04,1");
@@ -401,7 +439,7 @@ void TestComSetting::failedWriteKeepsTheWindowOpen()
     QVERIFY2(told.contains(QDir::toNativeSeparators(m_config->path())), qPrintable(told));
 }
 
-void TestComSetting::escapeAndCloseDoNothing_data()
+void TestComSetting::escapeAndCloseLeaveThePortAsItWas_data()
 {
     QTest::addColumn<Action>("attempt");
     QTest::newRow("Escape") << Action([](CComSetting &w) { QTest::keyClick(&w, Qt::Key_Escape); });
@@ -411,25 +449,23 @@ void TestComSetting::escapeAndCloseDoNothing_data()
     QTest::newRow("window system's close request") << Action([](CComSetting &w) { w.close(); });
 }
 
-void TestComSetting::escapeAndCloseDoNothing()
+// The window closes, as the user meant, and a port picked in it is not written.
+void TestComSetting::escapeAndCloseLeaveThePortAsItWas()
 {
     QFETCH(Action, attempt);
     writeFile(m_config->path(), "COM02,0");
     CComSetting window(m_owner.get(), *m_config, m_dialogs);
     QSignalSpy traceSwitches(&window, &CComSetting::traceSwitchChosen);
-    bool stillOpen = false;
     const int result = runModal(window, [&](CComSetting &w) {
         w.portList()->setCurrentIndex(0);
         attempt(w);
-        QTest::qWait(20);
-        stillOpen = w.isVisible();
-        if (stillOpen)
-            clickButton(w.okButton());
     });
-    QVERIFY(stillOpen);
-    QCOMPARE(result, kiro::IDOK); // only OK ended it
-    QCOMPARE(contentsOf(m_config->path()), QByteArray("COM00,0"));
+    QCOMPARE(result, kiro::IDCANCEL);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.changed());
+    QCOMPARE(contentsOf(m_config->path()), QByteArray("COM02,0"));
     QCOMPARE(traceSwitches.size(), 0);
+    QVERIFY(m_dialogs.told.isEmpty());
 }
 
 void TestComSetting::rightClickOffersTheTraceSwitch_data()

@@ -143,7 +143,7 @@ void TestMainWindow::startOpensThePortAndRunsTheReader_data()
                                          << QStringLiteral("/dev/pts/9") << QStringList();
     QTest::newRow("port that cannot be opened")
         << QByteArray("COM07,2") << QString() << ENOENT << QString()
-        << QStringList{QStringLiteral("Error opening COM7:\nNo such file or directory")};
+        << QStringList{QStringLiteral("Error opening COM7 (/dev/ttyS6):\nNo such file or directory")};
 }
 
 void TestMainWindow::startOpensThePortAndRunsTheReader()

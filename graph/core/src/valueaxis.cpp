@@ -7,13 +7,14 @@ namespace graph {
 
 namespace {
 
-// Ticks from `low` (bottom) to `high` (top) of a band whose range counts as at
-// least `span`, at steps no finer than `finest` (0: no limit).
+// Ticks from `low` (bottom) to `high` (top) of a band spanning `span` (high -
+// low, negative when the axis runs downwards), at steps no finer than `finest`
+// (0: no limit).
 std::vector<ValueTick> ticksBetween(double low, double high, double span, double finest, int bandHeight, int minSpacing,
                                     const QString &decimalPoint)
 {
     std::vector<ValueTick> ticks;
-    const double rowsPerUnit = bandHeight / span;
+    const double rowsPerUnit = bandHeight / std::abs(span);
     const double wanted = std::max(double(minSpacing), 1.0) / rowsPerUnit;
     int exponent = int(std::floor(std::log10(finest > 0 ? finest : wanted))) - (finest > 0 ? 0 : 1);
     double step = 0;
@@ -40,7 +41,7 @@ std::vector<ValueTick> ticksBetween(double low, double high, double span, double
         return ticks;
     for (qint64 i = firstIndex; i <= lastIndex; ++i) {
         const double value = double(i) * step;
-        const double rows = (value - low) * rowsPerUnit;
+        const double rows = (value - low) * bandHeight / span;
         QString text = QString::number(value == 0 ? 0.0 : value, 'f', decimals);
         text.replace(u'.', decimalPoint);
         ticks.push_back({value, int(std::lround(bandHeight - rows)), text});
@@ -55,16 +56,17 @@ std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, in
 {
     if (bandHeight <= 0 || divisor <= 0)
         return {};
-    // A span of 0 or 1 counts as 1, as the curves' rows count it.
-    const double span = std::max(std::abs(double(highRaw) - double(lowRaw)), 1.0) / divisor;
+    // As the curves' rows: equal bounds count as one raw step apart, and a low
+    // bound above the high one runs the axis downwards.
+    const double span = (highRaw == lowRaw ? 1.0 : double(highRaw) - double(lowRaw)) / divisor;
     return ticksBetween(lowRaw / double(divisor), highRaw / double(divisor), span, 1.0 / divisor, bandHeight,
                         minSpacing, decimalPoint);
 }
 
 std::vector<ValueTick> valueTicks(double low, double high, int bandHeight, int minSpacing, const QString &decimalPoint)
 {
-    const double span = std::abs(high - low);
-    if (bandHeight <= 0 || !std::isfinite(span) || span <= 0)
+    const double span = high - low;
+    if (bandHeight <= 0 || !std::isfinite(span) || span == 0)
         return {};
     return ticksBetween(low, high, span, 0, bandHeight, minSpacing, decimalPoint);
 }

@@ -9,32 +9,43 @@ namespace mapforge {
 
 CatalogueImages::CatalogueImages(const ImageSource &source)
 {
-    const auto check = [&source](CheckedImage &checked, const QString &what, const char *name, auto problemOf,
-                                 auto isSynthetic) {
-        const std::optional<QByteArray> image = source.image(QString::fromLatin1(name));
+    const auto check = [&source](CheckedImage &checked, const QString &what, const char *name, qint64 expectedSize,
+                                 auto sizeProblemOf, auto problemOf, auto isSynthetic) {
+        const std::optional<SourcedImage> image = source.image(QString::fromLatin1(name), expectedSize);
         if (!image) {
             checked.missing = true;
             checked.problem =
                 QStringLiteral("The %1 \"%2\" is missing from %3.").arg(what, QLatin1StringView(name), source.place());
             return;
         }
-        checked.problem = problemOf(*image);
+        if (!image->refusal.isEmpty()) {
+            checked.problem = QStringLiteral("The %1 \"%2\" cannot be read from \"%3\": %4.")
+                                  .arg(what, QLatin1StringView(name), image->location, image->refusal);
+            return;
+        }
+        if (image->size != expectedSize) {
+            checked.problem = sizeProblemOf(image->size);
+            return;
+        }
+        checked.problem = problemOf(image->bytes);
         if (checked.problem.isEmpty()) {
-            checked.bytes = *image;
-            checked.synthetic = isSynthetic(*image);
+            checked.bytes = image->bytes;
+            checked.synthetic = isSynthetic(image->bytes);
         }
     };
     const auto &entries = MapCatalogue::entries();
     for (int i = 0; i < MapCatalogue::kEntryCount; ++i) {
         check(
-            m_variants[i], QStringLiteral("variant image"), entries[i].name,
+            m_variants[i], QStringLiteral("variant image"), entries[i].name, entries[i].variantImageSize,
+            [&](qint64 size) { return variantImageSizeProblem(entries[i], size); },
             [&](const QByteArray &image) { return variantImageProblem(entries[i], image); },
             SyntheticMark::inVariantImage);
     }
     const auto &mainImages = MapCatalogue::mainImages();
     for (int i = 0; i < MapCatalogue::kMainImageCount; ++i) {
         check(
-            m_mains[i], QStringLiteral("main image"), mainImages[i].code,
+            m_mains[i], QStringLiteral("main image"), mainImages[i].code, mainImages[i].size,
+            [&](qint64 size) { return mainImageSizeProblem(mainImages[i], size); },
             [&](const QByteArray &image) { return mainImageProblem(mainImages[i], image); },
             SyntheticMark::inMainImage);
     }

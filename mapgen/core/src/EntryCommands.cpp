@@ -50,6 +50,11 @@ EntryWriteResult writeEntryMap(const CatalogueImages &images, const QString &ent
                     .arg(entryName)};
     }
     const std::optional<MapFile> map = images.buildMap(*index);
+    if (!map && images.state(*index) == EntryState::Missing) {
+        return {QStringLiteral("No map file was written for %1. %2 Give the folder that holds the calibration images "
+                               "with --images DIR.")
+                    .arg(entryName, images.problem(*index))};
+    }
     if (!map)
         return {QStringLiteral("No map file was written for %1. %2").arg(entryName, images.problem(*index))};
     return {saveMapFile(path, map->bytes), images.state(*index) == EntryState::TestData};

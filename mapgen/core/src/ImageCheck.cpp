@@ -26,28 +26,47 @@ bool holdsFreeMarkSlot(const QByteArray &image, int offset)
            && static_cast<unsigned char>(image.at(offset + 1)) == MapLayout::kFill;
 }
 
-QString sizeProblem(const QString &what, const QByteArray &image, int expected)
+QString sizeProblem(const QString &what, qint64 size, int expected)
 {
-    if (image.size() == expected)
+    if (size == expected)
         return {};
-    return QStringLiteral("The %1 is %2 bytes long instead of %3.").arg(what).arg(image.size()).arg(expected);
+    return QStringLiteral("The %1 is %2 bytes long instead of %3.")
+        .arg(what, QString::number(size), QString::number(expected));
+}
+
+QString variantName(const CatalogueEntry &entry)
+{
+    return QStringLiteral("variant image \"%1\"").arg(QLatin1StringView(entry.name));
+}
+
+QString mainName(const MainImageInfo &info)
+{
+    return QStringLiteral("main image \"%1\"").arg(QLatin1StringView(info.code));
 }
 
 } // namespace
 
+QString variantImageSizeProblem(const CatalogueEntry &entry, qint64 size)
+{
+    return sizeProblem(variantName(entry), size, entry.variantImageSize);
+}
+
+QString mainImageSizeProblem(const MainImageInfo &info, qint64 size)
+{
+    return sizeProblem(mainName(info), size, info.size);
+}
+
 QString variantImageProblem(const CatalogueEntry &entry, const QByteArray &image)
 {
-    const QString what = QStringLiteral("variant image \"%1\"").arg(QLatin1StringView(entry.name));
-    if (QString problem = sizeProblem(what, image, entry.variantImageSize); !problem.isEmpty())
+    const QString what = variantName(entry);
+    if (QString problem = variantImageSizeProblem(entry, image.size()); !problem.isEmpty())
         return problem;
 
     const int count = (static_cast<unsigned char>(image.at(MapLayout::kVariantCountOffset)) << 8)
                       | static_cast<unsigned char>(image.at(MapLayout::kVariantCountOffset + 1));
     if (count != entry.variantImageSize - 2) {
         return QStringLiteral("The %1 gives %2 as its length in bytes 0-1 instead of %3.")
-            .arg(what)
-            .arg(count)
-            .arg(entry.variantImageSize - 2);
+            .arg(what, QString::number(count), QString::number(entry.variantImageSize - 2));
     }
 
     const QByteArray expectedName = QByteArray(entry.name).remove(MapCatalogue::kCodeLength, 1);
@@ -63,8 +82,8 @@ QString variantImageProblem(const CatalogueEntry &entry, const QByteArray &image
 
 QString mainImageProblem(const MainImageInfo &info, const QByteArray &image)
 {
-    const QString what = QStringLiteral("main image \"%1\"").arg(QLatin1StringView(info.code));
-    if (QString problem = sizeProblem(what, image, info.size); !problem.isEmpty())
+    const QString what = mainName(info);
+    if (QString problem = mainImageSizeProblem(info, image.size()); !problem.isEmpty())
         return problem;
 
     QByteArray expectedCode;

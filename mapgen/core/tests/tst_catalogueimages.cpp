@@ -5,6 +5,7 @@
 #include "mapforge_core/MapCatalogue.h"
 #include "mapforge_core/SyntheticMark.h"
 #include "mapforge_synth/SyntheticImages.h"
+#include "safefile_testing/SparseFile.h"
 
 #include <QDir>
 #include <QHash>
@@ -12,9 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace mapforge;
 
@@ -31,11 +36,12 @@ public:
             m_images.insert(QString::fromLatin1(info.code), SyntheticImages::mainImage(info));
     }
 
-    std::optional<QByteArray> image(const QString &name) const override
+    std::optional<SourcedImage> image(const QString &name, qint64 expectedSize) const override
     {
         if (!m_images.contains(name))
             return std::nullopt;
-        return m_images.value(name);
+        const QByteArray bytes = m_images.value(name);
+        return SourcedImage{bytes.size() == expectedSize ? bytes : QByteArray(), bytes.size(), {}, {}};
     }
     QString place() const override { return QStringLiteral("the test's images"); }
 
@@ -120,13 +126,47 @@ void TestCatalogueImages::readsImageFolder_data()
         << EntryState::Invalid
         << "The main image \"sttlp010\" carries \"sstttttlpp001100\" in bytes 1024-1039 instead of "
            "\"ssttttllpp001100\".";
-    QTest::newRow("a named pipe under an image's name") << FolderChange([](const QString &folder) {
-        const QString path = folder + QStringLiteral("/sthle022-sttlp010");
-        QVERIFY(QFile::remove(path));
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    }) << 1 << EntryState::Missing
-                                                        << "The variant image \"sthle022-sttlp010\" is missing from "
-                                                           "the folder \"%1\".";
+    // Anything but a regular file under an image's name is there, but cannot be
+    // an image; a pipe is not waited on.
+    const auto replaceBy = [](const char *name, const std::function<bool(const QByteArray &path)> &make) {
+        return FolderChange([=](const QString &folder) {
+            const QString path = folder + u'/' + QLatin1StringView(name);
+            QVERIFY(QFile::remove(path));
+            QVERIFY(make(QFile::encodeName(path)));
+        });
+    };
+    const QString notRegular =
+        QStringLiteral("The variant image \"sthle022-sttlp010\" cannot be read from \"%1/sthle022-sttlp010\": "
+                       "Not a regular file.");
+    QTest::newRow("a named pipe under an image's name")
+        << replaceBy("sthle022-sttlp010", [](const QByteArray &path) { return ::mkfifo(path, 0600) == 0; }) << 1
+        << EntryState::Invalid << notRegular;
+    QTest::newRow("a folder under an image's name")
+        << replaceBy("sthle022-sttlp010", [](const QByteArray &path) { return ::mkdir(path, 0700) == 0; }) << 1
+        << EntryState::Invalid << notRegular;
+    QTest::newRow("a device under an image's name")
+        << replaceBy("sthle022-sttlp010", [](const QByteArray &path) { return ::symlink("/dev/null", path) == 0; }) << 1
+        << EntryState::Invalid << notRegular;
+    QTest::newRow("a socket under an image's name") << replaceBy("sthle022-sttlp010", [](const QByteArray &path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd);
+        return bound;
+    }) << 1 << EntryState::Invalid << notRegular;
+    // Known to be wrong by its length alone; reading it would take more memory than there is.
+    QTest::newRow("a 64 GiB sparse variant image")
+        << replaceBy("sthle022-sttlp010",
+                     [](const QByteArray &path) { return safefile::testing::makeSparseFile(QFile::decodeName(path)); })
+        << 1 << EntryState::Invalid
+        << "The variant image \"sthle022-sttlp010\" is 68719476736 bytes long instead of 10626.";
+    QTest::newRow("a 64 GiB sparse main image") << replaceBy("sttlp010", [](const QByteArray &path) {
+        return safefile::testing::makeSparseFile(QFile::decodeName(path));
+    }) << 1 << EntryState::Invalid << "The main image \"sttlp010\" is 68719476736 bytes long instead of 96060.";
     QTest::newRow("empty folder") << FolderChange([](const QString &folder) {
         for (const QString &name : QDir(folder).entryList(QDir::Files))
             QVERIFY(QFile::remove(folder + u'/' + name));

@@ -1,6 +1,7 @@
 // Saving a map file: the whole file replaces the old one, and a failed write leaves the old one as it was and says why.
 #include "mapforge_core/MapFileSaver.h"
 #include "safefile_testing/FullDisk.h"
+#include "safefile_testing/LinkRace.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +44,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void folderThatIsAFile();
     void readOnlyFolder();
+    void linkFlippingAtTheNameWritesNothingOutside();
 };
 
 void TestMapFileSaver::replacesExistingFile()
@@ -97,6 +99,15 @@ void TestMapFileSaver::readOnlyFolder()
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(message, QString());
     QCOMPARE(readFile(path), newMap());
+}
+
+// A link to a file outside flips in and out at the map's name while it is saved
+// again and again: the map never lands outside the folder.
+void TestMapFileSaver::linkFlippingAtTheNameWritesNothingOutside()
+{
+    safefile::testing::LinkRace race;
+    race.run(QStringLiteral("new.map"), [](const QString &path) { saveMapFile(path, newMap()); });
+    QVERIFY(race.outsideUntouched());
 }
 
 QTEST_GUILESS_MAIN(TestMapFileSaver)

@@ -3,9 +3,9 @@
 #include "mapforge_core/MapLayout.h"
 #include "mapforge_core/MapWriter.h"
 #include "mapforge_core/SyntheticMark.h"
+#include "safefile/SafeSave.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cstring>
 
@@ -37,9 +37,9 @@ void putSyntheticMark(QByteArray &image, int offset)
 
 QString writeFile(const QDir &dir, const char *name, const QByteArray &bytes)
 {
-    QSaveFile file(dir.filePath(QString::fromLatin1(name)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    if (const auto failed = safefile::saveFile(path, bytes))
+        return QStringLiteral("%1: %2").arg(path, failed->reason);
     return {};
 }
 

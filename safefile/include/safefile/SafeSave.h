@@ -4,12 +4,16 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QIODevice;
+struct stat;
 
 namespace safefile {
+
+class TargetFolder;
 
 // Why a save failed, in words the user can act on.
 struct SaveFailure {
@@ -23,9 +27,10 @@ struct SaveFailure {
     QString action() const;
 };
 
-// The reason given when a save would follow a symbolic link out of the folder
-// that holds the link.
-QString linkOutsideFolderReason(const QString &finalPath);
+// The moments of a save at which another program could change the folder: the
+// target's links have been checked, the temporary file is about to be created,
+// the file is about to take the target's name (or, in place, to be opened).
+enum class SaveMoment { Checked, Creating, Replacing };
 
 // Saves one file so that an existing file is replaced only by the complete new
 // one: the bytes go to a temporary file beside the target, every write is checked
@@ -33,7 +38,10 @@ QString linkOutsideFolderReason(const QString &finalPath);
 //
 // A symbolic link as the target is followed only to a file in the same folder (or
 // one below it); a link that leads out of the folder is refused, so a name in a
-// folder never writes elsewhere.
+// folder never writes elsewhere. The folder is opened once and everything after
+// is done relative to it: the temporary file is created only where no entry of
+// that name exists, and the rename replaces whatever holds the target's name then,
+// a link included, without following it.
 //
 // Only where the folder refuses the temporary file but the target itself may be
 // written (the user's file in a folder the user cannot write) is the target
@@ -47,7 +55,10 @@ QString linkOutsideFolderReason(const QString &finalPath);
 //     if (save.failure()) ... tell the user
 class SafeSave {
 public:
-    explicit SafeSave(const QString &path);
+    // `interleave`, when given, runs at each SaveMoment, so a caller can change the
+    // folder exactly where a save must not be misled by it.
+    using Interleave = std::function<void(SaveMoment)>;
+    explicit SafeSave(const QString &path, Interleave interleave = {});
     ~SafeSave();
     SafeSave(const SafeSave &) = delete;
     SafeSave &operator=(const SafeSave &) = delete;
@@ -66,10 +77,16 @@ private:
     class CheckedFile;
 
     void fail(SaveFailure::Step step, const QString &reason);
+    void at(SaveMoment moment) const;
+    void discardTemporary();
+    bool createTemporary(const struct stat *replaced);
+    bool replaceTarget();
     bool rewriteInPlace();
 
     QString m_path;
-    QString m_finalPath; // m_path with its folder resolved and a link as the file followed
+    Interleave m_interleave;
+    std::unique_ptr<TargetFolder> m_folder;
+    QByteArray m_temporaryName; // in m_folder, while the temporary file exists
     bool m_targetExisted = false;
     bool m_inPlace = false;
     std::unique_ptr<CheckedFile> m_file;

@@ -59,6 +59,14 @@ struct MockedUsbBus::Bed {
         g_object_unref(testbed);
     }
 
+    QString rootDir() const
+    {
+        gchar *dir = umockdev_testbed_get_root_dir(testbed);
+        const QString path = QString::fromLocal8Bit(dir);
+        g_free(dir);
+        return path;
+    }
+
     QString sysDir() const
     {
         gchar *dir = umockdev_testbed_get_sys_dir(testbed);
@@ -131,12 +139,13 @@ void MockedUsbBus::pull(const UsbSerialDevice &device)
     if (!device.driver.isEmpty())
         umockdev_testbed_uevent(m_bed->testbed, (usb + "/" + device.name + ":1.0/" + device.tty).constData(), "remove");
     umockdev_testbed_remove_device(m_bed->testbed, usb.constData());
-    // The test bed leaves the links of the interface and the terminal behind; a real
-    // system drops them with the device.
+    // The test bed leaves the links of the interface and the terminal, and the terminal's
+    // device node, behind; a real system drops them with the device.
     const QString sys = m_bed->sysDir();
     for (const QString &link : {sys + QStringLiteral("/bus/usb/devices/") + QString::fromLatin1(device.name + ":1.0"),
                                 sys + QStringLiteral("/class/tty/") + QString::fromLatin1(device.tty),
-                                sys + QStringLiteral("/dev/char/") + QString::fromLatin1(device.number)})
+                                sys + QStringLiteral("/dev/char/") + QString::fromLatin1(device.number),
+                                m_bed->rootDir() + QStringLiteral("/dev/") + QString::fromLatin1(device.tty)})
         QFile::remove(link);
 }
 

@@ -1,5 +1,7 @@
 #include "logscope_core/channeltable.h"
 
+#include <cmath>
+
 namespace logscope {
 
 namespace {
@@ -48,6 +50,29 @@ const std::array<ChannelInfo, kChannelCount> &channelTable()
 const ChannelInfo &channelInfo(int channel)
 {
     return kChannels.at(channel);
+}
+
+double contrastOnBlack(Rgb colour)
+{
+    auto linear = [](quint8 value) {
+        const double s = value / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+    return (luminance + 0.05) / 0.05;
+}
+
+Rgb readableOnBlack(Rgb colour)
+{
+    constexpr double kReadable = 4.5;
+    constexpr int kSteps = 64;
+    for (int step = 0; step <= kSteps; ++step) {
+        auto toWhite = [step](quint8 value) { return quint8(value + (255 - value) * step / kSteps); };
+        const Rgb mixed{toWhite(colour.red), toWhite(colour.green), toWhite(colour.blue)};
+        if (contrastOnBlack(mixed) >= kReadable)
+            return mixed;
+    }
+    return {255, 255, 255};
 }
 
 const std::array<Rgb, kPaletteSize> &paletteColours()

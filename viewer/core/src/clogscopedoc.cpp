@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <limits>
 #include <new>
@@ -134,25 +135,94 @@ LogReadResult readLogFile(const QString &path, ReadControl *control)
     return result;
 }
 
-CLogscopeDoc::CLogscopeDoc()
-    : m_store(std::make_shared<const std::vector<LogSample>>(kEmptyLogCapacity)), m_sampleCapacity(kEmptyLogCapacity)
-{
-}
+CLogscopeDoc::CLogscopeDoc() : m_empty(std::make_shared<const std::vector<LogSample>>(kEmptyLogCapacity)) {}
 
 const LogSample &CLogscopeDoc::sample(qint32 i) const
 {
     static const LogSample zero;
-    return i >= 0 && size_t(i) < m_store->size() ? (*m_store)[size_t(i)] : zero;
+    const auto &store = *sharedSamples();
+    return i >= 0 && size_t(i) < store.size() ? store[size_t(i)] : zero;
 }
 
 void CLogscopeDoc::adopt(LoadedLog &&log, const QString &path)
 {
-    m_store = std::make_shared<const std::vector<LogSample>>(std::move(log.samples));
-    m_sampleCount = qint32(m_store->size());
-    m_pyramid = log.pyramid.sampleCount() == m_sampleCount ? std::move(log.pyramid)
-                                                           : MinMaxPyramid(m_store->data(), m_sampleCount);
-    m_sampleCapacity = m_sampleCount;
-    m_titleSuffix = QStringLiteral(" - ") + QFileInfo(path).fileName();
+    const std::vector<DerivedDefinition> kept = derived().definitions();
+    m_logs.clear();
+    m_pendingDerived = {};
+    add(std::move(log), path);
+    setDerived(0, kept);
+}
+
+void CLogscopeDoc::add(LoadedLog &&log, const QString &path)
+{
+    m_logs.emplace_back(std::move(log), path);
+    updateTitle();
+}
+
+void CLogscopeDoc::close(int index)
+{
+    m_logs.erase(m_logs.begin() + index);
+    updateTitle();
+}
+
+void CLogscopeDoc::setLabel(int index, const QString &label)
+{
+    m_logs.at(size_t(index)).setLabel(label);
+}
+
+void CLogscopeDoc::setOffset(int index, qint64 offset)
+{
+    m_logs.at(size_t(index)).setOffset(offset);
+}
+
+QStringList CLogscopeDoc::setDerived(int index, const std::vector<DerivedDefinition> &derived)
+{
+    return m_logs.at(size_t(index)).setDerived(derived);
+}
+
+void CLogscopeDoc::updateTitle()
+{
+    QStringList names;
+    for (const OpenedLog &log : m_logs)
+        names += QFileInfo(log.path()).fileName();
+    m_titleSuffix = names.isEmpty() ? QString() : QStringLiteral(" - ") + names.join(QStringLiteral(", "));
+}
+
+qint64 CLogscopeDoc::origin() const
+{
+    if (m_logs.empty())
+        return 0;
+    qint64 earliest = m_logs.front().offset();
+    for (const OpenedLog &log : m_logs)
+        earliest = std::min(earliest, log.offset());
+    return earliest;
+}
+
+qint32 CLogscopeDoc::timelineLength() const
+{
+    const qint64 start = origin();
+    qint64 end = start;
+    for (const OpenedLog &log : m_logs)
+        end = std::max(end, log.offset() + log.sampleCount());
+    return qint32(std::min<qint64>(end - start, std::numeric_limits<qint32>::max()));
+}
+
+qint64 CLogscopeDoc::positionOf(int index, qint64 sample) const
+{
+    return log(index).offset() - origin() + sample;
+}
+
+std::optional<qint32> CLogscopeDoc::sampleAt(int index, qint64 position) const
+{
+    const qint64 sample = position - positionOf(index, 0);
+    if (sample < 0 || sample >= log(index).sampleCount())
+        return std::nullopt;
+    return qint32(sample);
+}
+
+void CLogscopeDoc::alignAtCursors(int index, qint64 reference, qint64 moving)
+{
+    setOffset(index, log(index).offset() + reference - moving);
 }
 
 } // namespace logscope

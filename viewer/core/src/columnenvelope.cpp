@@ -1,7 +1,7 @@
 #include "logscope_core/columnenvelope.h"
 
-#include "logscope_core/clogscopedoc.h"
 #include "logscope_core/linesettings.h"
+#include "logscope_core/openedlog.h"
 #include "logscope_core/plotpoints.h"
 
 #include <algorithm>
@@ -9,11 +9,11 @@
 
 namespace logscope {
 
-void ColumnEnvelope::compute(const CLogscopeDoc &doc, qint64 firstColumn, int columns, qint32 samplesPerColumn,
+void ColumnEnvelope::compute(const OpenedLog &log, qint64 firstColumn, int columns, qint32 samplesPerColumn,
                              const LineSettings &lines, int bandHeight)
 {
     const qint64 perColumn = std::max(samplesPerColumn, 1);
-    const qint64 count = doc.sampleCount();
+    const qint64 count = log.sampleCount();
     firstColumn = std::max<qint64>(firstColumn, 0);
     const qint64 available = std::max<qint64>((count + perColumn - 1) / perColumn - firstColumn, 0);
     m_columns = int(std::clamp<qint64>(columns, 0, available));
@@ -22,7 +22,7 @@ void ColumnEnvelope::compute(const CLogscopeDoc &doc, qint64 firstColumn, int co
     std::array<Span, kChannelCount> previous{};
     for (int c = 0; c < m_columns; ++c) {
         const qint64 first = (firstColumn + c) * perColumn;
-        const ChannelExtremes extremes = doc.extremes(qint32(first), qint32(std::min(first + perColumn, count) - 1));
+        const ChannelExtremes extremes = log.extremes(qint32(first), qint32(std::min(first + perColumn, count) - 1));
         for (int k = 0; k < kChannelCount; ++k) {
             if (!lines.isVisible(k))
                 continue;

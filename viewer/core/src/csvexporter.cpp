@@ -17,7 +17,8 @@ CsvExporter::CsvExporter(QObject *parent)
 }
 
 std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_ptr<const std::vector<LogSample>> samples,
-                                          qint32 first, qint32 last, NumberFormat &format)
+                                          qint32 first, qint32 last, NumberFormat &format,
+                                          std::vector<DerivedColumn> derived)
 {
     cancel();
     auto save = std::make_shared<safefile::SafeSave>(csvPath);
@@ -28,9 +29,10 @@ std::optional<QString> CsvExporter::start(const QString &csvPath, std::shared_pt
     }
     format.switchToUserLocale();
     m_path = csvPath;
-    m_jobs.start([save, csvPath, samples = std::move(samples), first, last,
-                  format](ExportControl &control) mutable -> std::optional<QString> {
-        writeCsvRange(save->device(), samples->data(), qint32(samples->size()), first, last, format, nullptr, &control);
+    m_jobs.start([save, csvPath, samples = std::move(samples), first, last, format,
+                  derived = std::move(derived)](ExportControl &control) mutable -> std::optional<QString> {
+        writeCsvRange(save->device(), samples->data(), qint32(samples->size()), first, last, format, nullptr, &control,
+                      derived);
         // A cancelled export is never committed, so the old file stays.
         if (!control.cancelRequested && !save->commit())
             return saveFailureText(*save->failure(), csvPath);

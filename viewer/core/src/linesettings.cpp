@@ -92,11 +92,16 @@ LineSettings::LineSettings()
     }
 }
 
-void LineSettings::readBounds(int channel, QStringView lowText, QStringView highText)
+bool LineSettings::readBounds(int channel, QStringView lowText, QStringView highText)
 {
     const int factor = channelInfo(channel).divisor;
-    m_low.at(channel) = readBound(lowText, factor).value_or(m_low.at(channel));
-    m_high.at(channel) = readBound(highText, factor).value_or(m_high.at(channel));
+    const qint32 low = readBound(lowText, factor).value_or(m_low.at(channel));
+    const qint32 high = readBound(highText, factor).value_or(m_high.at(channel));
+    if (low == high)
+        return false;
+    m_low.at(channel) = low;
+    m_high.at(channel) = high;
+    return true;
 }
 
 void LineSettings::applyColourPick(int channel, int selection)

@@ -1,5 +1,6 @@
 #include "logscope_core/numberformat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstring>
@@ -81,6 +82,44 @@ char *NumberFormat::writeQuotient(char *out, qint32 raw, int divisor, int width)
         fraction /= 10;
     }
     return std::copy_n(digits, 6, out);
+}
+
+char *NumberFormat::writeResolution(char *out, qint32 raw, int divisor) const
+{
+    int decimals = 0;
+    for (int rest = divisor; rest >= 10 && rest % 10 == 0; rest /= 10)
+        ++decimals;
+    if (divisor <= 1)
+        return writeSigned(out, raw);
+    const bool negative = raw < 0;
+    const quint32 magnitude = negative ? 0u - quint32(raw) : quint32(raw);
+    if (negative)
+        *out++ = '-';
+    out = std::to_chars(out, out + 12, magnitude / quint32(divisor)).ptr;
+    if (decimals == 0)
+        return out;
+    out = std::copy_n(m_decimalPoint.constData(), m_decimalPoint.size(), out);
+    quint32 fraction = magnitude % quint32(divisor);
+    char digits[10];
+    for (int d = decimals - 1; d >= 0; --d) {
+        digits[d] = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return std::copy_n(digits, decimals, out);
+}
+
+char *NumberFormat::writeDecimals(char *out, double value, int decimals) const
+{
+    char digits[360];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    const char *last = ec == std::errc() ? end : digits;
+    const char *point = std::find(static_cast<const char *>(digits), last, '.');
+    out = std::copy(static_cast<const char *>(digits), point, out);
+    if (point != last) {
+        out = std::copy_n(m_decimalPoint.constData(), m_decimalPoint.size(), out);
+        out = std::copy(point + 1, last, out);
+    }
+    return out;
 }
 
 char *NumberFormat::writeSigned(char *out, qint32 value)

@@ -10,8 +10,10 @@ int PlotPoints::plotY(qint32 value, qint32 low, qint32 high, int bandHeight)
 {
     // Wide arithmetic: with bounds far apart the 32-bit products would
     // overflow; the result saturates instead of wrapping.
-    qint64 span = std::abs(qint64(high) - qint64(low));
-    if (span <= 1)
+    // A low bound above the high one turns the curve upside down; equal bounds
+    // count as one raw step apart.
+    qint64 span = qint64(high) - qint64(low);
+    if (span == 0)
         span = 1;
     const qint64 y = bandHeight - (qint64(value) - low) * bandHeight / span;
     return int(std::clamp<qint64>(y, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

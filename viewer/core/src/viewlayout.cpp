@@ -2,13 +2,14 @@
 
 #include "logscope_core/filetexts.h"
 #include "logscope_core/linesettings.h"
+#include "logscope_core/settingstext.h"
 
-#include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QList>
+
+#include <limits>
 
 namespace logscope {
 
@@ -30,16 +31,9 @@ std::optional<bool> readYesNo(const QByteArray &word)
     return std::nullopt;
 }
 
-// A decimal integer of digits with an optional minus sign, nothing else.
 std::optional<qint64> readInteger(const QByteArray &word)
 {
-    const qsizetype digitsFrom = word.startsWith('-') ? 1 : 0;
-    if (word.size() == digitsFrom || word.size() > 12)
-        return std::nullopt;
-    for (qsizetype i = digitsFrom; i < word.size(); ++i)
-        if (word[i] < '0' || word[i] > '9')
-            return std::nullopt;
-    return word.toLongLong();
+    return readSettingsInteger(word, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
 LayoutReadResult refused(LayoutRefusal refusal, const QString &error)
@@ -58,8 +52,7 @@ QString readChannelLine(const QList<QByteArray> &words, ViewLayout &layout, std:
     const auto channel = readInteger(words[1]);
     if (!channel || *channel < 0 || *channel >= kChannelCount)
         return QStringLiteral("channel %1 is not a channel number (0 to %2)")
-            .arg(QString::fromLatin1(words[1]))
-            .arg(kChannelCount - 1);
+            .arg(QString::fromLatin1(words[1]), QString::number(kChannelCount - 1));
     if (seen[size_t(*channel)])
         return QStringLiteral("channel %1 is given twice").arg(*channel);
     seen[size_t(*channel)] = true;
@@ -73,16 +66,19 @@ QString readChannelLine(const QList<QByteArray> &words, ViewLayout &layout, std:
         const auto bound = readInteger(words[at]);
         if (!bound || *bound < kLowestLayoutBound || *bound > kHighestLayoutBound)
             return QStringLiteral("%1 is not a range bound (a whole number from %2 to %3)")
-                .arg(QString::fromLatin1(words[at]))
-                .arg(kLowestLayoutBound)
-                .arg(kHighestLayoutBound);
+                .arg(QString::fromLatin1(words[at]), QString::number(kLowestLayoutBound),
+                     QString::number(kHighestLayoutBound));
         (at == 5 ? entry.low : entry.high) = qint32(*bound);
     }
+    // Bounds the other way round draw the channel upside down; equal ones would hide it.
+    if (entry.low == entry.high)
+        return QStringLiteral("range %1 %2 spans nothing: the low and high bound must differ")
+            .arg(entry.low)
+            .arg(entry.high);
     const auto colour = readInteger(words[8]);
     if (!colour || *colour < 0 || *colour >= kPaletteSize)
         return QStringLiteral("colour %1 is not a palette entry (0 to %2)")
-            .arg(QString::fromLatin1(words[8]))
-            .arg(kPaletteSize - 1);
+            .arg(QString::fromLatin1(words[8]), QString::number(kPaletteSize - 1));
     entry.colourIndex = int(*colour);
     return {};
 }
@@ -101,6 +97,20 @@ ViewLayout layoutOf(const LineSettings &lines, bool lanes)
     return layout;
 }
 
+LineSettings lineSettingsOf(const ViewLayout &layout)
+{
+    LineSettings lines;
+    std::array<int, kChannelCount> colours{};
+    for (int k = 0; k < kChannelCount; ++k) {
+        const ChannelLayout &channel = layout.channels[size_t(k)];
+        lines.readBounds(k, QString::number(channel.low), QString::number(channel.high));
+        lines.setVisible(k, channel.visible);
+        colours[size_t(k)] = channel.colourIndex;
+    }
+    lines.setColourIndices(colours);
+    return lines;
+}
+
 QByteArray layoutText(const ViewLayout &layout)
 {
     QByteArray text = kHeading + ' ' + QByteArray::number(kLayoutVersion) + '\n';
@@ -114,86 +124,70 @@ QByteArray layoutText(const ViewLayout &layout)
     return text;
 }
 
-LayoutReadResult parseLayout(QByteArrayView text)
+bool LayoutLineReader::isLayoutLine(const QList<QByteArray> &words)
 {
-    if (text.size() > kMaxLayoutFileBytes)
-        return refused(LayoutRefusal::NotALayout, QStringLiteral("it is far too large for a layout"));
-    ViewLayout layout;
-    std::array<bool, kChannelCount> seen{};
-    bool headingRead = false;
-    bool lanesRead = false;
-    const QList<QByteArray> lines = text.toByteArray().split('\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QByteArray line = lines[n];
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty())
-            continue;
-        const QList<QByteArray> words = line.split(' ');
-        if (!headingRead) {
-            if (words.size() != 2 || words[0] != kHeading)
-                return refused(LayoutRefusal::NotALayout, QStringLiteral("it does not start with \"%1 %2\"")
-                                                              .arg(QString::fromLatin1(kHeading))
-                                                              .arg(kLayoutVersion));
-            const auto version = readInteger(words[1]);
-            if (!version || *version < 1)
-                return refused(LayoutRefusal::NotALayout,
-                               QStringLiteral("line %1: the version is not a number").arg(n + 1));
-            if (*version != kLayoutVersion)
-                return refused(LayoutRefusal::NewerFormat,
-                               QStringLiteral("it is a version %1 layout; this program reads version %2")
-                                   .arg(*version)
-                                   .arg(kLayoutVersion));
-            headingRead = true;
-            continue;
-        }
-        QString wrong;
-        if (words[0] == "lanes") {
-            const auto lanes = words.size() == 2 ? readYesNo(words[1]) : std::nullopt;
-            if (lanesRead)
-                wrong = QStringLiteral("lanes is given twice");
-            else if (!lanes)
-                wrong = QStringLiteral("lanes must be yes or no");
-            else
-                layout.lanes = *lanes;
-            lanesRead = true;
-        } else if (words[0] == "channel") {
-            wrong = readChannelLine(words, layout, seen);
-        } else {
-            wrong = QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
-        }
-        if (!wrong.isEmpty())
-            return refused(LayoutRefusal::Damaged, QStringLiteral("line %1: %2").arg(n + 1).arg(wrong));
-    }
-    if (!headingRead)
-        return refused(LayoutRefusal::NotALayout, QStringLiteral("it is empty"));
-    if (!lanesRead)
-        return refused(LayoutRefusal::Damaged, QStringLiteral("the lanes line is missing"));
+    return words[0] == "lanes" || words[0] == "channel";
+}
+
+QString LayoutLineReader::read(const QList<QByteArray> &words)
+{
+    if (words[0] == "channel")
+        return readChannelLine(words, m_layout, m_seen);
+    const auto lanes = words.size() == 2 ? readYesNo(words[1]) : std::nullopt;
+    if (m_lanesRead)
+        return QStringLiteral("lanes is given twice");
+    m_lanesRead = true;
+    if (!lanes)
+        return QStringLiteral("lanes must be yes or no");
+    m_layout.lanes = *lanes;
+    return {};
+}
+
+QString LayoutLineReader::incomplete() const
+{
+    if (!m_lanesRead)
+        return QStringLiteral("the lanes line is missing");
     for (int k = 0; k < kChannelCount; ++k)
-        if (!seen[size_t(k)])
-            return refused(LayoutRefusal::Damaged, QStringLiteral("channel %1 is missing").arg(k));
+        if (!m_seen[size_t(k)])
+            return QStringLiteral("channel %1 is missing").arg(k);
     // Two channels on one entry would break the colour swaps of Line options.
     for (int k = 0; k < kChannelCount; ++k)
         for (int other = k + 1; other < kChannelCount; ++other)
-            if (layout.channels[size_t(k)].colourIndex == layout.channels[size_t(other)].colourIndex)
-                return refused(LayoutRefusal::Damaged,
-                               QStringLiteral("channels %1 and %2 have the same colour").arg(k).arg(other));
+            if (m_layout.channels[size_t(k)].colourIndex == m_layout.channels[size_t(other)].colourIndex)
+                return QStringLiteral("channels %1 and %2 have the same colour").arg(k).arg(other);
+    return {};
+}
+
+LayoutReadResult parseLayout(QByteArrayView text)
+{
+    LayoutLineReader reader;
+    const auto failed = readSettingsText(
+        text, kHeading, kLayoutVersion, QStringLiteral("layout"), kMaxLayoutFileBytes,
+        [&reader](const QByteArray &line) {
+            const QList<QByteArray> words = line.split(' ');
+            return LayoutLineReader::isLayoutLine(words)
+                       ? reader.read(words)
+                       : QStringLiteral("\"%1\" is not a layout setting").arg(QString::fromLatin1(words[0].left(40)));
+        });
+    if (failed) {
+        const LayoutRefusal refusal = failed->fault == SettingsFault::Foreign       ? LayoutRefusal::NotALayout
+                                      : failed->fault == SettingsFault::NewerFormat ? LayoutRefusal::NewerFormat
+                                                                                    : LayoutRefusal::Damaged;
+        return refused(refusal, failed->error);
+    }
+    if (const QString missing = reader.incomplete(); !missing.isEmpty())
+        return refused(LayoutRefusal::Damaged, missing);
     LayoutReadResult result;
-    result.layout = layout;
+    result.layout = reader.layout();
     return result;
 }
 
 LayoutReadResult readLayoutFile(const QString &path)
 {
-    QFile file;
-    if (const QString refusal = safefile::openRegularFile(file, path); !refusal.isEmpty())
-        return refused(LayoutRefusal::Unreadable, QStringLiteral("Cannot open %1: %2.").arg(quotedPath(path), refusal));
-    // One byte more than a layout may hold tells a file that is too large.
-    const QByteArray text = file.read(kMaxLayoutFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(LayoutRefusal::Unreadable,
-                       QStringLiteral("Cannot read %1: %2.").arg(quotedPath(path), file.errorString()));
-    LayoutReadResult result = parseLayout(text);
+    const SettingsFileText file = readSettingsFile(path, kMaxLayoutFileBytes);
+    if (!file.text)
+        return refused(LayoutRefusal::Unreadable, file.error);
+    LayoutReadResult result = parseLayout(*file.text);
     if (!result.layout)
         result.error = QStringLiteral("%1 is not a layout logscope can load: %2.").arg(quotedPath(path), result.error);
     return result;

@@ -3,6 +3,7 @@
 #include "logfixture.h"
 #include "logscope_core/csvexport.h"
 #include "logscope_core/numberformat.h"
+#include "safefile_testing/LinkRace.h"
 #include "samplefixture.h"
 
 #include <QBuffer>
@@ -77,6 +78,7 @@ private slots:
     void failedWriteIsReported();
     void emptyLogExportsNothing_data();
     void emptyLogExportsNothing();
+    void exportWhileALinkFlipsWritesNothingOutside();
 };
 
 void TstCsvExport::fixtureLogByteForByte()
@@ -253,6 +255,20 @@ void TstCsvExport::emptyLogExportsNothing()
     QCOMPARE(exportLogFile(logPath, old), message);
     QVERIFY(oldFile.open(QIODevice::ReadOnly));
     QCOMPARE(oldFile.readAll(), QByteArray("old contents\n"));
+}
+
+// A link to a file outside flips in and out at the export's name while the log is
+// exported again and again: the export never lands outside the folder.
+void TstCsvExport::exportWhileALinkFlipsWritesNothingOutside()
+{
+    safefile::testing::LinkRace race;
+    const QString logPath = race.folder() + QStringLiteral("/run.fu1");
+    QFile logFile(logPath);
+    QVERIFY(logFile.open(QIODevice::WriteOnly));
+    logFile.write(logscope::logFile({RecordBuilder().bytes()}));
+    logFile.close();
+    race.run(QStringLiteral("run.csv"), [&](const QString &csv) { exportLogFile(logPath, csv); });
+    QVERIFY(race.outsideUntouched());
 }
 
 QTEST_GUILESS_MAIN(TstCsvExport)

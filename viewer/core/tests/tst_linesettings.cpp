@@ -18,6 +18,7 @@ private slots:
     void readBound_data();
     void readBound();
     void fieldWithoutIntegerKeepsItsBound();
+    void equalBoundsAreNotTakenReversedOnesAre();
     void colourPickSwapsOrTakesFreeEntry_data();
     void colourPickSwapsOrTakesFreeEntry();
     void picksNeverShareAnEntry();
@@ -96,6 +97,17 @@ void TstLineSettings::fieldWithoutIntegerKeepsItsBound()
     lines.readBounds(3, QStringLiteral("2"), QString());
     QCOMPARE(lines.lowBound(3), 2000);
     QCOMPARE(lines.highBound(3), 20000);
+}
+
+void TstLineSettings::equalBoundsAreNotTakenReversedOnesAre()
+{
+    LineSettings lines;
+    QVERIFY(!lines.readBounds(1, QStringLiteral("5000"), QStringLiteral("5000")));
+    QCOMPARE(lines.lowBound(1), 0);
+    QCOMPARE(lines.highBound(1), 5000);
+    QVERIFY(lines.readBounds(1, QStringLiteral("6000"), QStringLiteral("0")));
+    QCOMPARE(lines.lowBound(1), 6000);
+    QCOMPARE(lines.highBound(1), 0);
 }
 
 void TstLineSettings::colourPickSwapsOrTakesFreeEntry_data()

@@ -1,6 +1,7 @@
 // Protects the reading of .fu1/.fue logs into samples and the document's replacement of one log by another.
 #include "logfixture.h"
 #include "logscope_core/clogscopedoc.h"
+#include "safefile_testing/SparseFile.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void failingReadIsAnError();
     void progressAndCancelBetweenBlocks();
     void missingFileErrorNamesFileAndCause();
+    void hugeLogIsRefusedUnread();
     void emptyDocumentHoldsHundredZeroSamples();
     void shorterLogReplacesTheFirst();
 };
@@ -211,6 +213,19 @@ void TstLogReader::missingFileErrorNamesFileAndCause()
     QVERIFY(!probe.open(QIODevice::ReadOnly));
     QVERIFY2(result.error.contains(path), qPrintable(result.error));
     QVERIFY2(result.error.contains(probe.errorString()), qPrintable(result.error));
+}
+
+// A log's length decides how many records it holds before any is read: one
+// holding more than the viewer can count is refused without a byte read.
+void TstLogReader::hugeLogIsRefusedUnread()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.fu1"));
+    QVERIFY(safefile::testing::makeSparseFile(path, qint64(1) << 40));
+    const LogReadResult result = readLogFile(path);
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(QStringLiteral("more than the viewer can show")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(path), qPrintable(result.error));
 }
 
 void TstLogReader::emptyDocumentHoldsHundredZeroSamples()

@@ -138,7 +138,7 @@ void TstMinMaxPyramid::spikeLightsItsColumnAtEveryZoom()
         const qint32 perColumn = scale.samples();
         const qint64 spikeColumn = spike / perColumn;
         const qint64 firstColumn = std::max<qint64>(spikeColumn - kWidth / 2, 0);
-        envelope.compute(doc, firstColumn, kWidth, perColumn, lines, kBand);
+        envelope.compute(doc.log(0), firstColumn, kWidth, perColumn, lines, kBand);
         const auto *spans = envelope.channelSpans(0);
         const QString where = QStringLiteral("%1 samples a column").arg(perColumn);
         const auto &column = spans[spikeColumn - firstColumn];
@@ -149,7 +149,7 @@ void TstMinMaxPyramid::spikeLightsItsColumnAtEveryZoom()
         }
         if (scale == scale.coarser(kCount, kWidth)) {
             QCOMPARE(scale, TimeScale::fitting(kCount, kWidth));
-            envelope.compute(doc, 0, kWidth, perColumn, lines, kBand);
+            envelope.compute(doc.log(0), 0, kWidth, perColumn, lines, kBand);
             QVERIFY(qint64(envelope.columns()) * perColumn >= kCount); // the whole log on one screen
             break;
         }
@@ -166,7 +166,7 @@ void TstMinMaxPyramid::columnsJoinThePreviousColumn()
     CLogscopeDoc doc;
     doc.adopt(LoadedLog{std::move(samples), {}}, QStringLiteral("steps.fu1"));
     ColumnEnvelope envelope;
-    envelope.compute(doc, 0, 10, 2, LineSettings(), 150);
+    envelope.compute(doc.log(0), 0, 10, 2, LineSettings(), 150);
     QCOMPARE(envelope.columns(), 4); // the log ends after four columns
     const auto *spans = envelope.channelSpans(0);
     QCOMPARE(spans[0].top, 150); // 0, 0

@@ -28,7 +28,10 @@ void TstPlotPoints::plotY_data()
     QTest::newRow("truncates toward zero below low") << -1 << 0 << 3 << 100 << 133; // 100 + 33
     QTest::newRow("equal bounds span 1") << 3 << 5 << 5 << 100 << 300;
     QTest::newRow("bounds one apart span 1") << 6 << 5 << 6 << 100 << 0;
-    QTest::newRow("low above high") << 50 << 100 << 0 << 100 << 150;
+    // A low bound above the high one turns the curve upside down rather than off the band.
+    QTest::newRow("low above high, middle") << 50 << 100 << 0 << 100 << 50;
+    QTest::newRow("low above high, low on the bottom") << 100 << 100 << 0 << 100 << 100;
+    QTest::newRow("low above high, high on the top") << 0 << 100 << 0 << 100 << 0;
     QTest::newRow("wide bounds do not wrap")
         << 32767 << std::numeric_limits<qint32>::min() << std::numeric_limits<qint32>::max() << 1000 << 500;
     QTest::newRow("saturates") << -32768 << std::numeric_limits<qint32>::max() << std::numeric_limits<qint32>::max()

@@ -160,15 +160,15 @@ void TstValuesText::twoCursorDifference_data()
     QTest::newRow("engine speed across the 16-bit range")
         << 0 << 0x8000 << 0x7FFF << QByteArray("Engine speed     =         -32768         32767         65535");
     QTest::newRow("coolant from below zero to above (wrapped when decoded)")
-        << 3 << 2682 << 2932 << QByteArray("Coolant temp.    =      -5.000000     20.000000     25.000000");
+        << 3 << 2682 << 2932 << QByteArray("Coolant temp.    =           -5.0          20.0          25.0");
     QTest::newRow("air inlet temp. both below zero")
-        << 7 << 2532 << 2722 << QByteArray("Air inlet temp.  =     -20.000000     -1.000000     19.000000");
+        << 7 << 2532 << 2722 << QByteArray("Air inlet temp.  =          -20.0          -1.0          19.0");
     QTest::newRow("fuel temp. falling through zero")
-        << 15 << 2832 << 2632 << QByteArray("Fuel temp.       =      10.000000    -10.000000    -20.000000");
+        << 15 << 2832 << 2632 << QByteArray("Fuel temp.       =           10.0         -10.0         -20.0");
     QTest::newRow("coolant from absolute zero to the top of the signed range")
-        << 3 << 0 << 2732 + 32767 << QByteArray("Coolant temp.    =    -273.200012   3276.699951   3549.899902");
+        << 3 << 0 << 2732 + 32767 << QByteArray("Coolant temp.    =         -273.2        3276.7        3549.9");
     QTest::newRow("battery voltage falling")
-        << 61 << 12345 << 11000 << QByteArray("Battery voltage  =      12.345000     11.000000     -1.345000");
+        << 61 << 12345 << 11000 << QByteArray("Battery voltage  =         12.345        11.000        -1.345");
     QTest::newRow("power balance from negative to positive")
         << 39 << 0xFFE7 << 25 << QByteArray("Power balance 1  =            -25            25            50");
 }
@@ -219,21 +219,21 @@ void TstValuesText::twoCursorTimes()
 
 void TstValuesText::twoCursorStatistics_data()
 {
-    // The fixture's three samples between cursors 0 and 2: minimum, maximum and mean over all three, in the
-    // panel's units; a mean keeps six decimals on integer channels too.
+    // The fixture's three samples between cursors 0 and 2: minimum, maximum and mean over all three, each to the
+    // channel's resolution without float noise, the mean one decimal finer.
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("integer channel") << QByteArray(
         "Road speed       =             42           255           213             0           255"
-        "     99.000000\r\n");
+        "          99.0\r\n");
     QTest::newRow("divided channel, mean between samples")
-        << QByteArray("Battery voltage  =      12.345000     -0.001000    -12.346000     -0.001000     12.345000"
-                      "      4.114667\r\n");
+        << QByteArray("Battery voltage  =         12.345        -0.001       -12.346        -0.001        12.345"
+                      "        4.1147\r\n");
     QTest::newRow("the 16-bit extremes") << QByteArray(
-        "Air flow         =    3276.699951  -3276.800049  -6553.500000  -3276.800049   3276.699951"
-        "     -0.033333\r\n");
+        "Air flow         =         3276.7       -3276.8       -6553.5       -3276.8        3276.7"
+        "         -0.03\r\n");
     QTest::newRow("last row, widest mean")
         << QByteArray("Power balance 5  =         -32768             0         32768        -32768             0"
-                      " -10922.666667\r\n");
+                      "      -10922.7\r\n");
 }
 
 void TstValuesText::twoCursorStatistics()

@@ -2,6 +2,7 @@
 // file, and a damaged or foreign file is refused whole with the reason.
 #include "logscope_core/linesettings.h"
 #include "logscope_core/viewlayout.h"
+#include "safefile_testing/SparseFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,17 +72,16 @@ void TstViewLayout::roundTrip_data()
         channel.visible = k % 3 == 0;
         channel.colourIndex = (k + 5) % kPaletteSize; // shifted: entries 22..26 in use, 0..4 free
         channel.low = -k * 1000;
-        channel.high = k * 7;
+        channel.high = k * 7 + 1;
     }
     QTest::newRow("lanes, shifted colours, own ranges") << changed;
 
     ViewLayout extremes = startLayout();
     extremes.channels[0].low = kLowestLayoutBound;
     extremes.channels[0].high = kHighestLayoutBound;
-    extremes.channels[1].low = extremes.channels[1].high = 0;
     extremes.channels[2].low = 10; // upside down is allowed: it plots upside down
     extremes.channels[2].high = -10;
-    QTest::newRow("widest, empty and reversed ranges") << extremes;
+    QTest::newRow("widest and reversed ranges") << extremes;
 
     // Bounds typed in Line options come back as typed, including ones whose raw value saturates.
     LineSettings typed;
@@ -148,6 +148,8 @@ void TstViewLayout::damagedTextIsRefused_data()
                                                    << damaged << "100000000 is not a range bound";
     QTest::newRow("bound below what a field reads") << withLine(2, "channel 0 visible yes range -10000000 0 colour 0")
                                                     << damaged << "-10000000 is not a range bound";
+    QTest::newRow("equal bounds") << withLine(2, "channel 0 visible yes range 5000 5000 colour 0") << damaged
+                                  << "line 3: range 5000 5000 spans nothing";
     QTest::newRow("colour past the palette") << withLine(2, "channel 0 visible yes range 0 150 colour 28") << damaged
                                              << "line 3: colour 28 is not a palette entry (0 to 27)";
     QTest::newRow("colour held twice") << withLine(2, "channel 0 visible yes range 0 150 colour 1") << damaged
@@ -160,6 +162,14 @@ void TstViewLayout::damagedTextIsRefused_data()
         << withLine(2, "channel 0  visible yes range 0 150 colour 0") << damaged << "line 3: a channel line reads";
     QTest::newRow("an unknown setting") << withLine(1, "zoom 5") << damaged
                                         << "line 2: \"zoom\" is not a layout setting";
+    // Text from the file is quoted as written, never read as a place for another value.
+    QTest::newRow("placeholders as the channel number")
+        << withLine(2, "channel %1%2abc visible yes range 0 150 colour 0") << damaged
+        << "line 3: channel %1%2abc is not a channel number (0 to 21)";
+    QTest::newRow("placeholders as a bound") << withLine(2, "channel 0 visible yes range %2%3 150 colour 0") << damaged
+                                             << "line 3: %2%3 is not a range bound (a whole number from";
+    QTest::newRow("placeholders as the colour") << withLine(2, "channel 0 visible yes range 0 150 colour %1%2")
+                                                << damaged << "line 3: colour %1%2 is not a palette entry (0 to 27)";
     QTest::newRow("far too large") << layoutText(startLayout()) + QByteArray(kMaxLayoutFileBytes, '\n') << notALayout
                                    << "far too large";
 }
@@ -216,6 +226,13 @@ void TstViewLayout::fileRoundTripAndFailures()
     QCOMPARE(read.error, QStringLiteral("\"%1\" is not a layout logscope can load: line 7: colour 99 is not a palette "
                                         "entry (0 to 27).")
                              .arg(damaged.fileName()));
+
+    // Its length is never taken as the amount to read.
+    const QString huge = dir.filePath(QStringLiteral("huge.layout"));
+    QVERIFY(safefile::testing::makeSparseFile(huge));
+    read = readLayoutFile(huge);
+    QCOMPARE(read.refusal, LayoutRefusal::NotALayout);
+    QVERIFY2(read.error.contains(QStringLiteral("far too large")), qPrintable(read.error));
 
     const QString noFolder = dir.filePath(QStringLiteral("no such folder/x.layout"));
     QCOMPARE(saveLayoutFile(noFolder, layout),

@@ -22,6 +22,7 @@ constexpr double kFieldHeightUnits = 12;
 constexpr int kSwatchLeft = 258;
 constexpr int kSwatchWidth = 24;
 constexpr int kSwatchHeight = 12;
+const QString kEmptyRangeStyle = QStringLiteral("background: #ffd0d0; color: #000000");
 
 int runColourSelection(QWidget *parent, int current)
 {
@@ -101,9 +102,27 @@ void CLineOpt::boundEdited(const QLineEdit *field)
 void CLineOpt::readFields()
 {
     for (int k = 0; k < kChannelCount; ++k) {
-        m_settings.readBounds(k, m_lowFields[k]->text(), m_highFields[k]->text());
+        markEmptyRange(k, !m_settings.readBounds(k, m_lowFields[k]->text(), m_highFields[k]->text()));
         m_settings.setVisible(k, m_visibleBoxes[k]->isChecked());
     }
+}
+
+void CLineOpt::markEmptyRange(int channel, bool empty)
+{
+    // Equal bounds are not taken: the curve keeps the bounds it had, and the
+    // fields say why rather than the typing seeming to do nothing.
+    const QString reason = empty ? QStringLiteral("The low and high bound are equal, which leaves the curve no "
+                                                  "height; the curve keeps its last range until they differ.")
+                                 : QString();
+    for (QLineEdit *field : {m_lowFields[channel], m_highFields[channel]}) {
+        field->setToolTip(reason);
+        field->setStyleSheet(empty ? kEmptyRangeStyle : QString());
+    }
+}
+
+bool CLineOpt::rangeMarkedEmpty(int channel) const
+{
+    return !m_lowFields.at(channel)->toolTip().isEmpty();
 }
 
 int CLineOpt::swatchAt(QPoint at) const

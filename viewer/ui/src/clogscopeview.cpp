@@ -46,6 +46,7 @@ CLogscopeView::CLogscopeView(const CLogscopeDoc &doc, const NumberFormat &format
     m_overview = new COverviewStrip(doc, m_lineOpt->settings(), format, this);
     setViewportMargins(0, 0, 0, COverviewStrip::kHeight);
     connect(m_overview, &COverviewStrip::moveRequested, this, &CLogscopeView::centreOn);
+    connect(m_overview, &COverviewStrip::logShiftRequested, this, &CLogscopeView::logShiftRequested);
 
     connect(m_lineOpt, &CLineOpt::boundsChanged, this, &CLogscopeView::linesChanged);
     connect(m_lineOpt, &CLineOpt::appearanceChanged, this, &CLogscopeView::linesChanged);
@@ -72,7 +73,7 @@ std::pair<qint32, qint32> CLogscopeView::visibleSamples() const
     // The first sample whose point or column starts on screen, the last whose point or column ends on it.
     const qint64 first = (scroll * m_scale.samples() + m_scale.pixels() - 1) / m_scale.pixels();
     const qint64 last = ((scroll + width) * m_scale.samples() - 1) / m_scale.pixels();
-    return {qint32(first), qint32(std::min<qint64>(last, m_doc.sampleCount() - 1))};
+    return {qint32(first), qint32(std::min<qint64>(last, m_doc.timelineLength() - 1))};
 }
 
 GraphFrame CLogscopeView::frame() const
@@ -85,6 +86,7 @@ GraphFrame CLogscopeView::frame() const
     frame.legend = m_legendShown;
     frame.lanes = m_lanes;
     frame.axisChannel = m_axisChannel;
+    frame.markers = m_markers;
     return frame;
 }
 
@@ -93,7 +95,7 @@ void CLogscopeView::documentLoaded()
     setCursorIndex(limitToLog(m_cursors.main));
     m_cursors.second.reset(); // it marked a stretch of the log shown before
     // Zoomed out wider than the new log needs would leave most of the view empty.
-    const TimeScale widest = TimeScale::fitting(m_doc.sampleCount(), viewport()->width());
+    const TimeScale widest = TimeScale::fitting(m_doc.timelineLength(), viewport()->width());
     if (m_scale.isCompressed() && widest.isFinerThan(m_scale))
         m_scale = widest;
     updateScrollExtent();
@@ -126,12 +128,12 @@ void CLogscopeView::zoomOut()
 
 void CLogscopeView::ladderStep(bool finer, int anchor)
 {
-    setScale(finer ? m_scale.finer() : m_scale.coarser(m_doc.sampleCount(), viewport()->width()), anchor);
+    setScale(finer ? m_scale.finer() : m_scale.coarser(m_doc.timelineLength(), viewport()->width()), anchor);
 }
 
 void CLogscopeView::showWholeLog()
 {
-    zoomToSamples(0, m_doc.sampleCount() - 1);
+    zoomToSamples(0, m_doc.timelineLength() - 1);
 }
 
 void CLogscopeView::zoomToSamples(qint32 first, qint32 last)
@@ -158,15 +160,13 @@ void CLogscopeView::centreOn(qint64 sample)
     horizontalScrollBar()->setValue(int(m_scale.xOf(sample) - viewport()->width() / 2));
 }
 
-void CLogscopeView::setScale(const TimeScale &scale, int anchor, bool keepCursorOnScreen)
+void CLogscopeView::setScale(const TimeScale &scale, int anchor)
 {
     // The time under the anchor, in samples, before and after.
     const double anchoredTime = double(scrollPosition() + anchor) * m_scale.samples() / m_scale.pixels();
     m_scale = scale;
     updateScrollExtent();
     horizontalScrollBar()->setValue(int(std::lround(anchoredTime * m_scale.pixels() / m_scale.samples())) - anchor);
-    if (keepCursorOnScreen)
-        ensureVisible(m_cursors.main);
     viewport()->repaint();
     emit viewMoved();
 }
@@ -189,6 +189,35 @@ void CLogscopeView::setLanes(bool lanes)
     m_lanes = lanes;
     viewport()->update();
     emit lanesChanged(lanes);
+}
+
+void CLogscopeView::setCursors(const CursorPair &cursors)
+{
+    setCursorIndex(limitToLog(cursors.main));
+    m_cursors.second.reset();
+    if (cursors.second)
+        m_cursors.second = limitToLog(*cursors.second);
+    viewport()->update();
+    refreshValues();
+}
+
+void CLogscopeView::setZoom(const TimeScale &scale, qint64 firstShown)
+{
+    m_scale = scale;
+    updateScrollExtent();
+    horizontalScrollBar()->setValue(int(std::min<qint64>(m_scale.xOf(firstShown), std::numeric_limits<int>::max())));
+    viewport()->update();
+    emit viewMoved();
+}
+
+void CLogscopeView::setMarkers(std::vector<Marker> markers)
+{
+    m_markers = std::move(markers);
+    std::vector<qint64> positions;
+    for (const Marker &marker : m_markers)
+        positions.push_back(marker.position);
+    m_overview->setMarkers(std::move(positions));
+    viewport()->update();
 }
 
 void CLogscopeView::setAxisChannel(std::optional<int> channel)
@@ -230,12 +259,72 @@ void CLogscopeView::showValues()
 void CLogscopeView::refreshValues()
 {
     const qint32 main = m_cursors.main;
+    if (m_doc.logCount() > 1) {
+        m_valueDlg->setPanelText(severalLogsPanelText());
+        return;
+    }
+    const QByteArray derived = derivedPanelText(m_doc.derived(), main, m_cursors.second, m_format);
     if (const auto second = m_cursors.second)
         m_valueDlg->setPanelText(valuesPanelText(main, m_doc.sample(main), *second, m_doc.sample(*second),
                                                  rangeStatistics(m_doc.samples(), m_doc.sampleCount(), {main, *second}),
-                                                 m_format));
+                                                 m_format)
+                                 + derived);
     else
-        m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format));
+        m_valueDlg->setPanelText(valuesPanelText(m_doc.sample(main), m_format) + derived);
+}
+
+void CLogscopeView::derivedChanged()
+{
+    refreshValues();
+    viewport()->update();
+}
+
+QByteArray CLogscopeView::severalLogsPanelText() const
+{
+    std::vector<QString> labels;
+    for (const OpenedLog &log : m_doc.logs())
+        labels.push_back(log.label());
+    if (!m_cursors.second) {
+        std::vector<const LogSample *> samples;
+        for (int n = 0; n < m_doc.logCount(); ++n) {
+            const auto sample = m_doc.sampleAt(n, m_cursors.main);
+            samples.push_back(sample ? &m_doc.log(n).sample(*sample) : nullptr);
+        }
+        return valuesPanelText(labels, samples, m_format);
+    }
+    // With two cursors, one block per log: its values at both cursors and over the stretch between them.
+    QByteArray text;
+    for (int n = 0; n < m_doc.logCount(); ++n) {
+        const OpenedLog &log = m_doc.log(n);
+        text += labels[size_t(n)].toUtf8() + "\r\n";
+        const auto first = m_doc.sampleAt(n, m_cursors.main);
+        const auto second = m_doc.sampleAt(n, *m_cursors.second);
+        if (!first || !second) {
+            text += "  no sample at one of the cursors\r\n\r\n";
+            continue;
+        }
+        text += valuesPanelText(*first, log.sample(*first), *second, log.sample(*second),
+                                rangeStatistics(log.samples(), log.sampleCount(), {*first, *second}), m_format);
+        text += "\r\n";
+    }
+    return text;
+}
+
+void CLogscopeView::timelineShifted(qint64 by)
+{
+    m_cursors.main = limitToLog(qint32(m_cursors.main + by));
+    if (m_cursors.second)
+        m_cursors.second = limitToLog(qint32(*m_cursors.second + by));
+    std::vector<Marker> markers = m_markers;
+    for (Marker &marker : markers)
+        marker.position = std::max<qint64>(marker.position + by, 0);
+    setMarkers(std::move(markers));
+    updateScrollExtent();
+    m_overview->invalidate();
+    viewport()->update();
+    refreshValues();
+    emit timeTextChanged(timeText());
+    emit viewMoved();
 }
 
 void CLogscopeView::setTimeAxisShown(bool shown)
@@ -269,12 +358,12 @@ void CLogscopeView::moveSecondCursor(qint32 step)
 
 qint32 CLogscopeView::limitToLog(qint32 index) const
 {
-    return std::clamp(index, 0, std::max(m_doc.sampleCount() - 1, 0));
+    return std::clamp(index, 0, std::max(m_doc.timelineLength() - 1, 0));
 }
 
 void CLogscopeView::updateScrollExtent()
 {
-    const qint64 width = m_scale.contentWidth(m_doc.sampleCount());
+    const qint64 width = m_scale.contentWidth(m_doc.timelineLength());
     const int extent = int(std::min<qint64>(width, std::numeric_limits<int>::max()));
     QScrollBar *bar = horizontalScrollBar();
     // A page is the visible width, so the thumb's length shows the visible share of the log.
@@ -340,7 +429,7 @@ void CLogscopeView::mousePressEvent(QMouseEvent *event)
         m_selection = std::pair{at.x(), at.x()};
         return;
     }
-    if (m_legendShown && m_doc.sampleCount() > 0) {
+    if (m_legendShown && m_doc.timelineLength() > 0) {
         const LegendBox legend =
             GraphPainter::legend(viewport()->rect(), m_doc, m_lineOpt->settings(), m_format, frame());
         if (const auto entry = legend.entryAt(at)) {
@@ -349,11 +438,13 @@ void CLogscopeView::mousePressEvent(QMouseEvent *event)
             for (int k = 0, seen = -1; k < kChannelCount && seen < *entry; ++k)
                 if (m_lineOpt->settings().isVisible(k) && ++seen == *entry)
                     channel = k;
+            if (channel < 0)
+                return; // a derived channel: its axis shows in lanes
             setAxisChannel(m_axisChannel == channel ? std::nullopt : std::optional<int>(channel));
             return;
         }
     }
-    const qint32 sample = qint32(GraphPainter::sampleAt(frame(), at.x(), m_doc.sampleCount()));
+    const qint32 sample = qint32(GraphPainter::sampleAt(frame(), at.x(), m_doc.timelineLength()));
     if (event->modifiers() & Qt::ShiftModifier)
         m_cursors.second = sample;
     else
@@ -384,8 +475,8 @@ void CLogscopeView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     const GraphFrame shown = frame();
-    zoomToSamples(qint32(GraphPainter::sampleAt(shown, std::min(from, to), m_doc.sampleCount())),
-                  qint32(GraphPainter::sampleAt(shown, std::max(from, to), m_doc.sampleCount())));
+    zoomToSamples(qint32(GraphPainter::sampleAt(shown, std::min(from, to), m_doc.timelineLength())),
+                  qint32(GraphPainter::sampleAt(shown, std::max(from, to), m_doc.timelineLength())));
 }
 
 void CLogscopeView::keyPressEvent(QKeyEvent *event)
@@ -426,7 +517,7 @@ void CLogscopeView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown: {
         const qint32 page = qint32(std::max<qint64>(m_scale.sampleAt(viewport()->width()), 1));
         const qint32 target = event->key() == Qt::Key_Home     ? 0
-                              : event->key() == Qt::Key_End    ? m_doc.sampleCount() - 1
+                              : event->key() == Qt::Key_End    ? m_doc.timelineLength() - 1
                               : event->key() == Qt::Key_PageUp ? m_cursors.main - page
                                                                : m_cursors.main + page;
         setCursorIndex(limitToLog(target));

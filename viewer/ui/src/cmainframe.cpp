@@ -4,15 +4,21 @@
 #include "logscope_core/cursorpair.h"
 #include "logscope_core/filetexts.h"
 #include "logscope_core/logging.h"
+#include "logscope_ui/cderiveddlg.h"
+#include "logscope_ui/ckeysdlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/clogsdlg.h"
+#include "logscope_ui/cmarkersdlg.h"
 #include "logscope_ui/dialogunits.h"
 #include "logscope_ui/fileprompts.h"
 #include "logscope_ui/plotexport.h"
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile/SafeSave.h"
 #include "safefile_widgets/SaveDialog.h"
+#include "suite/version.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -25,7 +31,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // Resources of a static library must be registered by hand; doing it here
 // ties them to the one function that uses them. Q_INIT_RESOURCE declares the
@@ -42,6 +51,7 @@ namespace {
 const QString kLogFolderKey = QStringLiteral("folders/logs");
 const QString kExportFolderKey = QStringLiteral("folders/exports");
 const QString kLayoutFolderKey = QStringLiteral("folders/layouts");
+const QString kSessionFolderKey = QStringLiteral("folders/sessions");
 const QString kLastLayoutKey = QStringLiteral("layout/last");
 
 QSettings viewerSettings()
@@ -107,6 +117,8 @@ QString choosePlotFile(QWidget *parent)
 CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(parent), m_prompts(prompts)
 {
     m_view = new CLogscopeView(m_doc, m_format);
+    m_derivedDlg = new CDerivedDlg(m_doc, this);
+    connect(m_derivedDlg, &CDerivedDlg::channelsChanged, m_view, &CLogscopeView::derivedChanged);
     auto *body = new QWidget;
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,6 +141,20 @@ CMainFrame::CMainFrame(FilePrompts &prompts, QWidget *parent) : QMainWindow(pare
     // Every change is kept at once, so the next start shows the last layout even after a crash.
     connect(m_view->lineOptions(), &CLineOpt::boundsChanged, this, &CMainFrame::storeLastLayout);
     connect(m_view->lineOptions(), &CLineOpt::appearanceChanged, this, &CMainFrame::storeLastLayout);
+
+    connect(m_view, &CLogscopeView::logShiftRequested, this, [this](int log, qint64 seconds) {
+        if (log >= 0 && log < m_doc.logCount())
+            setLogOffset(log, std::clamp(m_doc.log(log).offset() + seconds, -kMaxLogOffset, kMaxLogOffset));
+    });
+    m_logsDlg = new CLogsDlg(m_doc, this);
+    connect(m_logsDlg, &CLogsDlg::labelEdited, this, &CMainFrame::setLogLabel);
+    connect(m_logsDlg, &CLogsDlg::offsetEdited, this, &CMainFrame::setLogOffset);
+    connect(m_logsDlg, &CLogsDlg::alignRequested, this, &CMainFrame::alignAtCursors);
+    connect(m_logsDlg, &CLogsDlg::closeRequested, this, &CMainFrame::closeLog);
+    m_markersDlg = new CMarkersDlg(this);
+    connect(m_markersDlg, &CMarkersDlg::goToRequested, this, &CMainFrame::goToMarker);
+    connect(m_markersDlg, &CMarkersDlg::editRequested, this, &CMainFrame::editMarker);
+    connect(m_markersDlg, &CMarkersDlg::removeRequested, this, &CMainFrame::removeMarker);
 }
 
 QWidget *CMainFrame::createTimeBar()
@@ -194,17 +220,21 @@ void CMainFrame::updateStatusBar()
 void CMainFrame::createMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *open = file->addAction(QStringLiteral("Open"), this, &CMainFrame::openLog);
+    QAction *open = file->addAction(QStringLiteral("Open…"), this, &CMainFrame::openLog);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction *add = file->addAction(QStringLiteral("Add log…"), this, &CMainFrame::addLog);
+    add->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     m_recent = new RecentLogsMenu(file->addMenu(QStringLiteral("Recent")));
     connect(m_recent, &RecentLogsMenu::chosen, this, &CMainFrame::openRecent);
-    file->addAction(QStringLiteral("Export CSV"), this, &CMainFrame::exportCsv);
-    file->addAction(QStringLiteral("Export range"), this, &CMainFrame::exportRange);
-    file->addAction(QStringLiteral("Export plot"), this, &CMainFrame::exportPlot);
-    file->addAction(QStringLiteral("Export plot of whole log"), this, &CMainFrame::exportWholeLogPlot);
+    file->addAction(QStringLiteral("Export CSV…"), this, &CMainFrame::exportCsv);
+    file->addAction(QStringLiteral("Export range…"), this, &CMainFrame::exportRange);
+    file->addAction(QStringLiteral("Export plot…"), this, &CMainFrame::exportPlot);
+    file->addAction(QStringLiteral("Export plot of whole log…"), this, &CMainFrame::exportWholeLogPlot);
     file->addSeparator();
     file->addAction(QStringLiteral("Save layout…"), this, &CMainFrame::saveLayout);
     file->addAction(QStringLiteral("Load layout…"), this, &CMainFrame::loadLayout);
+    file->addAction(QStringLiteral("Save session…"), this, &CMainFrame::saveSession);
+    file->addAction(QStringLiteral("Open session…"), this, &CMainFrame::openSession);
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -223,6 +253,9 @@ void CMainFrame::createMenus()
     whole->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     QAction *between = viewMenu->addAction(QStringLiteral("Zoom to cursors"), m_view, &CLogscopeView::zoomToCursors);
     between->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    viewMenu->addAction(QStringLiteral("Align at cursors"), this, [this] { alignAtCursors(m_logsDlg->chosenLog()); });
+    QAction *marker = viewMenu->addAction(QStringLiteral("Add marker…"), this, &CMainFrame::addMarker);
+    marker->setShortcut(QKeySequence(Qt::Key_M));
     m_lanesAction = viewMenu->addAction(QStringLiteral("Lanes"));
     m_lanesAction->setCheckable(true);
     connect(m_lanesAction, &QAction::toggled, m_view, &CLogscopeView::setLanes);
@@ -233,9 +266,19 @@ void CMainFrame::createMenus()
     m_lineOptionsAction->setCheckable(true);
     connect(m_view, &CLogscopeView::optionsShownChanged, m_lineOptionsAction, &QAction::setChecked);
     windows->addAction(QStringLiteral("Absolute values"), m_view, &CLogscopeView::showValues);
+    windows->addAction(QStringLiteral("Derived channels…"), this, [this] {
+        m_derivedDlg->show();
+        m_derivedDlg->raise();
+    });
+    windows->addAction(QStringLiteral("Logs…"), this, &CMainFrame::showLogsWindow);
+    windows->addAction(QStringLiteral("Markers…"), this, &CMainFrame::showMarkersWindow);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("?"));
-    help->addAction(QStringLiteral("info"), this, &CMainFrame::showInfo);
+    QAction *guide = help->addAction(QStringLiteral("User guide"), this, &CMainFrame::showUserGuide);
+    guide->setShortcut(QKeySequence::HelpContents);
+    help->addAction(QStringLiteral("Keys and mouse"), this, &CMainFrame::showKeysAndMouse);
+    help->addSeparator();
+    help->addAction(QStringLiteral("info…"), this, &CMainFrame::showInfo);
 }
 
 void CMainFrame::updateTitle()
@@ -245,7 +288,9 @@ void CMainFrame::updateTitle()
 
 void CMainFrame::openLog()
 {
-    const QString path = m_prompts.logToOpen(this, rememberedFolder(kLogFolderKey));
+    // The chooser starts beside the log shown, where its sibling logs usually are.
+    const QString folder = m_logPath.isEmpty() ? rememberedFolder(kLogFolderKey) : QFileInfo(m_logPath).absolutePath();
+    const QString path = m_prompts.logToOpen(this, folder);
     if (path.isEmpty()) {
         m_view->documentLoaded(); // the view refreshes after every chooser, loaded or not
         return;
@@ -256,6 +301,39 @@ void CMainFrame::openLog()
 
 void CMainFrame::openFile(const QString &path)
 {
+    m_pendingAdds.clear();
+    startLoad(path, LoadMode::Replace);
+}
+
+void CMainFrame::openFiles(const QStringList &paths)
+{
+    if (paths.isEmpty())
+        return;
+    openFile(paths.first());
+    m_pendingAdds = paths.mid(1);
+}
+
+void CMainFrame::addLog()
+{
+    const QString path = m_prompts.logToOpen(this, rememberedFolder(kLogFolderKey));
+    if (path.isEmpty())
+        return;
+    rememberFolderOf(kLogFolderKey, path);
+    addFile(path);
+}
+
+void CMainFrame::addFile(const QString &path)
+{
+    // A read under way ends first; this one follows it.
+    if (m_loader.isLoading())
+        m_pendingAdds += path;
+    else
+        startLoad(path, LoadMode::Add);
+}
+
+void CMainFrame::startLoad(const QString &path, LoadMode mode)
+{
+    m_loadMode = mode;
     m_loader.start(path);
     m_openLabel->setText(QStringLiteral("Opening %1").arg(QFileInfo(path).fileName()));
     m_openProgress->setValue(0);
@@ -285,11 +363,15 @@ void CMainFrame::dropEvent(QDropEvent *event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    openFile(path);
+    if (event->modifiers() & Qt::ControlModifier)
+        addFile(path);
+    else
+        openFile(path);
 }
 
 void CMainFrame::cancelOpen()
 {
+    m_pendingAdds.clear();
     m_loader.cancel();
     endOpening();
 }
@@ -297,11 +379,196 @@ void CMainFrame::cancelOpen()
 void CMainFrame::showLoadedLog(const QString &path)
 {
     endOpening();
-    m_doc.adopt(m_loader.takeLog(), path);
-    m_logPath = path;
+    const qint64 originBefore = m_doc.origin();
+    if (m_loadMode == LoadMode::Add && m_doc.logCount() > 0) {
+        m_doc.add(m_loader.takeLog(), path);
+    } else {
+        m_doc.adopt(m_loader.takeLog(), path);
+        m_logPath = path;
+        setMarkers({}); // they marked moments of the logs shown before
+    }
+    m_derivedDlg->refresh();
     m_recent->add(path);
+    if (m_loadMode == LoadMode::Add)
+        logsChanged(originBefore);
+    else
+        m_view->documentLoaded();
+    m_logsDlg->refresh();
     updateTitle();
+    startNextAdd();
+}
+
+void CMainFrame::logsChanged(qint64 originBefore)
+{
+    m_derivedDlg->refresh(); // closing the first log brings the next one's derived channels
+    m_view->timelineShifted(originBefore - m_doc.origin());
+    m_markersDlg->setMarkers(m_view->markers());
+    m_logsDlg->refresh();
+    updateTitle();
+}
+
+void CMainFrame::showLogsWindow()
+{
+    m_logsDlg->refresh();
+    m_logsDlg->show();
+    m_logsDlg->raise();
+}
+
+void CMainFrame::alignAtCursors(int index)
+{
+    const CursorPair &cursors = m_view->cursors();
+    if (index <= 0 || index >= m_doc.logCount() || !cursors.second)
+        return; // the first log is the one the others are aligned to
+    const qint64 originBefore = m_doc.origin();
+    m_doc.alignAtCursors(index, cursors.main, *cursors.second);
+    logsChanged(originBefore);
+}
+
+void CMainFrame::closeLog(int index)
+{
+    if (index < 0 || index >= m_doc.logCount())
+        return;
+    const qint64 originBefore = m_doc.origin();
+    m_doc.close(index);
+    m_logPath = m_doc.logCount() > 0 ? m_doc.log(0).path() : QString();
+    logsChanged(originBefore);
+}
+
+void CMainFrame::setLogLabel(int index, const QString &label)
+{
+    if (index < 0 || index >= m_doc.logCount())
+        return;
+    m_doc.setLabel(index, label);
+    m_view->refreshValues();
+    m_view->viewport()->update();
+}
+
+void CMainFrame::setLogOffset(int index, qint64 offset)
+{
+    if (index < 0 || index >= m_doc.logCount())
+        return;
+    const qint64 originBefore = m_doc.origin();
+    m_doc.setOffset(index, offset);
+    logsChanged(originBefore);
+}
+
+void CMainFrame::setMarkers(std::vector<Marker> markers)
+{
+    std::stable_sort(markers.begin(), markers.end(),
+                     [](const Marker &a, const Marker &b) { return a.position < b.position; });
+    m_view->setMarkers(markers);
+    m_markersDlg->setMarkers(m_view->markers());
+}
+
+void CMainFrame::addMarker()
+{
+    if (m_doc.timelineLength() == 0)
+        return;
+    const auto note = m_prompts.markerNote(this, QString());
+    if (!note)
+        return;
+    std::vector<Marker> markers = m_view->markers();
+    markers.push_back({m_view->cursorIndex(), *note});
+    setMarkers(std::move(markers));
+}
+
+void CMainFrame::showMarkersWindow()
+{
+    m_markersDlg->setMarkers(m_view->markers());
+    m_markersDlg->show();
+    m_markersDlg->raise();
+}
+
+void CMainFrame::goToMarker(int index)
+{
+    if (index < 0 || size_t(index) >= m_view->markers().size())
+        return;
+    const qint64 position = m_view->markers()[size_t(index)].position;
+    m_view->setCursors({qint32(position), m_view->cursors().second});
+    m_view->centreOn(position);
+}
+
+void CMainFrame::editMarker(int index)
+{
+    if (index < 0 || size_t(index) >= m_view->markers().size())
+        return;
+    std::vector<Marker> markers = m_view->markers();
+    const auto note = m_prompts.markerNote(this, markers[size_t(index)].note);
+    if (!note)
+        return;
+    markers[size_t(index)].note = *note;
+    setMarkers(std::move(markers));
+}
+
+void CMainFrame::removeMarker(int index)
+{
+    if (index < 0 || size_t(index) >= m_view->markers().size())
+        return;
+    std::vector<Marker> markers = m_view->markers();
+    markers.erase(markers.begin() + index);
+    setMarkers(std::move(markers));
+}
+
+Session CMainFrame::currentSession() const
+{
+    Session session;
+    session.logs = sessionLogsOf(m_doc);
+    session.layout = currentLayout();
+    session.markers = m_view->markers();
+    session.cursors = m_view->cursors();
+    const TimeScale &scale = m_view->timeScale();
+    session.zoom = {scale.pixels(), scale.samples(), scale.sampleAt(m_view->scrollPosition())};
+    return session;
+}
+
+void CMainFrame::saveSession()
+{
+    const QString path =
+        m_prompts.sessionToSave(this, proposedPath(rememberedFolder(kSessionFolderKey), QStringLiteral("session")));
+    if (path.isEmpty())
+        return;
+    rememberFolderOf(kSessionFolderKey, path);
+    if (const auto failure = saveSessionFile(path, currentSession())) {
+        qCWarning(logscopeLog) << "session not saved:" << *failure;
+        m_prompts.showError(this, *failure);
+    }
+}
+
+void CMainFrame::openSession()
+{
+    const QString path = m_prompts.sessionToOpen(this, rememberedFolder(kSessionFolderKey));
+    if (path.isEmpty())
+        return;
+    rememberFolderOf(kSessionFolderKey, path);
+    openSessionFile(path);
+}
+
+void CMainFrame::openSessionFile(const QString &path)
+{
+    const SessionReadResult read = readSessionFile(path);
+    if (!read.session) {
+        qCWarning(logscopeLog) << "session not opened:" << read.error;
+        m_prompts.showError(this, read.error);
+        return;
+    }
+    // A read under way would put its log in place of the session's.
+    if (m_loader.isLoading())
+        cancelOpen();
+    const Session &session = *read.session;
+    const QStringList failures = openSessionLogs(session, m_doc);
+    m_derivedDlg->refresh();
+    m_logPath = m_doc.logCount() > 0 ? m_doc.log(0).path() : QString();
+    applyLayout(session.layout);
     m_view->documentLoaded();
+    setMarkers(session.markers);
+    m_view->setZoom(session.zoom.samplesPerPixel > 1 ? TimeScale::samplesPerPixel(session.zoom.samplesPerPixel)
+                                                     : TimeScale::pixelsPerSample(session.zoom.pixelsPerSample),
+                    session.zoom.firstShown);
+    m_view->setCursors(session.cursors);
+    m_logsDlg->refresh();
+    updateTitle();
+    if (!failures.isEmpty())
+        m_prompts.showError(this, QStringLiteral("The session is shown without these logs:\n") + failures.join(u'\n'));
 }
 
 void CMainFrame::showOpenFailure(const QString &message)
@@ -309,6 +576,13 @@ void CMainFrame::showOpenFailure(const QString &message)
     qCWarning(logscopeLog) << "log not opened:" << message;
     endOpening();
     m_prompts.showError(this, message);
+    startNextAdd();
+}
+
+void CMainFrame::startNextAdd()
+{
+    if (!m_pendingAdds.isEmpty())
+        startLoad(m_pendingAdds.takeFirst(), LoadMode::Add);
 }
 
 void CMainFrame::endOpening()
@@ -342,7 +616,8 @@ void CMainFrame::exportSamples(qint32 first, qint32 last)
         return;
     rememberFolderOf(kExportFolderKey, path);
     // A failed or cancelled export never leaves a half-written file in place of an old one.
-    if (const auto failure = m_exporter.start(path, m_doc.sharedSamples(), first, last, m_format)) {
+    if (const auto failure =
+            m_exporter.start(path, m_doc.sharedSamples(), first, last, m_format, m_doc.derived().columns())) {
         m_prompts.showError(this, *failure);
         return;
     }
@@ -465,15 +740,40 @@ void CMainFrame::exportPlotFile(const QString &path, bool wholeLog)
     const QSize size = m_view->viewport()->size();
     GraphFrame frame = m_view->frame();
     if (wholeLog)
-        frame = wholeLogFrame(frame, m_doc.sampleCount(), size.width());
+        frame = wholeLogFrame(frame, m_doc.timelineLength(), size.width());
     const QString failure = writePlot(path, size, m_doc, m_view->lineOptions()->settings(), m_format, frame);
     if (!failure.isEmpty())
         m_prompts.showError(this, failure);
 }
 
+void CMainFrame::showUserGuide()
+{
+    const QString page = userGuidePage();
+    if (!QFileInfo::exists(page) || !QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        m_prompts.showError(this, QStringLiteral("The user guide is not installed at %1.").arg(quotedPath(page)));
+}
+
+QString CMainFrame::userGuidePage()
+{
+    return QStringLiteral(LOGSCOPE_GUIDE_PAGE);
+}
+
+void CMainFrame::showKeysAndMouse()
+{
+    if (!m_keysWindow)
+        m_keysWindow = new CKeysDlg(this);
+    m_keysWindow->show();
+    m_keysWindow->raise();
+}
+
+QString CMainFrame::infoText()
+{
+    return QStringLiteral("Logscope %1").arg(QStringLiteral(SUITE_VERSION));
+}
+
 void CMainFrame::showInfo()
 {
-    QMessageBox::information(this, kProgramName, QStringLiteral("Logscope rev 1.02"));
+    QMessageBox::information(this, kProgramName, infoText());
 }
 
 } // namespace logscope

@@ -3,6 +3,7 @@
 #include "graph/timeaxis.h"
 #include "logscope_ui/dialogunits.h"
 
+#include <QList>
 #include <QPainter>
 
 #include <cmath>
@@ -16,6 +17,7 @@ constexpr int kTextInset = 3;
 constexpr int kSwatch = 12;
 constexpr int kPad = 6;
 constexpr int kPointerGap = 16;
+constexpr int kDashSample = 16; // the line before a log's label in the legend
 
 struct TimeTicks {
     std::vector<qint64> ticks;
@@ -57,18 +59,27 @@ void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scal
                          graph::timeLabel(tick, visible.step));
 }
 
-LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph, std::optional<QPoint> near)
-    : m_entries(std::move(entries)), m_title(std::move(title))
+LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph, std::optional<QPoint> near,
+                     std::vector<LegendColumn> columns)
+    : m_entries(std::move(entries)), m_title(std::move(title)), m_columns(std::move(columns))
 {
     const QFontMetrics metrics(dialogFont());
     m_row = metrics.height();
+    m_valueWidths.resize(m_columns.size());
+    for (size_t column = 0; column < m_columns.size(); ++column)
+        m_valueWidths[column] = kDashSample + kPad / 2 + metrics.horizontalAdvance(m_columns[column].title);
     for (const LegendEntry &entry : m_entries) {
         m_nameWidth = std::max(m_nameWidth, metrics.horizontalAdvance(entry.name));
-        m_valueWidth = std::max(m_valueWidth, metrics.horizontalAdvance(entry.value));
+        if (m_valueWidths.size() < entry.values.size())
+            m_valueWidths.resize(entry.values.size());
+        for (size_t column = 0; column < entry.values.size(); ++column)
+            m_valueWidths[column] = std::max(m_valueWidths[column], metrics.horizontalAdvance(entry.values[column]));
     }
-    int width = kPad + kSwatch + kPad + m_nameWidth + 2 * kPad + m_valueWidth + kPad;
-    width = std::max(width, 2 * kPad + metrics.horizontalAdvance(m_title));
-    const int rows = int(m_entries.size()) + (m_title.isEmpty() ? 0 : 1);
+    int width = kPad + kSwatch + kPad + m_nameWidth + kPad;
+    for (const int valueWidth : m_valueWidths)
+        width += kPad + valueWidth;
+    width = std::max(width + kPad, 2 * kPad + metrics.horizontalAdvance(m_title));
+    const int rows = int(m_entries.size()) + headerRows();
     const int height = kPad + m_row * rows + kPad;
     if (!near) {
         m_box = QRect(graph.right() - kPad - width, graph.top() + kPad, width, height);
@@ -82,9 +93,14 @@ LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRec
     m_box = QRect(std::max(left, graph.left()), top, width, height);
 }
 
+int LegendBox::headerRows() const
+{
+    return (m_title.isEmpty() ? 0 : 1) + (m_columns.empty() ? 0 : 1);
+}
+
 int LegendBox::rowTop(int index) const
 {
-    return m_box.top() + kPad + m_row * (index + (m_title.isEmpty() ? 0 : 1));
+    return m_box.top() + kPad + m_row * (index + headerRows());
 }
 
 std::optional<int> LegendBox::entryAt(QPoint point) const
@@ -111,14 +127,43 @@ void LegendBox::draw(QPainter &painter) const
         painter.drawText(QRect(m_box.left() + kPad, m_box.top() + kPad, m_box.width() - 2 * kPad, m_row),
                          Qt::AlignLeft | Qt::AlignVCenter, m_title);
     const int nameLeft = m_box.left() + kPad + kSwatch + kPad;
-    const int valueLeft = nameLeft + m_nameWidth + 2 * kPad;
+    // Each value column right-aligned under its log's label.
+    auto drawColumns = [&](int top, const std::vector<QString> &texts) {
+        int left = nameLeft + m_nameWidth + kPad;
+        for (size_t column = 0; column < texts.size() && column < m_valueWidths.size(); ++column) {
+            left += kPad;
+            painter.drawText(QRect(left, top, m_valueWidths[column], m_row), Qt::AlignRight | Qt::AlignVCenter,
+                             texts[column]);
+            left += m_valueWidths[column];
+        }
+    };
+    if (!m_columns.empty()) {
+        std::vector<QString> titles;
+        for (const LegendColumn &column : m_columns)
+            titles.push_back(column.title);
+        drawColumns(rowTop(-1), titles);
+        // Before each label, a sample of the dashes its log's curves are drawn with.
+        int right = nameLeft + m_nameWidth + kPad;
+        const QFontMetrics metrics(dialogFont());
+        for (size_t column = 0; column < m_columns.size(); ++column) {
+            right += kPad + m_valueWidths[column];
+            const int sampleRight = right - metrics.horizontalAdvance(m_columns[column].title) - kPad / 2;
+            QPen pen(kAxisTextColour, 1);
+            if (!m_columns[column].dashes.empty())
+                pen.setDashPattern(QList<qreal>(m_columns[column].dashes.begin(), m_columns[column].dashes.end()));
+            painter.setPen(pen);
+            const int y = rowTop(-1) + m_row / 2;
+            painter.drawLine(sampleRight - kDashSample, y, sampleRight, y);
+        }
+        painter.setPen(kAxisTextColour);
+    }
     for (int i = 0; i < int(m_entries.size()); ++i) {
         const LegendEntry &entry = m_entries[size_t(i)];
         const int top = rowTop(i);
         painter.fillRect(m_box.left() + kPad, top + (m_row - kSwatch / 2) / 2, kSwatch, kSwatch / 2,
                          toColor(entry.colour));
         painter.drawText(QRect(nameLeft, top, m_nameWidth, m_row), Qt::AlignLeft | Qt::AlignVCenter, entry.name);
-        painter.drawText(QRect(valueLeft, top, m_valueWidth, m_row), Qt::AlignRight | Qt::AlignVCenter, entry.value);
+        drawColumns(top, entry.values);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "logscope_ui/plotexport.h"
 
+#include "logscope_core/channellist.h"
 #include "logscope_core/clogscopedoc.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/filetexts.h"
 #include "logscope_core/linesettings.h"
 #include "logscope_core/numberformat.h"
+#include "logscope_core/sessionfile.h"
 #include "safefile/SafeSave.h"
 
 #include <QFileInfo>
@@ -92,21 +95,80 @@ QString writePlot(const QString &path, QSize size, const CLogscopeDoc &doc, cons
     return {};
 }
 
-QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size)
+PlotResult plotLogFiles(const PlotRequest &request)
 {
-    if (!plotFormatOf(plotPath))
-        return QStringLiteral("Cannot write %1: a plot is saved as .png or .svg.").arg(quotedPath(plotPath));
-    LogReadResult read = readLogFile(logPath);
-    if (!read.ok)
-        return read.error;
+    PlotResult result;
+    if (!plotFormatOf(request.plotPath)) {
+        result.failure =
+            QStringLiteral("Cannot write %1: a plot is saved as .png or .svg.").arg(quotedPath(request.plotPath));
+        return result;
+    }
+    Session session;
+    session.layout = layoutOf(LineSettings(), false);
+    if (!request.sessionPath.isEmpty()) {
+        const SessionReadResult read = readSessionFile(request.sessionPath);
+        if (!read.session) {
+            result.failure = read.error;
+            return result;
+        }
+        session = *read.session;
+    }
+    std::optional<std::array<bool, kChannelCount>> chosen;
+    if (!request.channels.isEmpty()) {
+        const ChannelListResult list = parseChannelList(request.channels);
+        if (!list.chosen) {
+            result.failure = QStringLiteral("--channels: %1.").arg(list.error);
+            return result;
+        }
+        chosen = list.chosen;
+    }
     CLogscopeDoc doc;
-    doc.adopt(std::move(read.log), logPath);
-    const LineSettings lines;
+    if (!request.logs.isEmpty()) {
+        // Logs given by name are all needed: any that cannot be drawn ends the plot.
+        for (const QString &path : request.logs) {
+            LogReadResult read = readLogFile(path);
+            if (!read.ok) {
+                result.failure = read.error;
+                return result;
+            }
+            if (read.log.samples.empty()) {
+                result.failure = QStringLiteral("\"%1\" holds no whole record; nothing was plotted.")
+                                     .arg(QFileInfo(path).absoluteFilePath());
+                return result;
+            }
+            doc.add(std::move(read.log), path);
+        }
+    } else {
+        result.leftOut = openSessionLogs(session, doc);
+        if (doc.timelineLength() == 0) {
+            result.failure = session.logs.empty() ? QStringLiteral("No log to plot: give one or a session with logs.")
+                                                  : QStringLiteral("No log of the session could be plotted.");
+            return result;
+        }
+    }
+    // Each log's own derived channels (a session's) come first, then those asked for.
+    for (int index = 0; index < doc.logCount() && !request.derived.empty(); ++index) {
+        std::vector<DerivedDefinition> derived = doc.log(index).derived().definitions();
+        derived.insert(derived.end(), request.derived.begin(), request.derived.end());
+        if (const QStringList refusals = doc.setDerived(index, derived); !refusals.isEmpty()) {
+            result.failure = refusals.first();
+            return result;
+        }
+    }
+    ViewLayout layout = session.layout;
+    if (chosen)
+        for (int k = 0; k < kChannelCount; ++k)
+            layout.channels[size_t(k)].visible = (*chosen)[size_t(k)];
+    const LineSettings lines = lineSettingsOf(layout);
     const NumberFormat format;
     GraphFrame frame;
     frame.showCursors = false;
     frame.legendValues = false; // values at a cursor mean nothing without one
-    return writePlot(plotPath, size, doc, lines, format, wholeLogFrame(frame, doc.sampleCount(), size.width()));
+    frame.lanes = layout.lanes;
+    frame.markers = session.markers;
+    result.failure = writePlot(request.plotPath, request.size, doc, lines, format,
+                               wholeLogFrame(frame, doc.timelineLength(), request.size.width()));
+    return result;
 }
 
 } // namespace logscope

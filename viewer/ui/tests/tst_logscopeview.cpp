@@ -92,6 +92,8 @@ private slots:
     void keysMoveTheCursorAndKeepItOnScreen_data();
     void keysMoveTheCursorAndKeepItOnScreen();
     void wheelScrollsAndCtrlWheelZoomsAboutThePointer();
+    void ctrlWheelKeepsTheTimeUnderThePointer_data();
+    void ctrlWheelKeepsTheTimeUnderThePointer();
     void shiftSetsASecondCursor();
     void loadKeepsCursorInsideNewLog();
     void repaintCoversVisibleWindowOnly();
@@ -307,14 +309,53 @@ void TstLogscopeView::wheelScrollsAndCtrlWheelZoomsAboutThePointer()
     wheel(-120, Qt::ControlModifier, 300);
     QCOMPARE(shown.view.xStep(), 5);
     QCOMPARE(shown.view.scrollPosition(), 1000);
+}
 
-    // Zooming in far from the cursor would push it off screen: the view follows it.
-    shown.click(5); // cursor 201
-    for (int i = 0; i < 9; ++i)
-        wheel(120, Qt::ControlModifier, width - 1);
-    QCOMPARE(shown.view.xStep(), 50);
-    const int cursorX = 201 * 50 - shown.view.scrollPosition();
-    QVERIFY2(cursorX >= 0 && cursorX < width, qPrintable(QString::number(cursorX)));
+void TstLogscopeView::ctrlWheelKeepsTheTimeUnderThePointer_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("wholeLog"); // start from the whole log, else from 5 pixels a sample at scroll 1000
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("pointerShare"); // pointer x in hundredths of the width
+    QTest::addColumn<int>("notches");      // positive: in
+    QTest::newRow("day log whole, cursor at the start, pointer at 15:00") << 86400 << true << 0 << 15 * 100 / 24 << 2;
+    QTest::newRow("day log whole, cursor at the end, pointer near the start") << 86400 << true << 86399 << 10 << 3;
+    QTest::newRow("zoomed in, cursor left of the pointer") << 1000 << false << 201 << 99 << 9;
+    QTest::newRow("zoomed in, zooming out") << 1000 << false << 250 << 20 << -2;
+}
+
+void TstLogscopeView::ctrlWheelKeepsTheTimeUnderThePointer()
+{
+    QFETCH(int, samples);
+    QFETCH(bool, wholeLog);
+    QFETCH(int, cursor);
+    QFETCH(int, pointerShare);
+    QFETCH(int, notches);
+    const CLogscopeDoc doc = makeDoc(samples);
+    ShownView shown(doc);
+    if (wholeLog) {
+        shown.press(cursor == 0 ? Qt::Key_Home : Qt::Key_End);
+        shown.view.showWholeLog();
+    } else {
+        shown.scrollTo(1000);
+        shown.click(cursor * 5 - 1000);
+    }
+    QCOMPARE(shown.view.cursorIndex(), cursor);
+
+    const int x = shown.view.viewport()->width() * pointerShare / 100;
+    const qint64 before = GraphPainter::sampleAt(shown.view.frame(), x, samples);
+    for (int i = 0; i < std::abs(notches); ++i) {
+        const QPointF at(x, 50);
+        QWheelEvent event(at, shown.view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(shown.view.viewport(), &event);
+    }
+    // The time under the pointer stays there, to within one column of the new scale, and the cursor stays
+    // where it was, on screen or not.
+    const qint64 after = GraphPainter::sampleAt(shown.view.frame(), x, samples);
+    const qint64 column = std::max<qint64>(shown.view.timeScale().samples(), 1);
+    QVERIFY2(std::abs(after - before) <= column, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+    QCOMPARE(shown.view.cursorIndex(), cursor);
 }
 
 void TstLogscopeView::shiftSetsASecondCursor()
@@ -335,7 +376,7 @@ void TstLogscopeView::shiftSetsASecondCursor()
     QCOMPARE(image.pixel(50, 1), kCursorColour.rgb());
     // Between the cursors, both included: the ramp's minimum, maximum and mean.
     QVERIFY(shown.view.valuePanel()->panelText().contains(
-        "Engine speed     =            100           300           200           100           300    200.000000\r\n"));
+        "Engine speed     =            100           300           200           100           300         200.0\r\n"));
     QVERIFY(shown.view.valuePanel()->width() > oneCursorWidth); // for its longer lines
 
     // Shift with the arrows moves the second cursor only; the arrows alone the main one.
@@ -344,7 +385,7 @@ void TstLogscopeView::shiftSetsASecondCursor()
     QCOMPARE(shown.view.cursorIndex(), 11);
     QCOMPARE(shown.view.cursors().second, std::optional<qint32>(27));
     QVERIFY(shown.view.valuePanel()->panelText().contains(
-        "Engine speed     =            110           270           160           110           270    190.000000\r\n"));
+        "Engine speed     =            110           270           160           110           270         190.0\r\n"));
 
     // End scrolls to the main cursor at the log's end; moving the second cursor brings it back on screen.
     shown.press(Qt::Key_End);

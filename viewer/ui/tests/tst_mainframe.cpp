@@ -4,15 +4,25 @@
 #include "../../core/tests/logfixture.h"
 #include "../../core/tests/samplefixture.h"
 #include "logscope_core/csvexport.h"
+#include "logscope_core/linesettings.h"
+#include "logscope_core/sessionfile.h"
 #include "logscope_core/viewlayout.h"
+#include "logscope_ui/cderiveddlg.h"
+#include "logscope_ui/ckeysdlg.h"
 #include "logscope_ui/clineopt.h"
 #include "logscope_ui/clogscopeview.h"
+#include "logscope_ui/clogsdlg.h"
 #include "logscope_ui/cmainframe.h"
+#include "logscope_ui/cmarkersdlg.h"
+#include "logscope_ui/coverviewstrip.h"
 #include "logscope_ui/cvaluedlg.h"
 #include "logscope_ui/fileprompts.h"
+#include "logscope_ui/graphpainter.h"
+#include "logscope_ui/plotexport.h"
 #include "logscope_ui/recentlogsmenu.h"
 #include "safefile_testing/FullDisk.h"
 #include "safefile_testing/OpenWatch.h"
+#include "suite/version.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -32,6 +43,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,6 +59,8 @@ public:
     QStringList openAnswers;
     QStringList saveAnswers;
     QStringList layoutAnswers;
+    QStringList sessionAnswers;
+    QStringList noteAnswers;
     QStringList errors;
     QStringList openFolders;  // the folder each open dialog was shown in
     QStringList offeredPaths; // what each save dialog offered
@@ -73,6 +87,20 @@ public:
         offeredPaths << proposedPath;
         return layoutAnswers.isEmpty() ? QString() : layoutAnswers.takeFirst();
     }
+    QString sessionToOpen(QWidget *, const QString &folder) override
+    {
+        openFolders << folder;
+        return sessionAnswers.isEmpty() ? QString() : sessionAnswers.takeFirst();
+    }
+    QString sessionToSave(QWidget *, const QString &proposedPath) override
+    {
+        offeredPaths << proposedPath;
+        return sessionAnswers.isEmpty() ? QString() : sessionAnswers.takeFirst();
+    }
+    std::optional<QString> markerNote(QWidget *, const QString &) override
+    {
+        return noteAnswers.isEmpty() ? std::nullopt : std::optional<QString>(noteAnswers.takeFirst());
+    }
     void showError(QWidget *, const QString &message) override { errors << message; }
 };
 
@@ -96,11 +124,44 @@ void openAndWait(CMainFrame &frame)
     QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening(), 20000);
 }
 
+// The window at a size of its own, on screen, with the log read: as a plot is taken of it.
+void showAndOpen(CMainFrame &frame)
+{
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+}
+
 // The export is written in the background; the file is complete once it is done.
 void exportAndWait(CMainFrame &frame)
 {
     frame.exportCsv();
     QTRY_VERIFY_WITH_TIMEOUT(!frame.isExporting(), 20000);
+}
+
+// Opens the logs, the first shown and the others beside it, once all are read.
+void openAllAndWait(CMainFrame &frame, const QStringList &logs)
+{
+    frame.openFiles(logs);
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening() && frame.document().logCount() == logs.size(), 20000);
+}
+
+// A log of `records` records, all with road speed 0 but record `event`, which has 99.
+QByteArray logWithEvent(int records, int event)
+{
+    QList<QByteArray> all;
+    for (int i = 0; i < records; ++i)
+        all << RecordBuilder().byte(2, quint8(i == event ? 99 : 0)).bytes();
+    return logFile(all);
+}
+
+// The values panel's line of a channel, its name and " = " left out.
+QByteArray panelLine(const CMainFrame &frame, const QByteArray &panelName)
+{
+    for (const QByteArray &line : frame.view()->valuePanel()->panelText().split('\n'))
+        if (line.startsWith(panelName))
+            return line.mid(19).trimmed();
+    return {};
 }
 
 // Road speed of record i is i % 200: several read blocks long.
@@ -121,6 +182,9 @@ private slots:
     void initTestCase();
     void init();
     void menuAndTitleAtStart();
+    void keysAndMouseWindowListsTheGestures();
+    void openDialogStartsBesideTheShownLog();
+    void derivedChannelsAreCheckedAsTypedAndExported();
     void openShowsTheLog();
     void openRunsInTheBackgroundWithProgress();
     void cancelledReadKeepsThePreviousLog();
@@ -143,6 +207,8 @@ private slots:
     void lanesActionFollowsTheView();
     void plotExportWritesTheGraph_data();
     void plotExportWritesTheGraph();
+    void plotOnAFullDiskGivesTheSystemsReason_data();
+    void plotOnAFullDiskGivesTheSystemsReason();
     void failedPlotExportIsReported();
     void exportRunsInTheBackgroundAndCancelKeepsTheOldFile();
     void dialogsOfferTheLogsNameAndTheLastFolders();
@@ -154,6 +220,18 @@ private slots:
     void quitClosesTheWindow();
     void valuesPanelShowsEveryRowWithTwoCursors();
     void errorMessageShowsANameAsPlainText();
+    void addedLogsShareTheTimeAxis();
+    void alignAtCursorsLinesUpTheEvents_data();
+    void alignAtCursorsLinesUpTheEvents();
+    void sessionRoundTripRestoresTheView();
+    void refusedSessionChangesNothing_data();
+    void refusedSessionChangesNothing();
+    void missingLogOfASessionIsNamed();
+    void markersAddedEditedAndRemoved();
+    void draggingALogsLabelInTheOverviewShiftsIt();
+    void aLogThatCannotBeReadLeavesTheOthersToOpen();
+    void plotWithoutWindowDrawsTheChosenChannels_data();
+    void plotWithoutWindowDrawsTheChosenChannels();
 
 private:
     QTemporaryDir m_dir;
@@ -195,10 +273,13 @@ void TstMainFrame::menuAndTitleAtStart()
         menus << menu->text() + ": " + items.join(u',');
     }
     QCOMPARE(menus,
-             QStringList({"&File: Open,Recent,Export CSV,Export range,Export plot,Export plot of whole log,,Save "
-                          "layout…,Load layout…,,Quit",
-                          "&View: Time axis,Legend,,Whole log,Zoom to cursors,Lanes",
-                          "Windows: Line options,Absolute values", "?: info"}));
+             QStringList({"&File: Open…,Add log…,Recent,Export CSV…,Export range…,Export plot…,"
+                          "Export plot of whole log…,,Save layout…,Load layout…,Save session…,Open session…,,Quit",
+                          "&View: Time axis,Legend,,Whole log,Zoom to cursors,Align at cursors,Add marker…,Lanes",
+                          "Windows: Line options,Absolute values,Derived channels…,Logs…,Markers…",
+                          "?: User guide,Keys and mouse,,info…"}));
+    // The information names the version --version prints, and nothing else.
+    QCOMPARE(CMainFrame::infoText(), QStringLiteral("Logscope " SUITE_VERSION));
     const QList<QAction *> file = frame.menuBar()->actions()[0]->menu()->actions();
     QCOMPARE(file[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(file.last()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -418,7 +499,7 @@ void TstMainFrame::recentHoldsTheLastFiveLogs()
     CMainFrame frame(prompts);
     const QStringList expected{paths[2], paths[5], paths[4], paths[3], paths[1]};
     QCOMPARE(frame.recentLogs()->logs(), expected);
-    QMenu *recent = frame.menuBar()->actions()[0]->menu()->actions()[1]->menu();
+    QMenu *recent = frame.menuBar()->actions()[0]->menu()->actions()[2]->menu(); // after Open and Add log
     QVERIFY(recent);
     QCOMPARE(recent->actions().size(), 5);
     QCOMPARE(recent->actions()[1]->text(), QStringLiteral("&2 ") + paths[5]);
@@ -682,9 +763,7 @@ void TstMainFrame::plotExportWritesTheGraph()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.resize(800, 600);
-    frame.show();
-    openAndWait(frame);
+    showAndOpen(frame);
     frame.view()->setLegendShown(false);
     const QString path = m_dir.filePath(name);
     writeFile(path, "an older plot");
@@ -716,6 +795,33 @@ void TstMainFrame::failedPlotExportIsReported()
              qPrintable(prompts.errors[0]));
     frame.exportPlotFile(m_dir.filePath(QStringLiteral("plot.gif")), false);
     QVERIFY2(prompts.errors.value(1).contains(QStringLiteral(".png or .svg")), qPrintable(prompts.errors.value(1)));
+}
+
+void TstMainFrame::plotOnAFullDiskGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << "plot.png";
+    QTest::newRow("SVG") << "plot.svg";
+}
+
+// The encoder gives up when the disk is full; the user learns why from the system.
+void TstMainFrame::plotOnAFullDiskGivesTheSystemsReason()
+{
+    QFETCH(QString, name);
+    writeFile(m_log, longLog(2000));
+    safefile::testing::FullDisk disk;
+    QVERIFY(disk.isValid());
+    const QString path = disk.filePath(name);
+    writeFile(path, "an older plot");
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    showAndOpen(frame);
+    disk.fill();
+    frame.exportPlotFile(path, true);
+    disk.empty();
+    QCOMPARE(prompts.errors, QStringList{QStringLiteral("Cannot write \"%1\": %2.").arg(path, disk.reason())});
+    QCOMPARE(readAll(path), QByteArray("an older plot"));
 }
 
 void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
@@ -753,6 +859,88 @@ void TstMainFrame::exportRunsInTheBackgroundAndCancelKeepsTheOldFile()
     const QString reference = m_dir.filePath(QStringLiteral("reference.csv"));
     QCOMPARE(exportLogFile(path, reference), QString());
     QCOMPARE(readAll(csv), readAll(reference));
+}
+
+void TstMainFrame::keysAndMouseWindowListsTheGestures()
+{
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    QMenu *help = frame.menuBar()->actions().last()->menu();
+    help->actions()[1]->trigger();
+    QVERIFY(frame.keysWindow() && frame.keysWindow()->isVisible());
+    QStringList inputs;
+    for (const CKeysDlg::Binding &binding : CKeysDlg::bindings())
+        inputs << QString::fromUtf8(binding.input);
+    for (const char *gesture : {"Ctrl+wheel", "Ctrl+drag", "Shift+click", "Escape", "Click on a legend entry"})
+        QVERIFY2(inputs.contains(QString::fromUtf8(gesture)), gesture);
+    QCOMPARE(help->actions()[0]->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    QVERIFY(CMainFrame::userGuidePage().endsWith(QStringLiteral("/doc/orbanex/logscope.html")));
+}
+
+void TstMainFrame::openDialogStartsBesideTheShownLog()
+{
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    // A layout loaded from elsewhere leaves the open dialog beside the log shown.
+    QSettings(QStringLiteral("orbanex"), QStringLiteral("logscope"))
+        .setValue(QStringLiteral("folders/logs"), elsewhere.path());
+    frame.openLog();
+    QCOMPARE(prompts.openFolders.last(), m_dir.path());
+}
+
+void TstMainFrame::derivedChannelsAreCheckedAsTypedAndExported()
+{
+    ScriptedPrompts prompts;
+    const QString csv = m_dir.filePath(QStringLiteral("derived.csv"));
+    prompts.openAnswers << m_log;
+    prompts.saveAnswers << csv;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    for (QAction *item : frame.menuBar()->actions()[2]->menu()->actions())
+        if (item->text() == QStringLiteral("Derived channels…"))
+            item->trigger();
+    CDerivedDlg *window = frame.derivedChannels();
+    QVERIFY(window->isVisible());
+
+    window->nameField()->setText(QStringLiteral("twice battery"));
+    QTest::keyClicks(window->expressionField(), QStringLiteral("{battery voltage} * "));
+    QVERIFY(!window->addButton()->isEnabled());
+    QVERIFY2(window->problemLabel()->text().contains(QLatin1String("at character 21")),
+             qPrintable(window->problemLabel()->text()));
+    QTest::keyClicks(window->expressionField(), QStringLiteral("2"));
+    QVERIFY(window->addButton()->isEnabled());
+    QCOMPARE(window->problemLabel()->text(), QString());
+    window->addButton()->click();
+    QCOMPARE(frame.document().derived().size(), 1);
+    QCOMPARE(window->list()->count(), 1);
+    QVERIFY(frame.view()->valuePanel()->panelText().endsWith("twice battery    = 24.690\r\n"));
+
+    // A second channel of the same name is refused with the reason, and nothing changes.
+    window->addButton()->click();
+    QVERIFY2(window->problemLabel()->text().contains(QLatin1String("another derived channel")),
+             qPrintable(window->problemLabel()->text()));
+    QCOMPARE(frame.document().derived().size(), 1);
+
+    exportAndWait(frame);
+    const QList<QByteArray> lines = readAll(csv).split('\n');
+    QVERIFY(lines[0].endsWith(";PWR balance 5;twice battery;"));
+    QVERIFY2(lines[1].endsWith(";0; 24.690000;"), lines[1].constData());
+    // The command line's export with the same definition writes the same bytes.
+    const QString script = m_dir.filePath(QStringLiteral("derived-script.csv"));
+    QCOMPARE(exportLogFile(m_log, script, frame.document().derived().columns()), QString());
+    QCOMPARE(readAll(script), readAll(csv));
+
+    // Unticked, it leaves the legend; removed, the export is as before.
+    window->list()->item(0)->setCheckState(Qt::Unchecked);
+    QVERIFY(!frame.document().derived().at(0).visible);
+    window->list()->setCurrentRow(0);
+    window->removeButton()->click();
+    QCOMPARE(frame.document().derived().size(), 0);
+    QVERIFY(!frame.view()->valuePanel()->panelText().contains("twice battery"));
 }
 
 void TstMainFrame::dialogsOfferTheLogsNameAndTheLastFolders()
@@ -927,9 +1115,7 @@ void TstMainFrame::valuesPanelShowsEveryRowWithTwoCursors()
     ScriptedPrompts prompts;
     prompts.openAnswers << m_log;
     CMainFrame frame(prompts);
-    frame.resize(800, 600);
-    frame.show();
-    openAndWait(frame);
+    showAndOpen(frame);
     frame.view()->showValues();
     QTest::mouseClick(frame.view()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
     CValueDlg *panel = frame.view()->valuePanel();
@@ -963,6 +1149,310 @@ void TstMainFrame::errorMessageShowsANameAsPlainText()
     prompts.showError(&parent, message);
     QCOMPARE(format, std::optional<Qt::TextFormat>(Qt::PlainText));
     QCOMPARE(shown, message);
+}
+
+void TstMainFrame::addedLogsShareTheTimeAxis()
+{
+    const QString second = m_dir.filePath(QStringLiteral("second.fu1"));
+    writeFile(second, longLog(5)); // road speed 0, 1, 2, 3, 4
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    openAllAndWait(frame, {m_log, second});
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1, second.fu1"));
+    QCOMPARE(frame.document().timelineLength(), 5);
+    // One column per log, headed by its label: road speed 10 and 1 at the cursor (1 s).
+    const QByteArray panel = frame.view()->valuePanel()->panelText();
+    QVERIFY2(panel.startsWith(QByteArray(19, ' ') + "      run1.fu1    second.fu1\r\n"), panel.constData());
+    QCOMPARE(panelLine(frame, "Road speed"), QByteArray("10             1"));
+
+    // The second log 2 s later: at the cursor it has no sample yet, and the axis reaches its end at 7 s.
+    QTableWidget *logs = frame.logsWindow()->table();
+    logs->item(1, 2)->setText(QStringLiteral("2"));
+    QCOMPARE(frame.document().log(1).offset(), qint64(2));
+    QCOMPARE(frame.document().timelineLength(), 7);
+    QCOMPARE(panelLine(frame, "Road speed"), QByteArray("10"));
+    logs->item(1, 1)->setText(QStringLiteral("after"));
+    QCOMPARE(frame.document().log(1).label(), QStringLiteral("after"));
+    QVERIFY(frame.view()->valuePanel()->panelText().contains("      after\r\n"));
+    // An offset that is no number of seconds is not taken.
+    logs->item(1, 2)->setText(QStringLiteral("soon"));
+    QCOMPARE(frame.document().log(1).offset(), qint64(2));
+
+    // Closing the first log leaves the second, now alone, starting the axis.
+    frame.closeLog(0);
+    QCOMPARE(frame.document().logCount(), 1);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - second.fu1"));
+    QCOMPARE(frame.document().timelineLength(), 5);
+    QVERIFY(frame.view()->valuePanel()->panelText().startsWith("Road speed       = 0\r\n"));
+    // With the last log closed the window is as at the start.
+    frame.closeLog(0);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope"));
+    QCOMPARE(frame.document().timelineLength(), 0);
+    QCOMPARE(frame.logsWindow()->table()->rowCount(), 0);
+    frame.view()->viewport()->repaint();
+}
+
+void TstMainFrame::alignAtCursorsLinesUpTheEvents_data()
+{
+    QTest::addColumn<int>("firstEvent"); // the record of the event in each log
+    QTest::addColumn<int>("secondEvent");
+    QTest::addColumn<qint64>("offset");      // of the second log once aligned
+    QTest::addColumn<qint32>("cursorAfter"); // the main cursor, still on the first log's event
+
+    QTest::newRow("second log's event later") << 4 << 7 << qint64(-3) << 7;
+    QTest::newRow("second log's event earlier") << 7 << 4 << qint64(3) << 7;
+    QTest::newRow("already together") << 5 << 5 << qint64(0) << 5;
+}
+
+void TstMainFrame::alignAtCursorsLinesUpTheEvents()
+{
+    QFETCH(int, firstEvent);
+    QFETCH(int, secondEvent);
+    QFETCH(qint64, offset);
+    QFETCH(qint32, cursorAfter);
+    const QString first = m_dir.filePath(QStringLiteral("pull1.fu1"));
+    const QString second = m_dir.filePath(QStringLiteral("pull2.fu1"));
+    writeFile(first, logWithEvent(10, firstEvent));
+    writeFile(second, logWithEvent(10, secondEvent));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    openAllAndWait(frame, {first, second});
+    frame.view()->setCursors({firstEvent, secondEvent});
+
+    // View › Align at cursors moves the last log.
+    QAction *align = nullptr;
+    for (QAction *item : frame.menuBar()->actions()[1]->menu()->actions())
+        if (item->text() == u"Align at cursors")
+            align = item;
+    QVERIFY(align);
+    align->trigger();
+    QCOMPARE(frame.document().log(1).offset(), offset);
+    QCOMPARE(frame.view()->cursorIndex(), cursorAfter);
+    QCOMPARE(frame.timeLabel()->text(), QStringLiteral("Time = 00:00:0%1").arg(cursorAfter));
+    QCOMPARE(frame.document().positionOf(0, firstEvent), qint64(cursorAfter));
+    QCOMPARE(frame.document().positionOf(1, secondEvent), qint64(cursorAfter));
+    // Both logs read their event at the main cursor.
+    frame.view()->setCursors({cursorAfter, std::nullopt});
+    QCOMPARE(panelLine(frame, "Road speed"), QByteArray("99            99"));
+}
+
+void TstMainFrame::sessionRoundTripRestoresTheView()
+{
+    const QString second = m_dir.filePath(QStringLiteral("kept/second.fu1"));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("kept")));
+    writeFile(second, longLog(400));
+    const QString sessionPath = m_dir.filePath(QStringLiteral("compare.session"));
+    Session saved;
+    {
+        ScriptedPrompts prompts;
+        CMainFrame frame(prompts);
+        frame.resize(800, 600);
+        openAllAndWait(frame, {m_log, second});
+        frame.setLogLabel(1, QStringLiteral("after repair"));
+        frame.setLogOffset(1, -30);
+        frame.lanesAction()->trigger();
+        frame.view()->lineOptions()->visibleBox(9)->click();
+        frame.view()->setZoom(TimeScale::pixelsPerSample(10), 20);
+        frame.view()->setCursors({40, 55});
+        prompts.noteAnswers << QStringLiteral("misfire \"here\"");
+        frame.addMarker();
+        prompts.sessionAnswers << sessionPath;
+        frame.saveSession();
+        QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+        saved = frame.currentSession();
+    }
+    QCOMPARE(saved.logs.size(), size_t(2));
+    QCOMPARE(saved.markers, (std::vector<Marker>{{40, QStringLiteral("misfire \"here\"")}}));
+    // Logs below the session's folder are kept by relative paths.
+    const QByteArray text = readAll(sessionPath);
+    QVERIFY2(text.contains("log \"run1.fu1\" label \"run1.fu1\" offset 0\n"), text.constData());
+    QVERIFY(text.contains("log \"kept/second.fu1\" label \"after repair\" offset -30\n"));
+
+    ScriptedPrompts prompts;
+    prompts.sessionAnswers << sessionPath;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.openSession();
+    QVERIFY2(prompts.errors.isEmpty(), qPrintable(prompts.errors.join(u'\n')));
+    QVERIFY(frame.currentSession() == saved);
+    QVERIFY(frame.lanesAction()->isChecked());
+    QCOMPARE(frame.view()->scrollPosition(), 200);
+    QCOMPARE(frame.markersWindow()->list()->count(), 1);
+}
+
+void TstMainFrame::refusedSessionChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("foreign") << QByteArray("<html>") << QStringLiteral("does not start with");
+    QTest::newRow("later version") << QByteArray("logscope-session 7\n") << QStringLiteral("version 7");
+    QTest::newRow("truncated") << QByteArray("logscope-session 1\nlog \"run1.fu1\" label \"x\" offset 0\nlanes no\n")
+                               << QStringLiteral("channel 0 is missing");
+    QTest::newRow("damaged line") << QByteArray("logscope-session 1\nlog \"run1.fu1\" label \"x\" offset soon\n")
+                                  << QStringLiteral("line 2: soon is not an offset");
+}
+
+void TstMainFrame::refusedSessionChangesNothing()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    const QString sessionPath = m_dir.filePath(QStringLiteral("bad.session"));
+    writeFile(sessionPath, text);
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    openAndWait(frame);
+    frame.view()->setCursors({2, 0});
+    const Session before = frame.currentSession();
+    frame.openSessionFile(sessionPath);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(reason), qPrintable(prompts.errors.first()));
+    QVERIFY2(prompts.errors.first().contains(QStringLiteral("bad.session")), qPrintable(prompts.errors.first()));
+    QVERIFY(frame.currentSession() == before);
+}
+
+void TstMainFrame::missingLogOfASessionIsNamed()
+{
+    const QString sessionPath = m_dir.filePath(QStringLiteral("gone.session"));
+    Session session;
+    session.logs = {{m_dir.filePath(QStringLiteral("gone.fu1")), QStringLiteral("gone"), 0, {}},
+                    {m_log, QStringLiteral("here"), 5, {}}};
+    session.layout = layoutOf(LineSettings(), false);
+    QCOMPARE(saveSessionFile(sessionPath, session), std::nullopt);
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.openSessionFile(sessionPath);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(QStringLiteral("gone.fu1")), qPrintable(prompts.errors.first()));
+    QCOMPARE(frame.document().logCount(), 1);
+    QCOMPARE(frame.document().log(0).label(), QStringLiteral("here"));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1"));
+}
+
+void TstMainFrame::markersAddedEditedAndRemoved()
+{
+    ScriptedPrompts prompts;
+    prompts.openAnswers << m_log;
+    CMainFrame frame(prompts);
+    frame.resize(800, 600);
+    frame.show();
+    openAndWait(frame);
+    frame.view()->setZoom(TimeScale::pixelsPerSample(50), 0);
+    QAction *add = nullptr;
+    for (QAction *item : frame.menuBar()->actions()[1]->menu()->actions())
+        if (item->text() == u"Add marker…")
+            add = item;
+    QVERIFY(add);
+    QCOMPARE(add->shortcut(), QKeySequence(Qt::Key_M));
+    prompts.noteAnswers << QStringLiteral("misfire here");
+    add->trigger();
+    QCOMPARE(frame.view()->markers(), (std::vector<Marker>{{1, QStringLiteral("misfire here")}}));
+    // A cancelled note puts no marker.
+    add->trigger();
+    QCOMPARE(frame.view()->markers().size(), size_t(1));
+
+    // The exported picture shows the marker's line at its time, 50 pixels in.
+    const QString png = m_dir.filePath(QStringLiteral("marked.png"));
+    frame.exportPlotFile(png, false);
+    const QImage picture(png);
+    bool lineSeen = false;
+    for (int y = 0; y < picture.height() && !lineSeen; ++y)
+        lineSeen = picture.pixelColor(50, y) == kMarkerColour;
+    QVERIFY(lineSeen);
+
+    frame.showMarkersWindow();
+    QListWidget *list = frame.markersWindow()->list();
+    QCOMPARE(list->item(0)->text(), QStringLiteral("00:00:01  misfire here"));
+    list->setCurrentRow(0);
+    prompts.noteAnswers << QStringLiteral("injector 3");
+    frame.editMarker(0);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("00:00:01  injector 3"));
+    frame.view()->setCursors({2, std::nullopt});
+    frame.goToMarker(0);
+    QCOMPARE(frame.view()->cursorIndex(), 1);
+    frame.removeMarker(0);
+    QVERIFY(frame.view()->markers().empty());
+    QCOMPARE(list->count(), 0);
+}
+
+void TstMainFrame::draggingALogsLabelInTheOverviewShiftsIt()
+{
+    const QString first = m_dir.filePath(QStringLiteral("hundred1.fu1"));
+    const QString second = m_dir.filePath(QStringLiteral("hundred2.fu1"));
+    writeFile(first, longLog(100));
+    writeFile(second, longLog(100));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.resize(900, 600);
+    frame.show();
+    openAllAndWait(frame, {first, second});
+    COverviewStrip *overview = frame.view()->overview();
+    const TimeScale strip = overview->scale();
+    QVERIFY(!strip.isCompressed()); // 100 s on the strip: whole pixels a second
+    // Five seconds' worth of pixels to the right, then back three.
+    const QPoint label = overview->labelRect(1).center();
+    QTest::mousePress(overview, Qt::LeftButton, {}, label);
+    QTest::mouseMove(overview, label + QPoint(5 * strip.pixels(), 0));
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, label + QPoint(5 * strip.pixels(), 0));
+    QCOMPARE(frame.document().log(1).offset(), qint64(5));
+    QCOMPARE(frame.document().log(0).offset(), qint64(0));
+    const QPoint moved = overview->labelRect(1).center();
+    QTest::mousePress(overview, Qt::LeftButton, {}, moved);
+    QTest::mouseRelease(overview, Qt::LeftButton, {}, moved - QPoint(3 * overview->scale().pixels(), 0));
+    QCOMPARE(frame.document().log(1).offset(), qint64(2));
+    // The Logs window shows the offset the drag gave.
+    QCOMPARE(frame.logsWindow()->table()->item(1, 2)->text(), QStringLiteral("2"));
+}
+
+void TstMainFrame::aLogThatCannotBeReadLeavesTheOthersToOpen()
+{
+    const QString second = m_dir.filePath(QStringLiteral("second.fu1"));
+    writeFile(second, longLog(5));
+    ScriptedPrompts prompts;
+    CMainFrame frame(prompts);
+    frame.openFiles({m_dir.filePath(QStringLiteral("missing.fu1")), m_log, second});
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.isOpening() && frame.document().logCount() == 2, 20000);
+    QCOMPARE(prompts.errors.size(), 1);
+    QVERIFY2(prompts.errors.first().contains(QStringLiteral("missing.fu1")), qPrintable(prompts.errors.first()));
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Logscope - run1.fu1, second.fu1"));
+}
+
+void TstMainFrame::plotWithoutWindowDrawsTheChosenChannels_data()
+{
+    QTest::addColumn<QString>("channels");
+    QTest::addColumn<bool>("roadSpeedSeen");
+    QTest::addColumn<bool>("engineSpeedSeen");
+    QTest::newRow("as the look has them") << QString() << true << true;
+    QTest::newRow("rpm by name") << QStringLiteral("rpm") << false << true;
+    QTest::newRow("road speed by index") << QStringLiteral("0") << true << false;
+    QTest::newRow("both, names in capitals") << QStringLiteral("RPM, road_speed") << true << true;
+}
+
+void TstMainFrame::plotWithoutWindowDrawsTheChosenChannels()
+{
+    QFETCH(QString, channels);
+    QFETCH(bool, roadSpeedSeen);
+    QFETCH(bool, engineSpeedSeen);
+    const QString second = m_dir.filePath(QStringLiteral("second.fu1"));
+    writeFile(second, longLog(300));
+    PlotRequest request;
+    request.logs = {m_log, second};
+    request.plotPath = m_dir.filePath(QStringLiteral("chosen.png"));
+    request.size = QSize(400, 200);
+    request.channels = channels;
+    const PlotResult result = plotLogFiles(request);
+    QVERIFY2(result.failure.isEmpty(), qPrintable(result.failure));
+    // A channel shows by its colour, in its curve and its legend swatch.
+    const QImage picture(request.plotPath);
+    auto seen = [&picture](const QColor &colour) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    QCOMPARE(seen(QColor(64, 128, 255)), roadSpeedSeen);
+    QCOMPARE(seen(QColor(128, 0, 255)), engineSpeedSeen);
 }
 
 QTEST_MAIN(TstMainFrame)

@@ -106,12 +106,15 @@ public:
     SystemError openError() const { return m_openError; }
 
     void StartReader();
-    // Stops the reader and waits for it (at most one per-byte timeout); clears linkAlive.
-    // Never call it on the reader thread.
+    // Stops the reader and waits for it; a read waiting for a byte gives up at once.
+    // Clears linkAlive. Never call it on the reader thread.
     void StopReader();
     // StopReader, then closes the port. 1 when the close succeeded or no port was open.
     int ClosePort();
     bool IsLinkAlive() const { return m_linkAlive.load(); }
+    // The system reports the open port's device gone (see SerialPort::deviceGone). The
+    // reader ends by itself when a read finds it so; the port stays open until ClosePort.
+    bool isDeviceGone() const { return m_deviceGone.load() || m_port->deviceGone(); }
     int failCount() const { return m_failCount.load(); }
     bool isPortOpen() const { return m_port->isOpen(); }
     bool isReaderRunning() const { return m_readerRunning.load(); }
@@ -161,6 +164,7 @@ private:
     int m_lockWaiters = 0;
     std::uint64_t m_lockGrants = 0; // times a waiter got sessionLock
     std::atomic<bool> m_linkAlive{false};
+    std::atomic<bool> m_deviceGone{false}; // a read found the device gone; cleared by the next open
     std::atomic<int> m_failCount{0};
 
     ReceivedFrame m_rx;

@@ -14,17 +14,28 @@ namespace orbanex {
 // false on an error or when the deadline passes first.
 bool writeAllBefore(int fd, std::span<const std::uint8_t> bytes, std::chrono::steady_clock::time_point deadline);
 
-// Byte I/O on a POSIX file descriptor with a bounded wait per byte, shared by the
-// serial port and by the master side of a pseudo-terminal. Reads fetch what is
-// waiting in one system call and hand it out byte by byte. A failing descriptor
-// (hang-up, I/O error) still takes the whole timeout, so a reader looping over a
-// dead line does not spin. The descriptor is not owned.
+// Byte I/O on a POSIX file descriptor with a bounded wait per byte. Reads fetch what
+// is waiting in one system call and hand it out byte by byte. A descriptor the system
+// hung up or failed (the device went away) makes reads fail at once and is reported by
+// hungUp() until the next setFd; a reader seeing it stops rather than spinning. The
+// descriptor is not owned.
 class FdChannel : public ByteSource {
 public:
     explicit FdChannel(int fd = -1, int timeoutMs = kByteTimeoutMs);
+    ~FdChannel() override;
+    FdChannel(const FdChannel &) = delete;
+    FdChannel &operator=(const FdChannel &) = delete;
 
     void setFd(int fd);
     int fd() const { return m_fd.load(); }
+    // The system reported the line hung up, or a read failed with an error that no
+    // retry mends (EIO, ENODEV, ENXIO, end of file).
+    bool hungUp() const { return m_hungUp.load(); }
+
+    // Makes a read waiting for a byte return false at once, and every later one until
+    // resumeWaits(). Safe from any thread.
+    void cancelWaits();
+    void resumeWaits();
 
     bool readByte(std::uint8_t &byte) override;
     // Waits at most the timeout per byte for room to write.
@@ -36,6 +47,9 @@ private:
     bool refill();
 
     std::atomic<int> m_fd{-1};
+    int m_wakeFd = -1; // an eventfd readable while waits are cancelled
+    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_hungUp{false};
     int m_timeoutMs = kByteTimeoutMs;
     std::array<std::uint8_t, 512> m_buffer{};
     std::size_t m_next = 0;

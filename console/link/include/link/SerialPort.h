@@ -22,6 +22,16 @@ public:
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     // Why the last open failed; code 0 after a successful one.
     virtual SystemError error() const = 0;
+
+    // The system reports the open device gone: the line was hung up or failed, or its
+    // path no longer leads to the device that was opened (the node removed, or a link
+    // moved to another device). Safe from any thread.
+    virtual bool deviceGone() const { return false; }
+    // Makes a read waiting for a byte return false at once, and every later read until
+    // resumeWaits(), so a reader can be stopped without waiting out the byte timeout.
+    // Safe from any thread.
+    virtual void cancelWaits() {}
+    virtual void resumeWaits() {}
 };
 
 // COM n of the configuration is the n-th serial port of the system: /dev/ttyS(n-1).

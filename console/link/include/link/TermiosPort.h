@@ -3,6 +3,9 @@
 #include "link/FdChannel.h"
 #include "link/SerialPort.h"
 
+#include <optional>
+#include <string>
+#include <sys/types.h>
 #include <termios.h>
 
 namespace orbanex {
@@ -16,7 +19,8 @@ void applyLinkSettings(termios &settings);
 // A serial port over termios. The descriptor is opened non-blocking, so an open never
 // waits for a modem line and every read or write is bounded by the per-byte timeout;
 // it is exclusive (TIOCEXCL): a second open of the same tty by an unprivileged process
-// is refused. Waiting input is discarded after opening.
+// is refused. Waiting input is discarded after opening. The device counts as gone when
+// the terminal hangs up or fails, or when its path stops leading to the opened device.
 class TermiosPort : public SerialPort {
 public:
     TermiosPort() = default;
@@ -30,10 +34,22 @@ public:
     bool readByte(std::uint8_t &byte) override { return m_channel.readByte(byte); }
     bool write(std::span<const std::uint8_t> bytes) override { return m_channel.writeAll(bytes); }
     SystemError error() const override { return m_error; }
+    bool deviceGone() const override;
+    void cancelWaits() override { m_channel.cancelWaits(); }
+    void resumeWaits() override { m_channel.resumeWaits(); }
 
 private:
+    // Set by open, before any reader runs, and only read afterwards.
+    struct Identity {
+        dev_t device = 0; // the file system holding the node
+        ino_t node = 0;
+        dev_t rdev = 0; // the device the node stands for
+    };
+
     FdChannel m_channel;
     SystemError m_error;
+    std::string m_path;
+    std::optional<Identity> m_identity;
 };
 
 } // namespace orbanex

@@ -116,6 +116,7 @@ public:
     void StopReader() { m_link.StopReader(); }
     int ClosePort() { return m_link.ClosePort(); }
     bool IsLinkAlive() const { return m_link.IsLinkAlive(); }
+    bool isDeviceGone() const { return m_link.isDeviceGone(); }
     int failCount() const { return m_link.failCount(); }
     bool isPortOpen() const { return m_link.isPortOpen(); }
     bool isReaderRunning() const { return m_link.isReaderRunning(); }

@@ -30,6 +30,8 @@ public:
     virtual void ClosePort() = 0;
     virtual bool IsPortOpen() const = 0;
     virtual bool IsLinkAlive() const = 0;
+    // The system reports the open port's device gone (hang-up, failed line, node removed).
+    virtual bool IsDeviceGone() const = 0;
 };
 
 // What the supervisor asks of the console window.
@@ -70,8 +72,12 @@ inline const QString kUsbDriverMissing =
 inline const QString kPermissionAdvice = QStringLiteral(
     "This user may not use the port. Install the orbanex package, whose udev rule gives the logged-in user "
     "the unit's USB port, or join the dialout group for serial ports (sudo adduser $USER dialout) and log in again.");
-// "Error opening ...", the system's reason, and kPermissionAdvice when the system
-// refused this user the port (EACCES).
+// Follows the system's reason when a named device is not there now.
+inline const QString kWatchingAdvice =
+    QStringLiteral("The console opens it by itself as soon as the device is plugged in.");
+// "Error opening ..." with the device path, the system's reason, and kPermissionAdvice
+// when the system refused this user the port (EACCES), or kWatchingAdvice when a named
+// device is not there (it is watched for).
 QString ErrorOpeningCom(int number, const SystemError &error);
 QString ErrorOpeningDevice(const QString &deviceName, const SystemError &error);
 } // namespace SupervisionText
@@ -83,8 +89,11 @@ struct UnitUsbId {
 };
 
 // Decides at start between a COM port and the unit's USB port, opens it, and
-// from then on keeps the status line in step with the link; in USB mode it
-// reopens the port when the unit comes back.
+// from then on keeps the status line in step with the link. A port whose device
+// the system reports gone is closed at once; in USB mode the unit's port is
+// reopened when the unit comes back, otherwise the same COM port or device path
+// is tried again every second until it opens. The session carries on over the
+// new line.
 class ConnectionSupervisor {
 public:
     static constexpr int kTimerPeriodMs = 50;
@@ -112,6 +121,8 @@ public:
     bool usbMode() const { return m_usbMode; }
     bool unitPresent() const { return m_unitPresent; }
     bool connectedShown() const { return m_connectedShown; }
+    // COM mode: the port's device went away and the port is tried again on each tick.
+    bool waitingForLine() const { return m_waitingForLine; }
 
 private:
     void StartOnDevice(const QString &deviceName);
@@ -119,6 +130,10 @@ private:
     void StartUsbMode();
     bool OpenUnitPort(const QString &deviceName);
     void TrackLink(const QString &lostText);
+    // COM mode: opens the COM port or the named device; the system's reason when it did not open.
+    std::optional<SystemError> OpenLine();
+    void LoseLine();
+    void RetryLine();
 
     const PortDiscovery &m_discovery;
     HotplugMonitor &m_hotplug;
@@ -131,6 +146,10 @@ private:
     bool m_usbMode = false;
     bool m_unitPresent = false;
     bool m_connectedShown = false;
+    // The COM mode's line: a named device, or the COM port of m_setting when empty.
+    QString m_lineDevice;
+    bool m_waitingForLine = false;
+    int m_lastRetryError = 0; // logged once for each new reason
 };
 
 } // namespace orbanex

@@ -43,6 +43,10 @@ public:
     static QList<SerialPortEntry> ParseRecord(const QByteArray &text);
     static QByteArray FormatRecord(const QList<SerialPortEntry> &ports);
 
+    // A longer file than this holds no list of ports this program wrote, and is
+    // passed over unread; the list itself keeps to it by forgetting its oldest ports.
+    static constexpr qint64 kMaxRecordBytes = 16 * 1024;
+
 private:
     QList<SerialPortEntry> ReadRecord() const;
     void WriteRecord(const QList<SerialPortEntry> &ports) const;

@@ -22,6 +22,9 @@ public:
     bool readByte(std::uint8_t &byte) override;
     bool write(std::span<const std::uint8_t> bytes) override;
     SystemError error() const override;
+    bool deviceGone() const override;
+    void cancelWaits() override;
+    void resumeWaits() override;
 
     void feed(std::span<const std::uint8_t> bytes);
     std::vector<std::uint8_t> takeWritten();
@@ -31,6 +34,9 @@ public:
     // them succeed again.
     void setOpenError(int code);
     std::string openedPath() const;
+    // The system takes the device away: reads fail at once and deviceGone() holds
+    // until the next open.
+    void takeDeviceAway();
 
 private:
     mutable std::mutex m_mutex;
@@ -42,6 +48,8 @@ private:
     SystemError m_error;
     std::string m_path;
     bool m_open = false;
+    bool m_gone = false;
+    bool m_waitsCancelled = false;
 };
 
 } // namespace orbanex

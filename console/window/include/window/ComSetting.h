@@ -28,15 +28,20 @@ inline const QString kBadPort =
     QStringLiteral("Choose USB, a COM port number from 01 to 50 or a serial port of the list.");
 // A serial port of the system as its line in the list: the device and its description.
 QString PortLine(const QString &device, const QString &description);
+// A numbered line: the number alone, or, for a port the system has now, the number
+// followed by that port's line.
+QString NumberLine(int number, const QString &presentPortLine = {});
 } // namespace ComSettingText
 
 // The COM setting window: the user picks the port the console uses from the
-// next start on: "USB", "01" … "50" (the list index being the port number),
-// then the system's other serial ports by device and description.
-// OK writes a changed port to the configuration file; Escape and the close
-// button do nothing. A right click opens, at the pointer, the popup menu whose one item, the
-// traffic trace switch, emits traceSwitchChosen(); whoever switches the trace then
-// ends this window with IDCANCEL.
+// next start on: "USB", "01" … "50" (the list index being the port number; the
+// numbers of ports the system has now show their device), then the system's other
+// serial ports by device and description. The closed box shows its line from the
+// start, so a long description is cut, not the device.
+// OK writes a changed port to the configuration file; Escape and the close button
+// end the window with IDCANCEL and leave the port as it was. A right click opens,
+// at the pointer, the popup menu whose one item, the traffic trace switch, emits
+// traceSwitchChosen(); whoever switches the trace then ends this window with IDCANCEL.
 class CComSetting : public CKiroDialog {
     Q_OBJECT
 
@@ -90,6 +95,7 @@ private:
     void OnInitDialog();
     void OnOK();
     void Select(const PortSetting &port);
+    void ShowLineFromItsStart();
     PortSetting SettingAt(int index) const;
 
     const ConfigFile &m_config;

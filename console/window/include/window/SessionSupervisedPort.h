@@ -19,6 +19,7 @@ public:
     void ClosePort() override;
     bool IsPortOpen() const override;
     bool IsLinkAlive() const override;
+    bool IsDeviceGone() const override;
 
 private:
     DeviceSession &m_session;

@@ -15,6 +15,7 @@
 #include "window/CClientWnd.h"
 #include "window/COrbanexNewDlg.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +54,9 @@ struct ConsoleRig {
     std::unique_ptr<simunit::SimulatedUnit> unit;
     // Where the console records from the start, as --record asks; empty for no recording.
     QString recordPath;
+    // When set, the console opens this symbolic link, made to the line's slave side,
+    // rather than the slave side itself.
+    QString deviceLink;
 
     // Opens the line, and the window on its slave side with `answers` for the window's
     // questions: true once the window shows and holds its end of the line.
@@ -61,10 +65,12 @@ struct ConsoleRig {
     {
         if (!line.open())
             return false;
+        if (!deviceLink.isEmpty() && !QFile::link(line.slavePath(), deviceLink))
+            return false;
         discovery.usbSerialDriverRegistered = false;
-        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{makeTermiosPort(), discovery, hotplug, answers,
-                                                                 ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 line.slavePath(), nullptr, recordPath});
+        window = std::make_unique<COrbanexNewDlg>(
+            ConsoleContext{makeTermiosPort(), discovery, hotplug, answers, ConfigFile(folder.filePath("orbanex.cfg")),
+                           deviceLink.isEmpty() ? line.slavePath() : deviceLink, nullptr, recordPath});
         window->SetFileChooser(chooser);
         window->Initialise();
         unit = std::make_unique<simunit::SimulatedUnit>(line);

@@ -13,6 +13,7 @@
 #include "testing/ServingEvents.h"
 #include "usbmock/MockedUsbBus.h"
 #include "window/COrbanexNewDlg.h"
+#include "window/StatusLamp.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,6 +204,36 @@ private slots:
         QVERIFY(!ConsoleTestAccess(*m_window).supervisor().usbMode());
         QCOMPARE(m_dialogs.toldTexts(), QStringList{SupervisionText::kUsbDriverMissing});
         QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
+    }
+
+    // The console set to an adapter by its path: pulled out mid-session, the unit is lost at
+    // once; plugged in again, the console opens the same path by itself and carries on.
+    void namedAdapterComesAndGoes()
+    {
+        const UsbSerialDevice adapter = otherAdapter();
+        m_bus->plug(adapter);
+        startConsole("/dev/ttyUSB0,0");
+        QVERIFY(!ConsoleTestAccess(*m_window).supervisor().usbMode());
+        QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
+        QVERIFY(unitTalks(adapter));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kConnected, kSettleMs);
+
+        m_bus->pull(adapter);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kNotConnected, kSettleMs);
+        QCOMPARE(ConsoleTestAccess(*m_window).statusPicture().picture(), StatusPicture::Busy);
+        QVERIFY(!ConsoleTestAccess(*m_window).IsPortOpen());
+
+        // A test bed makes a device node once; the adapter comes back on a bus mocked afresh,
+        // under the same path.
+        m_bus.reset();
+        m_bus = std::make_unique<MockedUsbBus>();
+        m_bus->plug(adapter);
+        QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kOpen, kSettleMs);
+        QVERIFY(ConsoleTestAccess(*m_window).IsPortOpen());
+        QVERIFY(unitTalks(adapter));
+        QTRY_COMPARE_WITH_TIMEOUT(status(), SupervisionText::kConnected, kSettleMs);
+        QVERIFY(ConsoleTestAccess(*m_window).session().sessionStarted());
+        QVERIFY(m_dialogs.told.isEmpty());
     }
 
     // Another USB serial adapter is never taken for the unit in USB mode.

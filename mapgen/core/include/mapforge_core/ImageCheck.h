@@ -12,4 +12,8 @@ namespace mapforge {
 QString variantImageProblem(const CatalogueEntry &entry, const QByteArray &image);
 QString mainImageProblem(const MainImageInfo &info, const QByteArray &image);
 
+// The same for an image known only by its length, before it is read.
+QString variantImageSizeProblem(const CatalogueEntry &entry, qint64 size);
+QString mainImageSizeProblem(const MainImageInfo &info, qint64 size);
+
 } // namespace mapforge

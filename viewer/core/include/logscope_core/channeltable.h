@@ -41,6 +41,13 @@ inline constexpr int kPaletteSize = 28;
 const std::array<ChannelInfo, kChannelCount> &channelTable();
 const ChannelInfo &channelInfo(int channel);
 
+// The contrast of `colour` against the black ground, 1 to 21, as the
+// accessibility guidelines measure it from relative luminance.
+double contrastOnBlack(Rgb colour);
+// `colour` itself when it reaches a contrast of 4.5 on black, else the least
+// mix of it with white that does: for text drawn in a channel's colour.
+Rgb readableOnBlack(Rgb colour);
+
 // The colours offered by the colour selection; entry 27 is the graph's black ground.
 const std::array<Rgb, kPaletteSize> &paletteColours();
 

@@ -8,7 +8,7 @@
 
 namespace logscope {
 
-class CLogscopeDoc;
+class OpenedLog;
 class LineSettings;
 
 // The pixel columns of a zoomed-out graph: for each visible channel and each
@@ -23,7 +23,7 @@ public:
     // Columns firstColumn .. firstColumn + columns - 1, column c covering
     // samples c * samplesPerColumn .. (c + 1) * samplesPerColumn - 1; columns
     // past the log's end are left out.
-    void compute(const CLogscopeDoc &doc, qint64 firstColumn, int columns, qint32 samplesPerColumn,
+    void compute(const OpenedLog &log, qint64 firstColumn, int columns, qint32 samplesPerColumn,
                  const LineSettings &lines, int bandHeight);
 
     int columns() const { return m_columns; }

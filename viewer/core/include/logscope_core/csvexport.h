@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <span>
 
 class QIODevice;
 namespace safefile {
@@ -15,10 +16,12 @@ namespace logscope {
 
 class CLogscopeDoc;
 class NumberFormat;
+struct DerivedColumn;
 struct LogSample;
 
-// The header line of the export: the 23 column names, each followed by ';'.
-QByteArray csvHeader();
+// The header line of the export: the 23 column names, then the names of the
+// derived columns, each followed by ';'.
+QByteArray csvHeader(std::span<const DerivedColumn> derived = {});
 
 // One sample line ("%u;%u;%u;%d;%10.6f;...;%d;\n"); every raw value is widened
 // to 32 bits first, so a negative value in an unsigned column prints as its
@@ -26,9 +29,11 @@ QByteArray csvHeader();
 QByteArray csvLine(quint32 index, const LogSample &sample, const NumberFormat &format);
 
 // Writes the whole log to an open device: the header, then the switch of
-// `format` to the user's locale, then one line per sample. Returns false with
-// the device's error when a write fails.
-bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error);
+// `format` to the user's locale, then one line per sample. Each derived column
+// follows the 22 channels as a "%10.6f" field, left empty where its expression
+// has no value. Returns false with the device's error when a write fails.
+bool writeCsv(QIODevice &device, const CLogscopeDoc &doc, NumberFormat &format, QString *error,
+              std::span<const DerivedColumn> derived = {});
 
 // Lets an export running on another thread report how far it got and be
 // stopped between two blocks of lines.
@@ -42,19 +47,20 @@ struct ExportControl {
 // writes the whole log, each line with its sample's own index, so the lines
 // are those of the full export.
 bool writeCsvRange(QIODevice &device, const CLogscopeDoc &doc, qint32 first, qint32 last, NumberFormat &format,
-                   QString *error);
+                   QString *error, std::span<const DerivedColumn> derived = {});
 // The same over `count` samples. A cancel through `control` stops it between
 // two blocks and returns false with no error.
 bool writeCsvRange(QIODevice &device, const LogSample *samples, qint32 count, qint32 first, qint32 last,
-                   NumberFormat &format, QString *error, ExportControl *control);
+                   NumberFormat &format, QString *error, ExportControl *control,
+                   std::span<const DerivedColumn> derived = {});
 
 // Why the log at `logPath`, holding no sample, gives no export.
 QString emptyLogExportMessage(const QString &logPath);
 
-// Reads the log file and saves its whole export as the file `csvPath`, for
-// use without a window. Returns the failure, naming the file and the cause,
+// Reads the log file and saves its whole export, with the derived columns, as
+// the file `csvPath`, for use without a window. Returns the failure, naming the file and the cause,
 // or an empty text when the file was written. A log without a single whole
 // record is refused and nothing is written.
-QString exportLogFile(const QString &logPath, const QString &csvPath);
+QString exportLogFile(const QString &logPath, const QString &csvPath, std::span<const DerivedColumn> derived = {});
 
 } // namespace logscope

@@ -3,6 +3,7 @@
 #include "logscope_core/backgroundjobs.h"
 #include "logscope_core/clogscopedoc.h"
 #include "logscope_core/csvexport.h"
+#include "logscope_core/derivedchannel.h"
 #include "logscope_core/numberformat.h"
 
 #include <QObject>
@@ -26,12 +27,13 @@ public:
     // waits for it.
     explicit CsvExporter(QObject *parent = nullptr);
 
-    // Exports samples first..last of `samples` to `csvPath`. Once the file is
+    // Exports samples first..last of `samples`, with the `derived` columns, to `csvPath`. Once the file is
     // open, `format` switches to the user's locale as a synchronous export
     // would; the worker writes with a copy of it. Returns the failure to open,
     // naming the file and the cause; nothing runs then and `format` stays.
     std::optional<QString> start(const QString &csvPath, std::shared_ptr<const std::vector<LogSample>> samples,
-                                 qint32 first, qint32 last, NumberFormat &format);
+                                 qint32 first, qint32 last, NumberFormat &format,
+                                 std::vector<DerivedColumn> derived = {});
     void cancel() { m_jobs.cancel(); }
     bool isExporting() const { return m_jobs.isRunning(); }
 

@@ -19,6 +19,8 @@ struct CursorPair {
     // The samples between the two cursors, both included, whichever is the
     // earlier; nothing while there is one cursor.
     std::optional<SampleRange> between() const;
+
+    friend bool operator==(const CursorPair &, const CursorPair &) = default;
 };
 
 // What Export range writes: the stretch between two cursors, else the samples on screen.

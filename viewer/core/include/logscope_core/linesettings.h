@@ -51,8 +51,10 @@ public:
     Rgb colour(int channel) const { return paletteColours().at(m_colourIndex.at(channel)); }
 
     // Re-reads one channel's bounds from its two field texts; a field without
-    // an integer keeps its bound.
-    void readBounds(int channel, QStringView lowText, QStringView highText);
+    // an integer keeps its bound. Equal bounds would leave the curve no height
+    // and are not taken: both bounds stay and the result is false. A low bound
+    // above the high one is taken and draws the curve upside down.
+    bool readBounds(int channel, QStringView lowText, QStringView highText);
     void setVisible(int channel, bool visible) { m_visible.at(channel) = visible; }
 
     // Gives `channel` palette entry selection - 1 and hands its old entry to

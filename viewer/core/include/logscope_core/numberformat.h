@@ -27,6 +27,12 @@ public:
     // the digits come from integer arithmetic: the double quotient lies within
     // one ulp of raw / 10^n, so six decimals print it exactly.
     char *writeQuotient(char *out, qint32 raw, int divisor, int width) const;
+    // raw / divisor with as many decimals as the divisor has zeros, from
+    // integer arithmetic, so a value reads as exactly as it was recorded
+    // (184.79 rather than the float's 184.789993).
+    char *writeResolution(char *out, qint32 raw, int divisor) const;
+    // `value` rounded to `decimals` decimals, no padding.
+    char *writeDecimals(char *out, double value, int decimals) const;
     static char *writeSigned(char *out, qint32 value);    // "%d"
     static char *writeUnsigned(char *out, quint32 value); // "%u"
 

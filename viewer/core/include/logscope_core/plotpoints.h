@@ -16,8 +16,9 @@ class LineSettings;
 class PlotPoints {
 public:
     // Points of samples first .. first + count - 1: x = j * xStep;
-    // y = A - (v - lo) * A / span with span = |hi - lo| (1 when 0 or 1),
-    // truncating toward zero; so lo lands at A and hi at 0.
+    // y = A - (v - lo) * A / span with span = hi - lo (1 when equal),
+    // truncating toward zero; so lo lands at A and hi at 0, also when lo
+    // lies above hi and the curve is drawn upside down.
     void compute(const LogSample *samples, qint32 first, qint32 count, const LineSettings &lines, int xStep,
                  int bandHeight);
 

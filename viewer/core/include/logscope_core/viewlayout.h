@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -44,6 +45,10 @@ inline constexpr qint64 kMaxLayoutFileBytes = 64 * 1024;
 // engineering units they were typed in.
 ViewLayout layoutOf(const LineSettings &lines, bool lanes);
 
+// Line settings with the look of `layout`, bounds read as the Line options
+// read them from their fields.
+LineSettings lineSettingsOf(const ViewLayout &layout);
+
 // The layout as text:
 //     logscope-layout 1
 //     lanes no
@@ -62,6 +67,25 @@ struct LayoutReadResult {
     std::optional<ViewLayout> layout; // set when the text was accepted whole
     LayoutRefusal refusal = LayoutRefusal::Damaged;
     QString error; // why it was refused, naming the line
+};
+
+// Reads the lines a layout is made of, one at a time, for a layout file and
+// for a session, which holds the same lines among its own.
+class LayoutLineReader {
+public:
+    // Whether the line is one of a layout's ("lanes ..." or "channel ...").
+    static bool isLayoutLine(const QList<QByteArray> &words);
+    // Reads one such line; the reason when it is wrong.
+    QString read(const QList<QByteArray> &words);
+    // The reason the lines read so far are no whole layout: a line missing,
+    // or two channels on one palette entry; empty when they are one.
+    QString incomplete() const;
+    const ViewLayout &layout() const { return m_layout; }
+
+private:
+    ViewLayout m_layout;
+    std::array<bool, kChannelCount> m_seen{};
+    bool m_lanesRead = false;
 };
 
 // Reads a layout text. Every field is checked: the heading and its version,

@@ -37,6 +37,8 @@ public:
     static QRect swatchRect(int channel);
 
     void setColourPicker(ColourPicker picker) { m_pickColour = std::move(picker); }
+    // True while the channel's fields hold equal bounds and say why they are not taken.
+    bool rangeMarkedEmpty(int channel) const;
 
     // Shows the channels of `layout`: check boxes, bound texts and colours,
     // then redraws the graph with the new bounds.
@@ -58,6 +60,7 @@ protected:
 private:
     void boundEdited(const QLineEdit *field);
     void readFields();
+    void markEmptyRange(int channel, bool empty);
     int swatchAt(QPoint at) const;
 
     LineSettings m_settings;

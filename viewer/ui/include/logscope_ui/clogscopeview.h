@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logscope_core/cursorpair.h"
+#include "logscope_core/marker.h"
 #include "logscope_core/plotpoints.h"
 #include "logscope_core/timescale.h"
 #include "logscope_ui/graphpainter.h"
@@ -60,6 +61,7 @@ public:
     std::optional<int> axisChannel() const { return m_axisChannel; }
     // What the viewport shows now, for an export of the plot.
     GraphFrame frame() const;
+    const std::vector<Marker> &markers() const { return m_markers; }
     // The points of the last repaint drawn sample by sample.
     const PlotPoints &points() const { return m_painter.points(); }
 
@@ -79,18 +81,30 @@ public slots:
     // Scrolls so that `sample` is in the middle of the view.
     void centreOn(qint64 sample);
     void setLanes(bool lanes);
+    // Puts both cursors where a session had them, kept inside the logs.
+    void setCursors(const CursorPair &cursors);
+    // Shows `scale` with position `firstShown` at the left edge.
+    void setZoom(const TimeScale &scale, qint64 firstShown);
+    void setMarkers(std::vector<Marker> markers);
     // The channel whose value axis is drawn; nothing for none.
     void setAxisChannel(std::optional<int> channel);
     void toggleLineOptions();
     void showValues();
     void refreshValues();
+    // The logs' offsets changed and the time axis' zero moved `by` seconds
+    // later on it: the cursors stay on the moments they marked.
+    void timelineShifted(qint64 by);
     void setTimeAxisShown(bool shown);
     void setLegendShown(bool shown);
+    // The derived channels changed: redraw and show their values.
+    void derivedChanged();
 
 signals:
     void timeTextChanged(const QString &text);
     void optionsShownChanged(bool shown);
     void lanesChanged(bool lanes);
+    // A log's label was dragged in the overview strip by `seconds`.
+    void logShiftRequested(int log, qint64 seconds);
     // The scale or the scroll position changed.
     void viewMoved();
 
@@ -107,8 +121,11 @@ protected:
 
 private:
     // Changes the scale keeping the time under viewport x `anchor` where it
-    // is, then brings the cursor on screen if it left it.
-    void setScale(const TimeScale &scale, int anchor, bool keepCursorOnScreen = true);
+    // is. No zoom moves the cursor or scrolls to it: the keys and buttons zoom
+    // about the cursor while it is on screen (so it stays put) and about the
+    // middle when it is not, Ctrl+wheel about the pointer, and Ctrl+drag shows
+    // the stretch dragged over.
+    void setScale(const TimeScale &scale, int anchor);
     void ladderStep(bool finer, int anchor);
     int cursorAnchor() const;
     void ensureVisible(qint32 sample);
@@ -119,6 +136,7 @@ private:
     void setOptionsShown(bool shown);
     void placeOverview();
     void linesChanged();
+    QByteArray severalLogsPanelText() const;
 
     const CLogscopeDoc &m_doc;
     const NumberFormat &m_format;
@@ -131,6 +149,7 @@ private:
     bool m_legendShown = true;
     bool m_lanes = false;
     std::optional<int> m_axisChannel;
+    std::vector<Marker> m_markers;
     std::optional<QPoint> m_pointer;
     std::optional<std::pair<int, int>> m_selection;
     CLineOpt *m_lineOpt = nullptr;

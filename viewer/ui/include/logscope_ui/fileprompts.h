@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace logscope {
@@ -23,6 +25,13 @@ public:
     // A layout file to write, offering `proposedPath`, ".layout" added to a
     // bare name, confirmed when it exists; empty when cancelled.
     virtual QString layoutToSave(QWidget *parent, const QString &proposedPath) = 0;
+    // A session file to open, shown in `folder`; empty when cancelled.
+    virtual QString sessionToOpen(QWidget *parent, const QString &folder) = 0;
+    // A session file to write, offering `proposedPath`, ".session" added to a
+    // bare name, confirmed when it exists; empty when cancelled.
+    virtual QString sessionToSave(QWidget *parent, const QString &proposedPath) = 0;
+    // A marker's note, offering `note`; nothing when cancelled.
+    virtual std::optional<QString> markerNote(QWidget *parent, const QString &note) = 0;
     // A failure, in a message box titled with the program's name, shown as
     // plain text whatever names it carries.
     virtual void showError(QWidget *parent, const QString &message) = 0;
@@ -34,6 +43,9 @@ public:
     QString csvToSave(QWidget *parent, const QString &proposedPath) override;
     QString layoutToOpen(QWidget *parent, const QString &folder) override;
     QString layoutToSave(QWidget *parent, const QString &proposedPath) override;
+    QString sessionToOpen(QWidget *parent, const QString &folder) override;
+    QString sessionToSave(QWidget *parent, const QString &proposedPath) override;
+    std::optional<QString> markerNote(QWidget *parent, const QString &note) override;
     void showError(QWidget *parent, const QString &message) override;
 };
 

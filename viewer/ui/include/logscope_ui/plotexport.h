@@ -1,12 +1,15 @@
 #pragma once
 
+#include "logscope_core/derivedchannel.h"
 #include "logscope_ui/graphpainter.h"
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
+#include <span>
 
 namespace logscope {
 
@@ -35,9 +38,26 @@ GraphFrame wholeLogFrame(GraphFrame frame, qint32 sampleCount, int width);
 QString writePlot(const QString &path, QSize size, const CLogscopeDoc &doc, const LineSettings &lines,
                   const NumberFormat &format, const GraphFrame &frame);
 
-// Reads the log file and saves a plot of all of it, with the channels and
-// ranges shown at start and no cursor, for use without a window. Needs a
-// QGuiApplication. Returns the failure or an empty text.
-QString plotLogFile(const QString &logPath, const QString &plotPath, QSize size);
+// What a plot drawn without a window shows.
+struct PlotRequest {
+    QStringList logs; // drawn on one time axis; none: the session's
+    QString plotPath; // .png or .svg
+    QSize size = kDefaultPlotSize;
+    QString sessionPath; // its logs, channels' look, lanes and markers; none: the start look
+    QString channels;    // only these channels (CSV names or indexes, by commas); none: as the look has them
+    std::vector<DerivedDefinition> derived; // added to every log, after a session's own
+};
+
+struct PlotResult {
+    QString failure;     // why no plot was written; empty when it was
+    QStringList leftOut; // the session's logs that could not be read; the plot shows the others
+};
+
+// Reads the logs (or the session's) and saves a plot of all of them, whole,
+// with no cursor, for use without a window. A log that cannot be read or
+// holds no whole record is refused; of a session's logs, those that cannot
+// be read are left out and named, as long as one is left. Needs a
+// QGuiApplication.
+PlotResult plotLogFiles(const PlotRequest &request);
 
 } // namespace logscope
