@@ -3,6 +3,7 @@
 #include "safefile/FinalPath.h"
 #include "safefile/RegularFile.h"
 #include "safefile/SafeSave.h"
+#include "safefile/TargetFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
