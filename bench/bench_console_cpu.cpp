@@ -1,8 +1,10 @@
 // What the console costs while it only shows a page: the real console window run
 // against the simulated unit (a separate process on a pseudo-terminal), first on the
 // live data page, whose values the unit sends every 150 ms, then on the static
-// "About" page. For each it prints the window thread's and the whole process's CPU
-// time as a share of one core, and the main window's paints per second.
+// "About" page, then on the "Fast values" page, whose values come 10 to 20 times a
+// second, without and with the live graph window open. For each it prints the window
+// thread's and the whole process's CPU time as a share of one core, and the main
+// window's paints per second; for the fast page also the updates a second.
 //
 // Usage: bench_console_cpu [seconds per page, default 20]. It draws off screen unless
 // QT_QPA_PLATFORM names a platform or a display is set.
@@ -14,6 +16,7 @@
 #include "widgets/kirobutton.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
+#include "window/LiveConsole.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +42,7 @@ namespace {
 constexpr double kLiveTargetPercent = 3.0;
 constexpr double kStaticTargetPercent = 0.5;
 constexpr double kStaticPaintTarget = 1.0;
+constexpr double kGraphTargetPercent = 3.0;
 constexpr int kDefaultSeconds = 20;
 constexpr int kSettleMs = 2000;
 constexpr int kStartTimeoutMs = 30000;
@@ -159,16 +163,42 @@ int main(int argc, char *argv[])
     if (!ready)
         return fail("the console did not get ready with the simulated unit");
     runFor(kSettleMs);
-    const Figures live = measure(seconds, paints);
+    const Figures livePage = measure(seconds, paints);
 
     menuButton(*window, QStringLiteral("About"))->click();
     runFor(kSettleMs);
     const Figures still = measure(seconds, paints);
 
-    print("live page", seconds, live, "target: process <= 3 % of a core");
+    if (!menuButton(*window, QStringLiteral("Fast values")))
+        menuButton(*window, QStringLiteral("Engine"))->click();
+    if (!runUntil([&] { return menuButton(*window, QStringLiteral("Fast values")) != nullptr; }, kStartTimeoutMs))
+        return fail("the fast values page is not in the menu");
+    menuButton(*window, QStringLiteral("Fast values"))->click();
+    LiveConsole &console = ConsoleTestAccess(*window).live();
+    if (!runUntil([&] { return console.values().page().boxes().size() == 4; }, kStartTimeoutMs))
+        return fail("the fast values page was not shown");
+    int updates = 0;
+    QObject::connect(&console.values(), &live::LiveValues::valuesUpdated, [&updates] { ++updates; });
+    runFor(kSettleMs);
+    updates = 0;
+    const Figures fast = measure(seconds, paints);
+    const double fastRate = updates / double(seconds);
+    console.openGraph();
+    runFor(kSettleMs);
+    updates = 0;
+    const Figures graph = measure(seconds, paints);
+    const double graphRate = updates / double(seconds);
+
+    print("live page", seconds, livePage, "target: process <= 3 % of a core");
     print("static page", seconds, still, "targets: process <= 0.5 % of a core, <= 1 paint/s");
-    const bool met = live.processPercent <= kLiveTargetPercent && still.processPercent <= kStaticTargetPercent
-                     && still.paintsPerSecond <= kStaticPaintTarget;
+    print("fast page", seconds, fast, "");
+    std::printf("             %.1f updates/s\n", fastRate);
+    print("with graph", seconds, graph, "target: the graph adds <= 3 % of a core");
+    std::printf("             %.1f updates/s; the graph window adds %.2f %% of a core\n", graphRate,
+                graph.processPercent - fast.processPercent);
+    const bool met = livePage.processPercent <= kLiveTargetPercent && still.processPercent <= kStaticTargetPercent
+                     && still.paintsPerSecond <= kStaticPaintTarget
+                     && graph.processPercent - fast.processPercent <= kGraphTargetPercent;
     std::printf("targets %s\n", met ? "met" : "missed");
 
     window.reset();

@@ -16,9 +16,15 @@ using namespace orbanex;
 
 namespace {
 
-// The device to open instead of the configured port: --device, else ORBANEX_DEVICE.
-// Read before the window system is reached, so --help and --version work without a display.
-QString deviceFromCommandLine(int argc, char *argv[])
+struct CommandLine {
+    QString device;     // to open instead of the configured port
+    QString recordPath; // where to record the value boxes' updates from the start
+};
+
+// The device to open instead of the configured port (--device, else ORBANEX_DEVICE)
+// and the recording asked for. Read before the window system is reached, so --help
+// and --version work without a display.
+CommandLine readCommandLine(int argc, char *argv[])
 {
     QCoreApplication commandLine(argc, argv);
     QCommandLineParser parser;
@@ -33,13 +39,21 @@ QString deviceFromCommandLine(int argc, char *argv[])
                        "the same as the environment variable ORBANEX_DEVICE."),
         QStringLiteral("PATH"));
     parser.addOption(device);
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Record every update of the value boxes of the pages shown to FILE, semicolon-separated, from "
+                       "the first page on; the file is replaced."),
+        QStringLiteral("FILE"));
+    parser.addOption(record);
     parser.process(commandLine);
     if (!parser.positionalArguments().isEmpty()) {
         std::fprintf(stderr, "orbanex: Unexpected argument '%s'.\n",
                      qPrintable(parser.positionalArguments().constFirst()));
         std::exit(1);
     }
-    return parser.isSet(device) ? parser.value(device) : orbanex::ConnectionSupervisor::DeviceOverrideFromEnvironment();
+    return {parser.isSet(device) ? parser.value(device)
+                                 : orbanex::ConnectionSupervisor::DeviceOverrideFromEnvironment(),
+            parser.value(record)};
 }
 
 } // namespace
@@ -48,7 +62,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("orbanex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
-    const QString deviceOverride = deviceFromCommandLine(argc, argv);
+    const CommandLine commandLine = readCommandLine(argc, argv);
     QApplication app(argc, argv);
     kiro::installAccessibleInterfaces();
 
@@ -56,8 +70,9 @@ int main(int argc, char *argv[])
     orbanex::SystemHotplugMonitor hotplug(discovery, orbanex::UnitIdentity::kVendorId,
                                           orbanex::UnitIdentity::kProductId);
     MessageBoxDialogs dialogs;
-    auto window = std::make_unique<COrbanexNewDlg>(
-        ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug, dialogs, orbanex::ConfigFile(), deviceOverride});
+    auto window = std::make_unique<COrbanexNewDlg>(ConsoleContext{orbanex::makeTermiosPort(), discovery, hotplug,
+                                                                  dialogs, orbanex::ConfigFile(), commandLine.device,
+                                                                  nullptr, commandLine.recordPath});
     window->DoModal();
     // The session stops its reader and closes the port first of all.
     window.reset();

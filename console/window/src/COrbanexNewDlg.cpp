@@ -11,6 +11,7 @@
 #include "window/ConsoleArt.h"
 #include "window/ConsoleServiceHost.h"
 #include "window/DialogFileChooser.h"
+#include "window/LiveConsole.h"
 #include "window/RequestWindows.h"
 
 #include <QActionGroup>
@@ -85,6 +86,7 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
       m_dialogs(context.dialogs),
       m_config(std::move(context.config)),
       m_deviceOverride(std::move(context.deviceOverride)),
+      m_recordPath(std::move(context.recordPath)),
       m_session(std::move(context.port)),
       m_supervisedPort(m_session, m_events),
       m_supervisionView(m_statusLine, *this, m_supervisionTimer, m_dialogs),
@@ -99,8 +101,10 @@ COrbanexNewDlg::COrbanexNewDlg(ConsoleContext context)
     setMinimumSize(WindowGeometry::kMinimumWidth, WindowGeometry::kMinimumHeight);
     resize(WindowGeometry::kNormalWidth, WindowGeometry::kNormalHeight);
     // The reader is started only after Initialise made the services.
-    connect(&m_events, &QtEventSink::deviceEvent, this,
-            [this](const DeviceMessage &message) { m_services->onDeviceEvent(message); });
+    connect(&m_events, &QtEventSink::deviceEvent, this, [this](const DeviceMessage &message) {
+        m_services->onDeviceEvent(message);
+        m_live->afterDeviceEvent(message, m_services->currentPageId(), m_services->currentPage());
+    });
     connect(&m_supervisionTimer, &QTimer::timeout, this, [this] { m_supervisor.OnTimer(); });
 }
 
@@ -146,6 +150,9 @@ void COrbanexNewDlg::Initialise()
     m_requestWindows = std::make_unique<RequestWindows>(this);
     m_serviceHost = std::make_unique<ConsoleServiceHost>(m_statusLine, *m_menuWnd, *m_clientWnd);
     m_services = std::make_unique<SessionServices>(m_session, *m_serviceHost, *m_requestWindows, *m_fileChooser);
+    m_live = std::make_unique<LiveConsole>(m_session, *this, *m_clientWnd);
+    if (!m_recordPath.isEmpty())
+        m_live->recordTo(m_recordPath);
     ConnectChildren();
 
     LayoutChildren();
@@ -430,6 +437,8 @@ void COrbanexNewDlg::LayoutChildren()
     m_menuWnd->setGeometry(m_menuRect);
     m_clientWnd->setGeometry(layout.client);
     m_statusLine.Place(layout.status, layout.led, layout.workBar);
+    if (m_live)
+        m_live->placeNotice(layout.status);
     m_close.Move(layout.close.x(), layout.close.y());
     m_maximise.Move(layout.maximise.x(), layout.maximise.y());
     m_minimise.Move(layout.minimise.x(), layout.minimise.y());

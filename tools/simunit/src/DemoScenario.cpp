@@ -52,6 +52,8 @@ constexpr int kAnswerTimeoutMs = 120000;
 constexpr int kPollMs = 200;
 constexpr int kNoWindowMs = 3000;
 constexpr auto kServeGap = 150ms;
+// With a status poll and a data frame each turn, about 15 updates a second.
+constexpr auto kFastServeGap = 50ms;
 constexpr auto kWelcomeShown = 4s;
 
 const QByteArrayList kFaults{"P0101 Air flow sensor", "P0380 Glow plug circuit", "P1245 Injector 3 balance",
@@ -116,6 +118,7 @@ MenuDescription DemoScenario::menu()
     MenuDescription m;
     m.branch("Engine", 1)
         .item("Live data", kLiveDataPage, 2)
+        .item("Fast values", DemoScenario::kFastValuesPage, 2)
         .branch("Injectors", 3)
         .item("Balance test", kBalancePage, 4)
         .item("Injector codes", kInjectorCodesPage, 5)
@@ -151,6 +154,13 @@ MenuDescription DemoScenario::menu()
         .keyButton(31, cells(44, 69, 82, 77), "Resume", kResume)
         .label(kStatusLabel, cells(86, 69, 122, 77), "")
         .label(23, iconCaptionCells(2, 64), "Freeze");
+
+    m.page(kFastValuesPage, autoKeyOf(kFastValuesPage))
+        .label(20, cells(2, 2, 100, 7), "Fast values")
+        .valueBox(1, cells(2, 10, 60, 18), "Engine speed (rpm)")
+        .valueBox(2, cells(64, 10, 122, 18), "Boost")
+        .valueBox(3, cells(2, 20, 60, 28), "Idle error")
+        .valueBox(4, cells(64, 20, 122, 28), "Road speed");
 
     m.page(kBalancePage, autoKeyOf(kBalancePage)).label(20, cells(2, 2, 100, 7), "Injector balance");
     for (quint8 cylinder = 1; cylinder <= 5; ++cylinder)
@@ -303,7 +313,9 @@ void DemoScenario::serve()
         }
         if (m_page == kLiveDataPage && m_streaming)
             streamLiveValues();
-        if (!pause(kServeGap))
+        if (m_page == kFastValuesPage)
+            streamFastValues();
+        if (!pause(m_page == kFastValuesPage ? kFastServeGap : kServeGap))
             return;
     }
 }
@@ -413,6 +425,21 @@ void DemoScenario::streamLiveValues()
     const int throttle = std::clamp(int(100 * std::max(0.0, qSin(m_tick / 10.0))), 0, 100);
     m_unit.sendProgress(7, 100, throttle);
     m_unit.sendProgress(8, 250, std::clamp(int(values[3].toDouble() * 100), 0, 250));
+}
+
+void DemoScenario::streamFastValues()
+{
+    ++m_tick;
+    const double phase = m_tick / 15.0;
+    const int rpm = 800 + int(1500 * std::max(0.0, qSin(phase)));
+    // Boost with a decimal comma and a unit, the idle error signed; the road speed reads "--"
+    // while the wheels stand, which leaves a gap in its curve.
+    QByteArray boost = QByteArray::number(1.0 + 0.8 * std::max(0.0, qSin(phase)), 'f', 2).replace('.', ',') + " bar";
+    const QByteArray idleError = QByteArray::number(int(40 * qSin(phase * 3)));
+    const int speed = int(60 * qSin(phase / 4));
+    m_unit.sendData(1, 4,
+                    {QByteArray::number(rpm) + " rpm", boost, idleError,
+                     speed > 0 ? QByteArray::number(speed) + " km/h" : QByteArray("--")});
 }
 
 void DemoScenario::runBalanceTest()

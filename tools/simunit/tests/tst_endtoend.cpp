@@ -239,9 +239,9 @@ void EndToEnd::menuUpload()
 
     session().withModels([](const SessionModels &models) {
         const MenuModel &parsed = models.menu;
-        // Engine > (Live data, Injectors > (Balance test, Injector codes)), Files > 2 items,
+        // Engine > (Live data, Fast values, Injectors > (Balance test, Injector codes)), Files > 2 items,
         // Settings > 1 item, then two top-level items.
-        const QByteArray kinds = "FIFIIEEFIIEFIEII";
+        const QByteArray kinds = "FIIFIIEEFIIEFIEII";
         QCOMPARE(parsed.entryCount(), int(kinds.size()));
         for (int i = 0; i < parsed.entryCount(); ++i) {
             const int expected = kinds[i] == 'F'   ? MenuEntry::Branch
@@ -253,7 +253,7 @@ void EndToEnd::menuUpload()
         QCOMPARE(parsed.entry(1).value, quint32(DemoScenario::kLiveDataPage));
         QCOMPARE(parsed.entry(1).iconType, quint8(2));
 
-        QCOMPARE(parsed.pageCount(), 8);
+        QCOMPARE(parsed.pageCount(), 9);
         const int live = parsed.findPage(DemoScenario::kLiveDataPage);
         QVERIFY(live >= 0);
         const Page &page = parsed.page(live);

@@ -1,7 +1,6 @@
 #include "logscope_ui/graphdecorations.h"
 
 #include "graph/timeaxis.h"
-#include "logscope_core/valuestext.h"
 #include "logscope_ui/dialogunits.h"
 
 #include <QList>
@@ -20,14 +19,21 @@ constexpr int kPad = 6;
 constexpr int kPointerGap = 16;
 constexpr int kDashSample = 16; // the line before a log's label in the legend
 
+struct TimeTicks {
+    std::vector<qint64> ticks;
+    qint64 step;
+};
+
 // The ticks on screen: those whose label, which starts at the tick, may still show.
-std::vector<qint64> visibleTicks(const QFontMetrics &metrics, const QRect &graph, const TimeScale &scale, qint64 scroll)
+TimeTicks visibleTicks(const QFontMetrics &metrics, const QRect &graph, const TimeScale &scale, qint64 scroll)
 {
-    const int labelWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00"));
+    // The widest label has seconds; past a day it has the days as well.
+    const qint64 last = scale.sampleAt(scroll + graph.width());
+    const int labelWidth = std::max(metrics.horizontalAdvance(QStringLiteral("00:00:00")),
+                                    metrics.horizontalAdvance(graph::timeLabel(last, 1)));
     const qint64 step = graph::timeTickStep(double(labelWidth + kLabelGap) / scale.pixelsPerSecond());
     const qint64 first = scale.sampleAt(std::max<qint64>(scroll - labelWidth, 0));
-    const qint64 last = scale.sampleAt(scroll + graph.width());
-    return graph::timeTicks(first, last, step);
+    return {graph::timeTicks(first, last, step), step};
 }
 
 } // namespace
@@ -35,7 +41,7 @@ std::vector<qint64> visibleTicks(const QFontMetrics &metrics, const QRect &graph
 void drawTimeGrid(QPainter &painter, const QRect &graph, const TimeScale &scale, qint64 scroll)
 {
     painter.setPen(kGridColour);
-    for (const qint64 tick : visibleTicks(QFontMetrics(dialogFont()), graph, scale, scroll)) {
+    for (const qint64 tick : visibleTicks(QFontMetrics(dialogFont()), graph, scale, scroll).ticks) {
         const int x = graph.left() + int(scale.xOf(tick) - scroll);
         painter.drawLine(x, graph.top(), x, graph.bottom());
     }
@@ -47,9 +53,10 @@ void drawTimeLabels(QPainter &painter, const QRect &graph, const TimeScale &scal
     painter.setFont(font);
     painter.setPen(kAxisTextColour);
     const int baseline = graph.bottom() - QFontMetrics(font).descent();
-    for (const qint64 tick : visibleTicks(QFontMetrics(font), graph, scale, scroll))
+    const TimeTicks visible = visibleTicks(QFontMetrics(font), graph, scale, scroll);
+    for (const qint64 tick : visible.ticks)
         painter.drawText(graph.left() + int(scale.xOf(tick) - scroll) + kTextInset, baseline,
-                         QString::fromLatin1(clockText(tick)));
+                         graph::timeLabel(tick, visible.step));
 }
 
 LegendBox::LegendBox(std::vector<LegendEntry> entries, QString title, const QRect &graph, std::optional<QPoint> near,

@@ -484,7 +484,7 @@ void TstLogscopeView::timeAxisAndLegendSwitch()
     const QByteArray panel = shown.view.valuePanel()->panelText();
     const int gridRow = 100; // between the engine speed curve at the top and road speed in the middle
 
-    // Grid lines at round steps of seconds: 1, 2 or 5 × 10^n apart, the first at the log's start.
+    // Grid lines at round clock steps, the first at the log's start.
     QImage image = shown.image();
     QList<int> gridX;
     for (int x = 0; x < image.width(); ++x)
@@ -493,7 +493,8 @@ void TstLogscopeView::timeAxisAndLegendSwitch()
     QVERIFY2(gridX.size() >= 2, qPrintable(QString::number(gridX.size())));
     QCOMPARE(gridX[0], 0);
     const int stepSeconds = (gridX[1] - gridX[0]) / shown.view.xStep();
-    QVERIFY2(QList<int>({1, 2, 5, 10, 20, 50, 100}).contains(stepSeconds), qPrintable(QString::number(stepSeconds)));
+    QVERIFY2(QList<int>({1, 2, 5, 10, 15, 30, 60, 120, 300, 600}).contains(stepSeconds),
+             qPrintable(QString::number(stepSeconds)));
     for (qsizetype i = 1; i < gridX.size(); ++i)
         QCOMPARE(gridX[i] - gridX[i - 1], stepSeconds * shown.view.xStep());
     auto bottomStripLit = [](const QImage &shot) {

@@ -32,6 +32,7 @@ class CMenuWnd;
 class ConsoleServiceHost;
 class ConsoleTestAccess;
 class DialogFileChooser;
+class LiveConsole;
 class HotplugMonitor;
 class PortDiscovery;
 
@@ -52,6 +53,8 @@ struct ConsoleContext {
     QString deviceOverride;
     // Where the traffic trace goes; null asks with the save-file dialog.
     TraceFileChooser *traceChooser = nullptr;
+    // A file to record the value boxes' updates to from the start (--record).
+    QString recordPath = {};
 };
 
 // The console's one window: a borderless, custom-drawn dialog with the logo
@@ -136,6 +139,7 @@ private:
     ConsoleDialogs &m_dialogs;
     ConfigFile m_config;
     QString m_deviceOverride;
+    QString m_recordPath;
     // The sink is declared before the session, so the session, and the reader
     // with it, is gone before the sink the reader hands its events to.
     QtEventSink m_events;
@@ -174,6 +178,7 @@ private:
     std::unique_ptr<RequestWindows> m_requestWindows;
     std::unique_ptr<ConsoleServiceHost> m_serviceHost;
     std::unique_ptr<SessionServices> m_services;
+    std::unique_ptr<LiveConsole> m_live;
 };
 
 } // namespace orbanex

@@ -53,6 +53,8 @@ struct ConsoleRig {
     simunit::PtyLine line;
     std::unique_ptr<COrbanexNewDlg> window;
     std::unique_ptr<simunit::SimulatedUnit> unit;
+    // Where the console records from the start, as --record asks; empty for no recording.
+    QString recordPath;
     // When set, the console opens this symbolic link, made to the line's slave side,
     // rather than the slave side itself.
     QString deviceLink;
@@ -67,9 +69,9 @@ struct ConsoleRig {
         if (!deviceLink.isEmpty() && !QFile::link(line.slavePath(), deviceLink))
             return false;
         discovery.usbSerialDriverRegistered = false;
-        window = std::make_unique<COrbanexNewDlg>(ConsoleContext{makeTermiosPort(), discovery, hotplug, answers,
-                                                                 ConfigFile(folder.filePath("orbanex.cfg")),
-                                                                 deviceLink.isEmpty() ? line.slavePath() : deviceLink});
+        window = std::make_unique<COrbanexNewDlg>(
+            ConsoleContext{makeTermiosPort(), discovery, hotplug, answers, ConfigFile(folder.filePath("orbanex.cfg")),
+                           deviceLink.isEmpty() ? line.slavePath() : deviceLink, nullptr, recordPath});
         window->SetFileChooser(chooser);
         window->Initialise();
         unit = std::make_unique<simunit::SimulatedUnit>(line);

@@ -20,4 +20,9 @@ struct ValueTick {
 std::vector<ValueTick> valueTicks(qint32 lowRaw, qint32 highRaw, int divisor, int bandHeight, int minSpacing,
                                   const QString &decimalPoint);
 
+// The same for a curve whose values are not raw steps: the band spans `low`
+// (bottom) to `high` (top), and ticks may be as fine as the band allows.
+// None when the range is empty or not finite.
+std::vector<ValueTick> valueTicks(double low, double high, int bandHeight, int minSpacing, const QString &decimalPoint);
+
 } // namespace graph

@@ -25,6 +25,8 @@ public:
     static constexpr quint8 kMaxReply = 128;
     static constexpr int kMenuFrameData = 200;
     static constexpr quint16 kLiveDataPage = 11;
+    // Value boxes that change 10 to 20 times a second, for the live graph and the recording.
+    static constexpr quint16 kFastValuesPage = 14;
 
     DemoScenario(PtyLine &line, const std::atomic<bool> &stopRequested, Log log);
 
@@ -43,6 +45,7 @@ private:
     void react(quint32 keyCode);
     void enterPage(quint16 pageId);
     void streamLiveValues();
+    void streamFastValues();
     void runBalanceTest();
     void storeLog();
     void loadMap();

@@ -4,6 +4,7 @@
 #include "window/CClientWnd.h"
 #include "window/CMenuWnd.h"
 #include "window/COrbanexNewDlg.h"
+#include "window/LiveConsole.h"
 #include "window/RequestWindows.h"
 
 namespace orbanex {
@@ -19,6 +20,7 @@ public:
     // The windows the unit asked for.
     RequestWindows &requests() const { return *m_window.m_requestWindows; }
     const ConnectionSupervisor &supervisor() const { return m_window.m_supervisor; }
+    LiveConsole &live() const { return *m_window.m_live; }
     const ComSettingCommands &comSettingCommands() const { return m_window.m_comSettingCommands; }
     bool IsPortOpen() const { return m_window.m_supervisedPort.IsPortOpen(); }
 
