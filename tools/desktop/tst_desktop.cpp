@@ -436,8 +436,8 @@ void TestDesktop::logscopeWindows()
         }
         return static_cast<QAction *>(nullptr);
     };
-    for (const QString &text : {QStringLiteral("Open"), QStringLiteral("Line options"),
-                                QStringLiteral("Absolute values"), QStringLiteral("info")}) {
+    for (const QString &text : {QStringLiteral("Open…"), QStringLiteral("Line options"),
+                                QStringLiteral("Absolute values"), QStringLiteral("info…")}) {
         QAction *opens = action(text);
         QVERIFY2(opens, qPrintable(text));
         checkWindow(&frame, qPrintable(text), [opens] { opens->trigger(); });

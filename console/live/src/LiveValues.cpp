@@ -1,6 +1,7 @@
 #include "live/LiveValues.h"
 
 #include "session/DeviceSession.h"
+#include "session/SessionModels.h"
 
 namespace orbanex::live {
 
@@ -26,7 +27,7 @@ void LiveValues::startPage(std::uint32_t pageId, int pageIndex)
     m_pageIndex = pageIndex;
     std::vector<ValueBoxColumn> boxes;
     int elementCount = 0;
-    // Elements are never changed or freed once parsed; only their ids and captions are copied.
+    // Only the ids and captions are copied, under the model lock: a new upload may replace the page.
     m_session.withModels([&](const SessionModels &models) {
         if (pageIndex < 0 || pageIndex >= models.menu.pageCount())
             return;
