@@ -7,8 +7,8 @@
 // wall-clock one and locks with pthread_mutex_timedlock, which the runtime does see. A jump
 // of the wall clock during the wait would stretch or cut it, which a test run can bear.
 #include <cerrno>
-#include <pthread.h>
 #include <ctime>
+#include <pthread.h>
 
 namespace {
 

@@ -13,7 +13,7 @@ QString saveMapFile(const QString &path, const QByteArray &bytes)
     if (!failed)
         return {};
     QString message = QStringLiteral("The map file \"%1\" could not be written: %2.")
-                                .arg(QDir::toNativeSeparators(path), failed->reason);
+                          .arg(QDir::toNativeSeparators(path), failed->reason);
     qCInfo(lcMapforge).noquote() << message;
     return message;
 }
