@@ -13,6 +13,7 @@
 // hand-over back and the wake-up of the unit's thread: an upper bound of the
 // console's own share. A pseudo-terminal has no baud rate, so the fetch is compared
 // with the time its bytes would take on the wire rather than timed at wire speed.
+#include "live/CsvRecording.h"
 #include "session/DeviceSession.h"
 #include "simunit/PtyLine.h"
 #include "simunit/SimulatedUnit.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -118,6 +120,54 @@ double turnaroundUs(const Exchange &exchange)
 {
     return double(exchange.firstReplyByteNs - exchange.writtenNs) / 1000.0;
 }
+
+// A recording of a page's four value boxes at 20 updates a second, with its sync every
+// 500 ms, on a thread of its own as the console's window thread runs one beside the reader.
+class RecordingAlongside {
+public:
+    explicit RecordingAlongside(const QString &folder)
+    {
+        auto made = live::CsvRecording::create(folder + QStringLiteral("/values.csv"), folder, QStringLiteral("."));
+        if (auto *failure = std::get_if<QString>(&made)) {
+            m_failure = *failure;
+            return;
+        }
+        m_recording = std::move(std::get<std::unique_ptr<live::CsvRecording>>(made));
+        m_recording->startBlock({"Engine speed", "Boost", "Coolant", "Fuel"});
+        m_thread = std::thread([this] { record(); });
+    }
+    ~RecordingAlongside()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    RecordingAlongside(const RecordingAlongside &) = delete;
+    RecordingAlongside &operator=(const RecordingAlongside &) = delete;
+
+    // Why the recording did not start or stopped; empty while it runs.
+    QString failure() const { return m_recording ? m_recording->failure() : m_failure; }
+    int rows() const { return m_rows; }
+
+private:
+    void record()
+    {
+        for (int row = 0; !m_stop; ++row) {
+            const double value = row % 100;
+            m_recording->writeRow(row * 50LL, {value * 10, value / 100, std::nullopt, value});
+            if (row % 10 == 9)
+                m_recording->sync();
+            m_rows = row + 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    std::unique_ptr<live::CsvRecording> m_recording;
+    QString m_failure;
+    std::thread m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_rows = 0;
+};
 
 const char *verdict(bool met)
 {
@@ -248,6 +298,19 @@ int main()
         return 1;
     measureStatusExchanges(unit, "on");
     session.CloseTrace();
+    {
+        // The recording runs beside the link; it must not slow it.
+        RecordingAlongside recording(traceDir.path());
+        if (!recording.failure().isEmpty()) {
+            std::fprintf(stderr, "bench_link: the recording did not start: %s\n", qPrintable(recording.failure()));
+            return 1;
+        }
+        std::printf("  (with a recording of 20 rows a second running on another thread:)\n");
+        measureStatusExchanges(unit, "off");
+        std::printf("  recording: %d rows written%s\n", recording.rows(),
+                    recording.failure().isEmpty() ? ""
+                                                  : qPrintable(QStringLiteral(", stopped: ") + recording.failure()));
+    }
 
     QByteArray contents(kFetchBytes, '\0');
     for (int i = 0; i < kFetchBytes; ++i)
