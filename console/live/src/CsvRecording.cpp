@@ -70,7 +70,7 @@ std::variant<std::unique_ptr<CsvRecording>, QString> CsvRecording::create(const 
     return std::unique_ptr<CsvRecording>(new CsvRecording(fd, target, decimalPoint));
 }
 
-CsvRecording::CsvRecording(int fd, QString path, QString decimalPoint)
+CsvRecording::CsvRecording(int fd, QString path, const QString &decimalPoint)
     : m_fd(fd), m_path(std::move(path)), m_decimalPoint(decimalPoint.toUtf8())
 {
 }

@@ -258,14 +258,12 @@ void CKiroButton::drawPlainButton(QPainter &painter, const QRect &r, bool select
     case Normal:
         if (!has(Frame) && focused)
             focusOutline = m_frameColors.focused;
+        // A normal face wins over hiding and over the toggle's face.
         if (has(Frame)) {
             outline = focused ? m_frameColors.focused : m_frameColors.normal;
-        } else if (has(NormalFace)) {
-            face = Face::Raised;
-            faceColor = m_faceColors.normal;
-        } else if (has(HideInNormal)) {
+        } else if (!has(NormalFace) && has(HideInNormal)) {
             face = Face::None;
-        } else if (has(Toggle)) {
+        } else if (!has(NormalFace) && has(Toggle)) {
             face = toggleFace;
         } else {
             face = Face::Raised;

@@ -28,7 +28,7 @@ QString DialogFileChooser::chooseFileToOpen(const FileDialogSetup &setup)
         dialog.selectFile(setup.defaultName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
     m_lastFolder = QFileInfo(chosen).absolutePath();
     return chosen;
 }

@@ -129,7 +129,7 @@ public:
 
     QString incomplete() const
     {
-        if (const QString missing = m_layout.incomplete(); !missing.isEmpty())
+        if (QString missing = m_layout.incomplete(); !missing.isEmpty())
             return missing;
         if (!m_cursorsRead)
             return QStringLiteral("the cursors line is missing");
@@ -186,6 +186,7 @@ private:
             return QStringLiteral("the range of a derived channel is two numbers");
         std::vector<DerivedDefinition> &derived = m_session.logs[size_t(*log)].derived;
         std::vector<QString> taken;
+        taken.reserve(derived.size());
         for (const DerivedDefinition &earlier : derived)
             taken.push_back(earlier.name);
         if (const auto refusal = derivedNameRefusal(*name, taken))
@@ -233,9 +234,9 @@ private:
         if (m_zoomRead)
             return QStringLiteral("the zoom is given twice");
         m_zoomRead = true;
-        const QString form = QStringLiteral("a zoom line reads \"zoom PIXELS SAMPLES FIRST\": 1 to %1 pixels a sample "
-                                            "or samples a pixel, one of the two 1, and the first position shown")
-                                 .arg(TimeScale::kMaxPixelsPerSample);
+        QString form = QStringLiteral("a zoom line reads \"zoom PIXELS SAMPLES FIRST\": 1 to %1 pixels a sample "
+                                      "or samples a pixel, one of the two 1, and the first position shown")
+                           .arg(TimeScale::kMaxPixelsPerSample);
         if (words.size() != 4)
             return form;
         const auto pixels = readSettingsInteger(words[1], 1, TimeScale::kMaxPixelsPerSample);

@@ -154,6 +154,7 @@ QByteArray valuesPanelText(const std::vector<QString> &labels, const std::vector
     QByteArray text;
     text.append(19, ' ');
     std::vector<QByteArray> fields;
+    fields.reserve(labels.size());
     for (const QString &label : labels)
         fields.push_back(label.left(kPanelColumnWidth - 1).toUtf8());
     appendColumns(text, fields);

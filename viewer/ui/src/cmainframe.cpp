@@ -646,7 +646,7 @@ void CMainFrame::endExporting()
 QString CMainFrame::proposedPath(const QString &folder, const QString &extension) const
 {
     const QFileInfo log(m_logPath);
-    const QString name = (m_logPath.isEmpty() ? QStringLiteral("logscope") : log.completeBaseName()) + u'.' + extension;
+    QString name = (m_logPath.isEmpty() ? QStringLiteral("logscope") : log.completeBaseName()) + u'.' + extension;
     const QString in = !folder.isEmpty() ? folder : m_logPath.isEmpty() ? QString() : log.absolutePath();
     // Not QDir::filePath: it takes a name that starts with ':' for a resource.
     if (in.isEmpty())

@@ -50,7 +50,8 @@ struct RowLimits {
     {
         if (!lanes)
             return {};
-        return {-double(kLaneGap / 2), double(band.height + kLaneGap / 2 - 1)};
+        const int halfGap = kLaneGap / 2;
+        return {-double(halfGap), double(band.height + halfGap - 1)};
     }
 
     bool holds(double y) const { return y >= top && y <= bottom; }

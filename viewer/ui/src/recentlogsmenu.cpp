@@ -53,7 +53,7 @@ void RecentLogsMenu::rebuild()
     m_menu->clear();
     const QStringList recent = logs();
     for (qsizetype i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
+        const QString &path = recent[i];
         QString shown = QDir::toNativeSeparators(path);
         shown.replace(u'&', QStringLiteral("&&")); // a '&' in a name is no shortcut
         m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown), this, [this, path] { emit chosen(path); });

@@ -42,7 +42,7 @@ public:
     const QString &failure() const { return m_failure; }
 
 private:
-    CsvRecording(int fd, QString path, QString decimalPoint);
+    CsvRecording(int fd, QString path, const QString &decimalPoint);
     bool write(const QByteArray &line);
 
     int m_fd;

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cmath>
+
 #include "logscope_core/channeltable.h"
 
 namespace logscope {
@@ -12,12 +14,12 @@ namespace logscope {
 // Dialog layouts are drawn up in dialog units; these turn them into pixels.
 inline int dialogX(double units)
 {
-    return int(units * 1.5 + 0.5);
+    return int(std::lround(units * 1.5));
 }
 
 inline int dialogY(double units)
 {
-    return int(units * 1.625 + 0.5);
+    return int(std::lround(units * 1.625));
 }
 
 inline QRect dialogRect(double x, double y, double width, double height)
