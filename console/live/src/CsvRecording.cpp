@@ -1,17 +1,12 @@
 #include "live/CsvRecording.h"
 
 #include "safefile/FinalPath.h"
-#include "safefile/RegularFile.h"
-#include "safefile/SafeSave.h"
 #include "safefile/TargetFolder.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <charconv>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orbanex::live {
@@ -53,20 +48,12 @@ std::variant<std::unique_ptr<CsvRecording>, QString> CsvRecording::create(const 
             return safefile::linkOutsideFolderReason(target);
         return QStringLiteral("It lies outside the folder %1").arg(folder);
     }
-    // A pipe or a device would block the console or never end; refused before it is opened.
-    if (const QFileInfo existing(target); existing.exists() && !existing.isFile())
-        return safefile::kNotRegularFile;
-    // The final path has no link at its end; O_NOFOLLOW keeps one put there since
-    // from being followed, and O_NONBLOCK keeps a named pipe from holding the open.
-    const int fd = ::open(QFile::encodeName(target).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    // Opened in its folder without following a link, so one swapped in after the check
+    // cannot send the recording elsewhere; a pipe or a device is refused without waiting.
+    QString refusal;
+    const int fd = safefile::openTruncated(path, refusal);
     if (fd < 0)
-        return qt_error_string(errno);
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return safefile::kNotRegularFile;
-    }
+        return refusal;
     return std::unique_ptr<CsvRecording>(new CsvRecording(fd, target, decimalPoint));
 }
 
