@@ -1,4 +1,5 @@
 #include "safefile/SafeSave.h"
+#include "SystemReason.h"
 
 #include "safefile/RegularFile.h"
 #include "safefile/TargetFolder.h"
@@ -15,11 +16,6 @@
 namespace safefile {
 
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Writes all of bytes at offset; false with errno set when the system refused
 // some of them. `changed` turns true once any byte reached the file.

@@ -1,4 +1,5 @@
 #include "safefile/TargetFolder.h"
+#include "SystemReason.h"
 
 #include "safefile/FinalPath.h"
 #include "safefile/RegularFile.h"
@@ -14,15 +15,6 @@
 #include <unistd.h>
 
 namespace safefile {
-
-namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 QString linkOutsideFolderReason(const QString &finalPath)
 {
